@@ -1,0 +1,170 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace valence::app {
+
+namespace {
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+struct OptionSpec {
+  std::string_view name;
+  std::string_view argument;  // empty for a flag
+  std::string_view help;
+  std::function<std::string(Options&, std::string_view)> apply;  // returns an error text or ""
+};
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--headless", "", "run without a window, rendering offscreen",
+       [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
+      {"--driver", "", "answer automation requests (JSON Lines) on stdin; implies a virtual clock",
+       [](Options& o, std::string_view) { o.driver = true; return std::string(); }},
+      {"--prefs", "FILE", "the preferences store file",
+       [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--prefs needs a file name");
+         o.prefsPath = std::string(v);
+         return std::string();
+       }},
+      {"--lang", "NAME", "the system language the device reports, as an English name (German, Japanese, ...)",
+       [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--lang needs a language name");
+         o.language = std::string(v);
+         return std::string();
+       }},
+      {"--screen", "WxH", "screen size in pixels (default 1920x1080 headless)",
+       [](Options& o, std::string_view v) {
+         const auto x = v.find('x');
+         const auto w = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v.substr(0, x));
+         const auto h = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v.substr(x + 1));
+         if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
+           return "--screen expects WIDTHxHEIGHT with sides from 64 to 16384, got '" + std::string(v) + "'";
+         }
+         o.screenWidth = *w;
+         o.screenHeight = *h;
+         return std::string();
+       }},
+      {"--memory-mb", "N", "the system memory the device reports, in megabytes",
+       [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<int>(v);
+         if (!n || *n < 0) return "--memory-mb expects a whole number of megabytes, got '" + std::string(v) + "'";
+         o.memoryMb = *n;
+         return std::string();
+       }},
+      {"--platform", "desktop|android", "the platform the game believes it runs on (the back key is an Android key)",
+       [](Options& o, std::string_view v) {
+         if (v == "desktop") o.android = false;
+         else if (v == "android") o.android = true;
+         else return "--platform expects desktop or android, got '" + std::string(v) + "'";
+         return std::string();
+       }},
+      {"--seed", "N", "seed of the shared random generator (for tests)",
+       [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<unsigned long long>(v);
+         if (!n) return "--seed expects a non-negative whole number, got '" + std::string(v) + "'";
+         o.seed = *n;
+         return std::string();
+       }},
+      {"--dt", "SECONDS", "fixed frame time in seconds (headless default 1/60)",
+       [](Options& o, std::string_view v) {
+         const auto d = ParseNumber<double>(v);
+         if (!d || !std::isfinite(*d) || *d <= 0 || *d > 1) {
+           return "--dt expects seconds between 0 and 1, got '" + std::string(v) + "'";
+         }
+         o.frameTime = *d;
+         return std::string();
+       }},
+      {"--frames", "N", "frames a headless run without --driver plays before it ends (default 120)",
+       [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<int>(v);
+         if (!n || *n < 0) return "--frames expects a non-negative whole number, got '" + std::string(v) + "'";
+         o.frames = *n;
+         return std::string();
+       }},
+      {"--autoplay", "screenshots|recording", "play by itself through the scripted quizzes",
+       [](Options& o, std::string_view v) {
+         if (v == "screenshots") o.autoplay = AutoplayMode::Screenshots;
+         else if (v == "recording") o.autoplay = AutoplayMode::Recording;
+         else return "--autoplay expects screenshots or recording, got '" + std::string(v) + "'";
+         return std::string();
+       }},
+      {"--fullscreen", "", "start in fullscreen (F11 switches)",
+       [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+      {"--version", "", "print the version and exit",
+       [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+      {"--help", "", "print this help and exit",
+       [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> inlineValue;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : Specs()) {
+      if (s.name == arg) spec = &s;
+    }
+    if (!spec) {
+      result.error = "unknown option '" + std::string(args[i]) + "' (try --help)";
+      return result;
+    }
+    std::string_view value;
+    if (!spec->argument.empty()) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        result.error = std::string(spec->name) + " needs a value: " + std::string(spec->argument);
+        return result;
+      }
+    } else if (inlineValue) {
+      result.error = std::string(spec->name) + " takes no value";
+      return result;
+    }
+    if (std::string error = spec->apply(result.options, value); !error.empty()) {
+      result.error = std::move(error);
+      return result;
+    }
+  }
+  if (result.options.driver && !result.options.headless) {
+    result.error = "--driver needs --headless";
+  }
+  return result;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: valence [options]\n"
+      "A periodic-table quiz game. Without options it opens in a window.\n\nOptions:\n";
+  for (const auto& s : Specs()) {
+    std::string left = "  " + std::string(s.name);
+    if (!s.argument.empty()) left += " " + std::string(s.argument);
+    if (left.size() < 34) left.resize(34, ' ');
+    else left += "  ";
+    text += left + std::string(s.help) + "\n";
+  }
+  return text;
+}
+
+}  // namespace valence::app

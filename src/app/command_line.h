@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace valence::app {
+
+enum class AutoplayMode { None, Screenshots, Recording };
+
+struct Options {
+  bool headless = false;
+  bool driver = false;
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+  std::string prefsPath;  // empty: the default store file
+  std::optional<std::string> language;  // the system language the device reports
+  std::optional<int> screenWidth, screenHeight;
+  std::optional<int> memoryMb;
+  bool android = false;
+  std::optional<unsigned long long> seed;
+  std::optional<double> frameTime;  // fixed frame time in seconds
+  AutoplayMode autoplay = AutoplayMode::None;
+  int frames = 120;  // frames a plain headless run plays before it ends
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is valid
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace valence::app

@@ -1,0 +1,118 @@
+#pragma once
+
+// The optional components a UI node carries, as plain data. Drawing reads them (compositor) and input
+// writes some of them (pointer, keyboard); game code sets them directly.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace valence::platform {
+
+class UiNode;
+
+struct Canvas {
+  bool enabled = true;
+};
+
+// Scales reference units to screen pixels: width and height ratios blended in log space.
+struct CanvasScaler {
+  Vector2 referenceResolution{1920, 1080};
+  float matchWidthOrHeight = 0;  // 0 matches width, 1 matches height
+  float ScaleFactor(Vector2 screenPixels) const;
+};
+
+struct Image {
+  std::string sprite;  // the name of a drawn sprite; empty draws a plain rectangle of `color`
+  Color color{1, 1, 1, 1};
+  bool enabled = true;
+  bool raycastTarget = true;
+  bool preserveAspect = false;
+};
+
+enum class TextAlignment : std::uint8_t {
+  TopLeft, Top, TopRight,
+  Left, Center, Right,
+  BottomLeft, Bottom, BottomRight,
+};
+
+struct Margins {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const Margins&, const Margins&) = default;
+};
+
+enum class LabelKind : std::uint8_t { Rich, Basic };
+
+// A rich-text label (markup tags) or a basic text label (plain text).
+struct TextLabel {
+  LabelKind kind = LabelKind::Rich;
+  std::string text;
+  Color color{0.196f, 0.196f, 0.196f, 1};
+  float fontSize = 36;
+  bool autoSize = false;  // shrink from fontSizeMax down to fontSizeMin until the text fits
+  float fontSizeMin = 18;
+  float fontSizeMax = 72;
+  TextAlignment alignment = TextAlignment::Center;
+  std::string material;  // "" plain, or one of the named font styles
+  Margins margin;
+  bool wrap = true;
+  bool enabled = true;
+  bool raycastTarget = false;
+  bool IsRich() const { return kind == LabelKind::Rich; }
+};
+
+// A click is a press and a release on the same button without a drag in between.
+struct Button {
+  bool interactable = true;
+  std::vector<std::function<void()>> onClick;
+  void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+  void RemoveAllListeners() { onClick.clear(); }
+  void Click() const {
+    const auto handlers = onClick;  // a handler may rewire the button
+    for (const auto& h : handlers) h();
+  }
+};
+
+enum class KeyboardType : std::uint8_t { Default, ASCIICapable, NumbersAndPunctuation, NumberPad, DecimalPad };
+
+struct InputField {
+  LabelKind kind = LabelKind::Rich;
+  std::string text;
+  UiNode* textComponent = nullptr;  // the label that shows `text`; may be swapped
+  UiNode* placeholder = nullptr;
+  bool interactable = true;
+  bool enabled = true;
+  bool focused = false;
+  int caretPosition = 0;  // in bytes of `text`
+  std::string composition;  // IME text being composed, not yet in `text`
+  KeyboardType keyboardType = KeyboardType::Default;
+  std::vector<std::function<void(const std::string&)>> onValueChanged;
+  void SetText(std::string value);  // notifies when the text changes
+};
+
+struct ScrollView {
+  UiNode* content = nullptr;
+  UiNode* viewport = nullptr;  // clips what is drawn of the content; null clips to the view itself
+  bool horizontal = true;
+  bool vertical = true;
+  bool elastic = true;
+  float elasticity = 0.1f;
+  bool inertia = true;
+  float decelerationRate = 0.135f;
+  Vector2 velocity;
+  bool dragging = false;
+  std::vector<std::function<void(Vector2)>> onBeginDrag, onDrag, onEndDrag;  // pointer position, reference units
+};
+
+// Lays out the active children in rows of `columns` cells, left to right, top to bottom.
+struct GridLayout {
+  Vector2 cellSize{100, 100};
+  Vector2 spacing;
+  int columns = 1;
+  Margins padding;
+};
+
+}  // namespace valence::platform
