@@ -1,0 +1,40 @@
+#pragma once
+
+// Lays out and draws the text of a label (rich markup or plain text) with Pango over the Noto fonts.
+// The compositor caches what Draw produces until the label's text, size or style changes.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/components.h"
+#include "platform/geometry.h"
+
+typedef struct _cairo cairo_t;
+
+namespace valence::platform {
+
+struct TextMetrics {
+  float fontSize = 0;      // the size used after auto-size, in reference units
+  Vector2 extent;          // the laid-out text's width and height, in reference units
+  int unknownGlyphs = 0;   // glyphs no installed font could show
+};
+
+class TextRenderer {
+ public:
+  TextRenderer();
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Lays the label out in a box of `size` reference units at `pixelsPerUnit`, without drawing.
+  TextMetrics Measure(const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  // Draws the label into the box (0, 0)-(size * pixelsPerUnit) of `cr`, whose origin is the box's top
+  // left, in device pixels, with the label's colour multiplied by `opacity`.
+  TextMetrics Draw(cairo_t* cr, const TextLabel& label, Vector2 size, float pixelsPerUnit, float opacity = 1);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace valence::platform
