@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "catalogue/category.h"
+#include "catalogue/element.h"
+#include "catalogue/empty_block.h"
+#include "platform/ui_node.h"
+
+namespace valence {
+
+class GameController;
+
+// The element catalogue, its ten categories and the roots of the four table views. Built once at
+// start-up and afterwards only read, apart from the elements' quiz fields. Elements point at the
+// category members and at each other, so the table stays where it was built.
+class PeriodicTable {
+ public:
+  PeriodicTable() = default;
+  PeriodicTable(const PeriodicTable&) = delete;
+  PeriodicTable& operator=(const PeriodicTable&) = delete;
+
+  // Resets the ten categories, then gives them their colours.
+  void InitializeCategories();
+  void InitializeCategoryBoxColors();
+  // The 118 elements in order of atomic number, then their alternative names. Needs the categories.
+  void InitializeElements();
+  // Mass numbers of the elements without a standard weight. Needs the elements.
+  void InitializeMassNumbers();
+
+  // Element Z is at index Z - 1.
+  std::vector<Element> Elements;
+  std::vector<EmptyBlock> EmptyBlocks;
+
+  Category AlkaliMetal;
+  Category AlkalineEarthMetal;
+  Category Lanthanoid;
+  Category Actinoid;
+  Category TransitionMetal;
+  Category PostTransitionMetal;
+  Category Metalloid;
+  Category ReactiveNonMetal;
+  Category NobleGas;
+  Category Unclassified;
+
+  platform::UiNode* PeriodicTableMenuStandard = nullptr;
+  platform::UiNode* PeriodicTableMenuCustom = nullptr;
+  platform::UiNode* QuizTable = nullptr;
+  platform::UiNode* QuizTableBackground = nullptr;
+
+  GameController* gameController = nullptr;
+};
+
+}  // namespace valence
