@@ -180,16 +180,26 @@ void PeriodicTable::InitializeCategories() {
 
 void PeriodicTable::InitializeCategoryBoxColors() {
   static constexpr std::array<CategoryColors, 10> kColors{{
-      {&PeriodicTable::AlkaliMetal, {{{0.976f, 0.824f, 0.816f, 1}, {0.93f, 0.438f, 0.492f, 1}, {0.984f, 0.91f, 0.886f, 1}}}},
-      {&PeriodicTable::AlkalineEarthMetal, {{{0.961f, 0.879f, 0.789f, 1}, {0.902f, 0.621f, 0.418f, 1}, {0.976f, 0.937f, 0.871f, 1}}}},
-      {&PeriodicTable::Lanthanoid, {{{0.98f, 0.922f, 0.891f, 1}, {0.961f, 0.762f, 0.754f, 1}, {0.984f, 0.957f, 0.922f, 1}}}},
-      {&PeriodicTable::Actinoid, {{{0.965f, 0.871f, 0.895f, 1}, {0.906f, 0.602f, 0.766f, 1}, {0.98f, 0.933f, 0.925f, 1}}}},
-      {&PeriodicTable::TransitionMetal, {{{0.965f, 0.926f, 0.797f, 1}, {0.906f, 0.781f, 0.434f, 1}, {0.98f, 0.961f, 0.875f, 1}}}},
-      {&PeriodicTable::PostTransitionMetal, {{{0.902f, 0.941f, 0.852f, 1}, {0.695f, 0.828f, 0.621f, 1}, {0.949f, 0.965f, 0.902f, 1}}}},
-      {&PeriodicTable::Metalloid, {{{0.902f, 0.949f, 0.934f, 1}, {0.695f, 0.863f, 0.898f, 1}, {0.949f, 0.969f, 0.945f, 1}}}},
-      {&PeriodicTable::ReactiveNonMetal, {{{0.852f, 0.895f, 0.914f, 1}, {0.531f, 0.68f, 0.832f, 1}, {0.922f, 0.945f, 0.933f, 1}}}},
-      {&PeriodicTable::NobleGas, {{{0.898f, 0.863f, 0.871f, 1}, {0.691f, 0.566f, 0.691f, 1}, {0.945f, 0.929f, 0.914f, 1}}}},
-      {&PeriodicTable::Unclassified, {{{0.9f, 0.9f, 0.9f, 1}, {0.7f, 0.7f, 0.7f, 1}, {0.945f, 0.945f, 0.925f, 1}}}},
+      {&PeriodicTable::AlkaliMetal,
+       {{{0.976f, 0.824f, 0.816f, 1}, {0.93f, 0.438f, 0.492f, 1}, {0.984f, 0.91f, 0.886f, 1}}}},
+      {&PeriodicTable::AlkalineEarthMetal,
+       {{{0.961f, 0.879f, 0.789f, 1}, {0.902f, 0.621f, 0.418f, 1}, {0.976f, 0.937f, 0.871f, 1}}}},
+      {&PeriodicTable::Lanthanoid,
+       {{{0.98f, 0.922f, 0.891f, 1}, {0.961f, 0.762f, 0.754f, 1}, {0.984f, 0.957f, 0.922f, 1}}}},
+      {&PeriodicTable::Actinoid,
+       {{{0.965f, 0.871f, 0.895f, 1}, {0.906f, 0.602f, 0.766f, 1}, {0.98f, 0.933f, 0.925f, 1}}}},
+      {&PeriodicTable::TransitionMetal,
+       {{{0.965f, 0.926f, 0.797f, 1}, {0.906f, 0.781f, 0.434f, 1}, {0.98f, 0.961f, 0.875f, 1}}}},
+      {&PeriodicTable::PostTransitionMetal,
+       {{{0.902f, 0.941f, 0.852f, 1}, {0.695f, 0.828f, 0.621f, 1}, {0.949f, 0.965f, 0.902f, 1}}}},
+      {&PeriodicTable::Metalloid,
+       {{{0.902f, 0.949f, 0.934f, 1}, {0.695f, 0.863f, 0.898f, 1}, {0.949f, 0.969f, 0.945f, 1}}}},
+      {&PeriodicTable::ReactiveNonMetal,
+       {{{0.852f, 0.895f, 0.914f, 1}, {0.531f, 0.68f, 0.832f, 1}, {0.922f, 0.945f, 0.933f, 1}}}},
+      {&PeriodicTable::NobleGas,
+       {{{0.898f, 0.863f, 0.871f, 1}, {0.691f, 0.566f, 0.691f, 1}, {0.945f, 0.929f, 0.914f, 1}}}},
+      {&PeriodicTable::Unclassified,
+       {{{0.9f, 0.9f, 0.9f, 1}, {0.7f, 0.7f, 0.7f, 1}, {0.945f, 0.945f, 0.925f, 1}}}},
   }};
   for (const CategoryColors& entry : kColors) (this->*entry.category).BoxColors = entry.boxColors;
 }
@@ -207,7 +217,9 @@ void PeriodicTable::InitializeElements() {
 
 void PeriodicTable::InitializeMassNumbers() {
   if (Elements.size() != kElementRows.size()) return;
-  for (const MassNumberRow& m : kMassNumbers) Elements[static_cast<std::size_t>(m.atomicNumber - 1)].MassNumber = m.massNumber;
+  for (const MassNumberRow& m : kMassNumbers) {
+    Elements[static_cast<std::size_t>(m.atomicNumber - 1)].MassNumber = m.massNumber;
+  }
 }
 
 }  // namespace valence
