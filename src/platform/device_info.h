@@ -1,0 +1,38 @@
+#pragma once
+
+// What the game may know about the device it runs on. The front end fills it from the command line and
+// the system; game code only reads it.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace valence::platform {
+
+enum class PlatformKind { Desktop, Android };
+
+struct DeviceInfo {
+  int systemMemoryMb = kUnknownSystemMemoryMb;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  std::string systemLanguage = "Unknown";  // an English language name, for example "German"
+  PlatformKind platform = PlatformKind::Desktop;
+
+  // Reported when the system will not say: enough for the full title animation.
+  static constexpr int kUnknownSystemMemoryMb = 4096;
+
+  // Total memory from /proc/meminfo, else sysconf, else kUnknownSystemMemoryMb.
+  static int ReadSystemMemoryMb();
+  // The MemTotal line of a /proc/meminfo text, in whole megabytes; nullopt when absent or malformed.
+  static std::optional<int> ParseMemTotalMb(std::string_view meminfo);
+
+  // The first set, non-empty one of LANGUAGE (its first list entry), LC_ALL, LC_MESSAGES and LANG that is
+  // not the C or POSIX locale, as an English language name; "Unknown" when none is set or the language
+  // is not known.
+  static std::string SystemLanguageFromEnvironment(const std::function<const char*(const char*)>& getenv);
+  // One locale name such as "de_DE.UTF-8@euro", "pt-BR" or "zh_Hant_TW" as an English language name.
+  static std::string LanguageNameFromLocale(std::string_view locale);
+};
+
+}  // namespace valence::platform

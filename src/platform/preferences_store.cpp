@@ -1,0 +1,385 @@
+#include "platform/preferences_store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "platform/sqlite_handles.h"
+
+namespace valence::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks a file as this game's store ("VALE"), so a SQLite file of any other program is never taken for one.
+constexpr std::int64_t kApplicationId = 0x56414C45;
+constexpr std::int64_t kSchemaVersion = 1;
+
+// STRICT keeps every value exactly as bound: an int stays an integer, a string of digits stays text.
+constexpr std::string_view kCreateTable =
+    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL, "
+    "CHECK (typeof(value) IN ('integer', 'text'))) STRICT, WITHOUT ROWID";
+
+constexpr std::string_view kSelectValue = "SELECT value FROM preferences WHERE key = ?1";
+constexpr std::string_view kUpsertValue =
+    "INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr std::string_view kDeleteValue = "DELETE FROM preferences WHERE key = ?1";
+constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDER BY key";
+
+constexpr int kBusyTimeoutMs = 2000;
+
+enum class OpenOutcome { Ready, NotAStore, Unusable };
+
+struct OpenAttempt {
+  OpenOutcome outcome = OpenOutcome::Unusable;
+  std::string reason;
+};
+
+std::string ErrorText(sqlite3* db, int rc) {
+  std::string text = sqlite3_errstr(rc);
+  if (db != nullptr) {
+    const std::string detail = sqlite3_errmsg(db);
+    if (!detail.empty() && detail != text) text += " (" + detail + ")";
+  }
+  return text;
+}
+
+bool IsContentError(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs one fixed statement and returns the first column of its first row, if any.
+struct QueryResult {
+  int rc = SQLITE_OK;
+  std::optional<std::string> text;
+  std::int64_t number = 0;
+};
+
+QueryResult QueryOne(sqlite3* db, std::string_view sql) {
+  QueryResult result;
+  SqliteStatement statement = PrepareStatement(db, sql, result.rc);
+  if (!statement) return result;
+  StatementUse use(statement.get());
+  const int step = use.Step();
+  if (step == SQLITE_ROW) {
+    result.text = use.ColumnText(0);
+    result.number = use.ColumnInt(0);
+    result.rc = SQLITE_OK;
+  } else {
+    result.rc = step == SQLITE_DONE ? SQLITE_OK : step;
+  }
+  return result;
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return std::string(text, length);
+}
+
+std::string AsideName(const std::string& path) {
+  const std::string base = path + ".corrupt-" + Timestamp();
+  std::error_code ignored;
+  if (!fs::exists(base, ignored)) return base;
+  for (int counter = 2;; ++counter) {
+    std::string candidate = base + "-" + std::to_string(counter);
+    if (!fs::exists(candidate, ignored)) return candidate;
+  }
+}
+
+// SQLite's companion files belong to the file they sit beside; left behind, a journal or log of the bad
+// file could be replayed into the fresh store.
+constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-journal", "-shm"};
+
+std::error_code MoveAside(const std::string& path, const std::string& target) {
+  std::error_code error;
+  fs::rename(path, target, error);
+  if (error) return error;
+  for (std::string_view suffix : kCompanionSuffixes) {
+    const std::string companion = path + std::string(suffix);
+    std::error_code ignored;
+    if (fs::exists(companion, ignored)) fs::rename(companion, target + std::string(suffix), ignored);
+  }
+  return {};
+}
+
+}  // namespace
+
+struct PreferencesStore::Impl {
+  Log* log = nullptr;
+  std::string path;  // empty in memory
+  SqliteDb db;       // declared before the statements, so they are finalized first
+  SqliteStatement selectValue, upsertValue, deleteValue, selectAll;
+
+  // Opens `target` (a file, or ":memory:") and makes it ready, or says why it cannot be.
+  OpenAttempt Connect(const std::string& target);
+  OpenAttempt CheckOrCreateSchema();
+  OpenAttempt SetDurability(bool inMemory);
+  OpenAttempt PrepareAll();
+
+  void ReportWriteFailure(std::string_view action, const std::string& key, int rc) const {
+    log->Write("Preferences store: could not " + std::string(action) + " key \"" + key + "\" in " +
+               (path.empty() ? std::string("memory") : path) + ": " + ErrorText(db.get(), rc));
+  }
+};
+
+OpenAttempt PreferencesStore::Impl::Connect(const std::string& target) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return {OpenOutcome::Unusable, "the file is read-only"};
+
+  const bool inMemory = target == ":memory:";
+  OpenAttempt attempt = CheckOrCreateSchema();
+  if (attempt.outcome != OpenOutcome::Ready) return attempt;
+  attempt = SetDurability(inMemory);
+  if (attempt.outcome != OpenOutcome::Ready) return attempt;
+  return PrepareAll();
+}
+
+OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
+  sqlite3* handle = db.get();
+  // The first read of the header is where random bytes and truncated files show.
+  const QueryResult applicationId = QueryOne(handle, "PRAGMA application_id");
+  if (applicationId.rc != SQLITE_OK) {
+    return {IsContentError(applicationId.rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable,
+            ErrorText(handle, applicationId.rc)};
+  }
+  const QueryResult version = QueryOne(handle, "PRAGMA user_version");
+  const QueryResult objects = QueryOne(handle, "SELECT count(*) FROM sqlite_schema");
+  for (const QueryResult* result : {&version, &objects}) {
+    if (result->rc != SQLITE_OK) {
+      return {IsContentError(result->rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable,
+              ErrorText(handle, result->rc)};
+    }
+  }
+
+  if (applicationId.number == 0 && version.number == 0 && objects.number == 0) {
+    // A new (or empty) file: lay the store out in one transaction, so a half-made store never exists.
+    std::string script = "BEGIN IMMEDIATE; " + std::string(kCreateTable) +
+                         "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+    const int rc = sqlite3_exec(handle, script.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      const std::string reason = ErrorText(handle, rc);
+      sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+      return {IsContentError(rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, reason};
+    }
+    return {OpenOutcome::Ready, {}};
+  }
+
+  if (applicationId.number != kApplicationId) {
+    return {OpenOutcome::NotAStore, "a SQLite file of another program (application id " +
+                                        std::to_string(applicationId.number) + ")"};
+  }
+  if (version.number != kSchemaVersion) {
+    return {OpenOutcome::NotAStore, "unknown store version " + std::to_string(version.number)};
+  }
+  const QueryResult table = QueryOne(handle, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'");
+  if (table.rc != SQLITE_OK || objects.number != 1 || table.text != std::string(kCreateTable)) {
+    return {OpenOutcome::NotAStore, "unexpected tables"};
+  }
+  const QueryResult check = QueryOne(handle, "PRAGMA quick_check");
+  if (check.rc != SQLITE_OK) {
+    return {IsContentError(check.rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, ErrorText(handle, check.rc)};
+  }
+  if (check.text != std::string("ok")) return {OpenOutcome::NotAStore, "damaged: " + check.text.value_or("")};
+  return {OpenOutcome::Ready, {}};
+}
+
+// Write-ahead logging with synchronous=FULL: a commit is one append to the log and one fsync of it, so a
+// write is on disk when the call returns, and the commit does not hinge on a journal file's deletion
+// reaching the directory (which rollback journals only guarantee with synchronous=EXTRA). The log is
+// folded back into the file when the store closes, so between runs the store is a single file. Where the
+// file system cannot do write-ahead logging, a rollback journal with EXTRA gives the same guarantee.
+OpenAttempt PreferencesStore::Impl::SetDurability(bool inMemory) {
+  sqlite3* handle = db.get();
+  if (inMemory) return {OpenOutcome::Ready, {}};
+  const QueryResult mode = QueryOne(handle, "PRAGMA journal_mode = WAL");
+  if (mode.rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(handle, mode.rc)};
+  const char* synchronous = mode.text == std::string("wal") ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
+  const int rc = sqlite3_exec(handle, synchronous, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(handle, rc)};
+  return {OpenOutcome::Ready, {}};
+}
+
+OpenAttempt PreferencesStore::Impl::PrepareAll() {
+  const std::pair<SqliteStatement*, std::string_view> statements[] = {
+      {&selectValue, kSelectValue}, {&upsertValue, kUpsertValue}, {&deleteValue, kDeleteValue}, {&selectAll, kSelectAll}};
+  for (const auto& [statement, sql] : statements) {
+    int rc = SQLITE_OK;
+    *statement = PrepareStatement(db.get(), sql, rc);
+    if (!*statement) return {OpenOutcome::NotAStore, ErrorText(db.get(), rc)};
+  }
+  return {OpenOutcome::Ready, {}};
+}
+
+PreferencesStore::PreferencesStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PreferencesStore::~PreferencesStore() = default;
+
+std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory(Log& log) {
+  auto impl = std::make_unique<Impl>();
+  impl->log = &log;
+  const OpenAttempt attempt = impl->Connect(":memory:");
+  if (attempt.outcome != OpenOutcome::Ready) {
+    // Only an exhausted process gets here; a store that reads as empty keeps the game going.
+    log.Write("Preferences store: could not create an in-memory store: " + attempt.reason);
+  }
+  return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path, Log& log) {
+  auto impl = std::make_unique<Impl>();
+  impl->log = &log;
+  impl->path = path;
+  OpenAttempt attempt = impl->Connect(path);
+  if (attempt.outcome == OpenOutcome::NotAStore) {
+    impl = std::make_unique<Impl>();  // closes the bad file before it moves
+    impl->log = &log;
+    impl->path = path;
+    const std::string target = AsideName(path);
+    if (const std::error_code error = MoveAside(path, target)) {
+      log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason +
+                ") and could not be moved to " + target + " (" + error.message() +
+                "); this run keeps its preferences in memory only");
+      return OpenInMemory(log);
+    }
+    log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason + "); moved it to " +
+              target + " and started with an empty store");
+    attempt = impl->Connect(path);
+  }
+  if (attempt.outcome != OpenOutcome::Ready) {
+    log.Write("Preferences store: cannot use " + path + " (" + attempt.reason +
+              "); this run keeps its preferences in memory only");
+    return OpenInMemory(log);
+  }
+  return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+}
+
+std::string PreferencesStore::DefaultPath() {
+  return DefaultPath([](const char* name) { return std::getenv(name); });
+}
+
+std::string PreferencesStore::DefaultPath(const std::function<const char*(const char*)>& getenv) {
+  fs::path dataHome;
+  // Relative values are ignored, as the base-directory convention asks.
+  if (const char* xdg = getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    dataHome = xdg;
+  } else {
+    std::string home;
+    if (const char* value = getenv("HOME"); value != nullptr && value[0] != '\0') {
+      home = value;
+    } else {
+      passwd entry{};
+      passwd* found = nullptr;
+      char buffer[4096];
+      if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+          found->pw_dir != nullptr) {
+        home = found->pw_dir;
+      }
+    }
+    dataHome = home.empty() ? fs::path(".") : fs::path(home) / ".local" / "share";
+  }
+  const fs::path folder = dataHome / "valence";
+  std::error_code ignored;  // Open reports a folder that cannot be used
+  fs::create_directories(folder, ignored);
+  return (folder / "preferences.sqlite").string();
+}
+
+int PreferencesStore::GetInt(const std::string& key, int defaultValue) const {
+  if (!impl_->selectValue) return defaultValue;
+  StatementUse use(impl_->selectValue.get());
+  use.BindText(1, key);
+  const int rc = use.Step();
+  if (rc == SQLITE_ROW && use.ColumnType(0) == SQLITE_INTEGER) {
+    const std::int64_t value = use.ColumnInt(0);
+    if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+  } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    impl_->ReportWriteFailure("read", key, rc);
+  }
+  return defaultValue;
+}
+
+std::string PreferencesStore::GetString(const std::string& key, std::string defaultValue) const {
+  if (!impl_->selectValue) return defaultValue;
+  StatementUse use(impl_->selectValue.get());
+  use.BindText(1, key);
+  const int rc = use.Step();
+  if (rc == SQLITE_ROW && use.ColumnType(0) == SQLITE_TEXT) return use.ColumnText(0);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->ReportWriteFailure("read", key, rc);
+  return defaultValue;
+}
+
+bool PreferencesStore::HasKey(const std::string& key) const {
+  if (!impl_->selectValue) return false;
+  StatementUse use(impl_->selectValue.get());
+  use.BindText(1, key);
+  const int rc = use.Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->ReportWriteFailure("read", key, rc);
+  return rc == SQLITE_ROW;
+}
+
+void PreferencesStore::SetInt(const std::string& key, int value) {
+  if (!impl_->upsertValue) return;
+  StatementUse use(impl_->upsertValue.get());
+  use.BindText(1, key);
+  use.BindInt(2, value);
+  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+}
+
+void PreferencesStore::SetString(const std::string& key, const std::string& value) {
+  if (!impl_->upsertValue) return;
+  StatementUse use(impl_->upsertValue.get());
+  use.BindText(1, key);
+  use.BindText(2, value);
+  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+}
+
+void PreferencesStore::DeleteKey(const std::string& key) {
+  if (!impl_->deleteValue) return;
+  StatementUse use(impl_->deleteValue.get());
+  use.BindText(1, key);
+  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("delete", key, rc);
+}
+
+std::vector<PreferencesStore::Entry> PreferencesStore::All() const {
+  std::vector<Entry> entries;
+  if (!impl_->selectAll) return entries;
+  StatementUse use(impl_->selectAll.get());
+  int rc;
+  while ((rc = use.Step()) == SQLITE_ROW) {
+    Entry entry;
+    entry.key = use.ColumnText(0);
+    if (use.ColumnType(1) == SQLITE_INTEGER) {
+      entry.isInt = true;
+      const std::int64_t value = use.ColumnInt(1);
+      entry.intValue = static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+    } else {
+      entry.stringValue = use.ColumnText(1);
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (rc != SQLITE_DONE) impl_->ReportWriteFailure("list", "*", rc);
+  return entries;
+}
+
+bool PreferencesStore::IsPersistent() const { return !impl_->path.empty(); }
+const std::string& PreferencesStore::Path() const { return impl_->path; }
+
+}  // namespace valence::platform

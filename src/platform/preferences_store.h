@@ -1,0 +1,63 @@
+#pragma once
+
+// The plain preferences store: a persistent map from string keys to int or string values, in one SQLite
+// file. Every write is durable when the call returns. A key holds one kind of value at a time; reading it
+// as the other kind gives the default.
+//
+// Opening never fails: a file that is not a valid store is moved aside ("<path>.corrupt-YYYYMMDD-HHMMSS")
+// and the store starts empty; a path that cannot be used at all gives an in-memory store for this run.
+// Either event writes one line to the log.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace valence::platform {
+
+class PreferencesStore {
+ public:
+  struct Entry {
+    std::string key;
+    bool isInt = false;
+    int intValue = 0;
+    std::string stringValue;
+  };
+
+  // `log` must outlive the store.
+  static std::unique_ptr<PreferencesStore> Open(const std::string& path, Log& log);
+  // A store that lives only as long as the object (tests, and the fallback when no file can be used).
+  static std::unique_ptr<PreferencesStore> OpenInMemory(Log& log);
+
+  // $XDG_DATA_HOME/valence/preferences.sqlite, else ~/.local/share/valence/preferences.sqlite; creates the
+  // folder if it can.
+  static std::string DefaultPath();
+  static std::string DefaultPath(const std::function<const char*(const char*)>& getenv);
+
+  ~PreferencesStore();
+  PreferencesStore(const PreferencesStore&) = delete;
+  PreferencesStore& operator=(const PreferencesStore&) = delete;
+
+  int GetInt(const std::string& key, int defaultValue) const;
+  std::string GetString(const std::string& key, std::string defaultValue) const;
+  bool HasKey(const std::string& key) const;
+  void SetInt(const std::string& key, int value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  // Every entry, sorted by key (byte order).
+  std::vector<Entry> All() const;
+
+  // False for the in-memory store: nothing written survives the run.
+  bool IsPersistent() const;
+  // The file in use; empty for the in-memory store.
+  const std::string& Path() const;
+
+ private:
+  struct Impl;
+  explicit PreferencesStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace valence::platform
