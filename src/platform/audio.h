@@ -1,0 +1,47 @@
+#pragma once
+
+// The interface sounds. Each cue has its own mixer channel, so different cues sound at the same time and
+// a cue played again restarts. Every play is recorded, heard or not, for the automation driver.
+// One instance per process: the mixer underneath is a process-wide device.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log_callback.h"
+
+namespace valence::platform {
+
+struct PlayedCue {
+  std::string name;
+  float volume = 1;
+  friend bool operator==(const PlayedCue&, const PlayedCue&) = default;
+};
+
+class Audio {
+ public:
+  // Opens the audio device and synthesises the cues. Without a device it stays silent, says so once in
+  // the log, and still records plays.
+  explicit Audio(LogCallback log = {});
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  bool HasDevice() const;
+  // `cue` is one of kCueNames; volume 0..1 (out of range is clamped). An unknown cue is logged and not played.
+  void Play(std::string_view cue, float volume = 1);
+  // The plays since the last call, oldest first.
+  std::vector<PlayedCue> TakePlayed();
+
+  bool IsPlaying(std::string_view cue) const;
+  int PlayingCount() const;
+
+ private:
+  struct Device;
+  std::unique_ptr<Device> device_;
+  LogCallback log_;
+  std::vector<PlayedCue> played_;
+};
+
+}  // namespace valence::platform

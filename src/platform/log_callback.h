@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace valence::platform {
+
+// Where a platform service writes its one-line diagnostics; empty writes nowhere.
+using LogCallback = std::function<void(std::string_view)>;
+
+}  // namespace valence::platform
