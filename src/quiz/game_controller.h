@@ -1,0 +1,130 @@
+#pragma once
+
+// The one controller of the game: it owns the quiz state and holds a reference to every menu and UI
+// object it touches. Members are declared here and defined in the file of their subsystem.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/periodic_table.h"
+#include "platform/frame_tasks.h"
+#include "platform/geometry.h"
+#include "platform/ui_node.h"
+#include "quiz/game_services.h"
+#include "quiz/quiz_records.h"
+
+namespace valence {
+
+class GameController {
+ public:
+  using Color = platform::Color;
+  using UiNode = platform::UiNode;
+  using Task = platform::Task;
+
+  // --- static catalogue
+  static constexpr Color black{0, 0, 0, 1};
+  static constexpr Color white{1, 1, 1, 1};
+  static constexpr Color zeroAlpha{1, 1, 1, 0};
+  static constexpr Color fadedBlack{0, 0, 0, 0.33f};
+  static constexpr Color inactiveBlack{0, 0, 0, 0.25f};
+  static constexpr Color inactiveGrey{0.9f, 0.9f, 0.9f, 1};
+  static constexpr Color lightGrey{0.4f, 0.4f, 0.4f, 1};
+  static constexpr Color activeGrey{0.781f, 0.781f, 0.781f, 1};
+  static constexpr Color lightRed{1, 0.6f, 0.5f, 1};
+  static constexpr Color lightGreen{0.6f, 1, 0.5f, 1};
+
+  static GameFormat periodicTableGameFormat, multipleChoiceGameFormat, textInputGameFormat;
+  static GameType nameToAtomicNumber, nameToAtomicSymbol, nameToAtomicWeight, atomicNumberToName,
+      atomicSymbolToName, atomicWeightToName;
+  static const PeriodicTableSpecs level0, level1, level2, level3, level4, level5, level6, level7, level8, level9,
+      level10, level11, level12, level13, level14, level15, level16, level17, level18, level19, level20, level21,
+      level22, level23, level24, level25, level26;
+
+  enum class ButtonTransition { None = 0, Small = 1, Large = 2 };
+
+  explicit GameController(GameServices services);
+  ~GameController();
+  GameController(const GameController&) = delete;
+  GameController& operator=(const GameController&) = delete;
+
+  // The single controller; set when it is created.
+  static GameController& Instance();
+  static bool HasInstance();
+
+  GameServices services;
+  PeriodicTable periodicTable;
+
+  // --- start-up and catalogue
+  // Binds the scene's objects by name; returns one message listing every missing or repeated name.
+  std::string BindScene(UiNode& sceneRoot);
+  // The start-up sequence at scene start.
+  void Start();
+  // The per-frame step: the back key, on Android only.
+  void Update();
+  void DestroyEditorTools();
+  void SetIsLowQualityDevice();
+
+  std::array<const PeriodicTableSpecs*, 27> levels{};
+  bool isSoundOn = true;
+  int autoPlayGameNum = -1;
+  int autoPlayQuestionNumMax = 4;
+  std::array<UiNode*, 13> canvases{};
+
+  std::unique_ptr<GameLanguage> english, french, spanish, portuguese, german, chineseSimplified,
+      chineseTraditional, japanese, russian, korean, italian, indonesian, arabic, englishAmerican;
+  GameLanguage* currentLanguage = nullptr;
+  std::vector<GameLanguage*> gameLanguages;
+
+  std::vector<MultipleChoiceOption> multipleChoiceOptions;
+  Color questionElementColor, questionElementBackgroundColor;
+  int currentMenu = 0, previousMenu = 0;
+  bool isLowQualityDevice = false;
+  int currentPastResultsElementNumber = 0;
+  bool canStartQuiz = false;
+  bool canClickButtons = false;
+
+  // --- language selection
+  void InitializeGameLanguagesArray();
+  void SetSavedGameLanguage();
+  GameLanguage* StringToGameLanguage(const std::string& languageString);
+
+  // --- language layout
+  void SetLocalizedFontSizes();
+  void SetLocalizedTitleObjects();
+
+  // --- menus
+  void ClickBackButton();
+
+  // --- scene wiring
+  UiNode* sceneRoot = nullptr;
+  UiNode* menu0_quiz = nullptr;
+  UiNode* menu1 = nullptr;
+  UiNode* menu2 = nullptr;
+  UiNode* menu3 = nullptr;
+  UiNode* menu4 = nullptr;
+  UiNode* menu6_end = nullptr;
+  UiNode* menu7_languageSettings = nullptr;
+  UiNode* menu8_settings = nullptr;
+  UiNode* menu10_custom = nullptr;
+  UiNode* m11_pastResultsCanvas = nullptr;
+  UiNode* q_Objects = nullptr;
+  UiNode* m7_EditorTools = nullptr;
+  UiNode* questionElement = nullptr;
+  std::vector<UiNode*> multipleChoiceObjects;
+  UiNode *m7_english = nullptr, *m7_french = nullptr, *m7_spanish = nullptr, *m7_portuguese = nullptr,
+         *m7_german = nullptr, *m7_chineseSimplified = nullptr, *m7_chineseTraditional = nullptr,
+         *m7_japanese = nullptr, *m7_russian = nullptr, *m7_korean = nullptr, *m7_italian = nullptr,
+         *m7_indonesian = nullptr, *m7_arabic = nullptr, *m7_englishAmerican = nullptr;
+  UiNode *title_Obj_English = nullptr, *title_Obj_French = nullptr, *title_Obj_Spanish = nullptr,
+         *title_Obj_Portuguese = nullptr, *title_Obj_German = nullptr, *title_Obj_Italian = nullptr,
+         *title_Obj_Indonesian = nullptr;
+
+ private:
+  void CreateGameLanguages();
+  void BuildMultipleChoiceOptions();
+  void SwitchToTitleMenu();
+};
+
+}  // namespace valence

@@ -1,0 +1,170 @@
+#include <algorithm>
+#include <string>
+
+#include "platform/device_info.h"
+#include "platform/frame_tasks.h"
+#include "quiz/game_controller.h"
+
+namespace valence {
+
+std::string GameController::BindScene(UiNode& root) {
+  sceneRoot = &root;
+  std::vector<std::string> missing, repeated;
+  auto require = [&](const char* name) -> UiNode* {
+    auto found = root.FindAll(name);
+    if (found.empty()) missing.emplace_back(name);
+    if (found.size() > 1) repeated.emplace_back(name);
+    return found.empty() ? nullptr : found.front();
+  };
+
+  menu0_quiz = require("menu0_quiz");
+  menu1 = require("menu1");
+  menu2 = require("menu2");
+  menu3 = require("menu3");
+  menu4 = require("menu4");
+  menu6_end = require("menu6_end");
+  menu7_languageSettings = require("menu7_languageSettings");
+  menu8_settings = require("menu8_settings");
+  menu10_custom = require("menu10_custom");
+  m11_pastResultsCanvas = require("m11_pastResultsCanvas");
+  q_Objects = require("q_Objects");
+  m7_EditorTools = require("m7_EditorTools");
+  questionElement = require("questionElement");
+  multipleChoiceObjects.clear();
+  for (int i = 1; i <= 6; ++i) {
+    multipleChoiceObjects.push_back(require(("q_Option_" + std::to_string(i)).c_str()));
+  }
+  m7_english = require("m7_english");
+  m7_french = require("m7_french");
+  m7_spanish = require("m7_spanish");
+  m7_portuguese = require("m7_portuguese");
+  m7_german = require("m7_german");
+  m7_chineseSimplified = require("m7_chineseSimplified");
+  m7_chineseTraditional = require("m7_chineseTraditional");
+  m7_japanese = require("m7_japanese");
+  m7_russian = require("m7_russian");
+  m7_korean = require("m7_korean");
+  m7_italian = require("m7_italian");
+  m7_indonesian = require("m7_indonesian");
+  m7_arabic = require("m7_arabic");
+  m7_englishAmerican = require("m7_englishAmerican");
+  title_Obj_English = require("title_Obj_English");
+  title_Obj_French = require("title_Obj_French");
+  title_Obj_Spanish = require("title_Obj_Spanish");
+  title_Obj_Portuguese = require("title_Obj_Portuguese");
+  title_Obj_German = require("title_Obj_German");
+  title_Obj_Italian = require("title_Obj_Italian");
+  title_Obj_Indonesian = require("title_Obj_Indonesian");
+
+  std::string problems;
+  auto list = [&](const char* what, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    if (!problems.empty()) problems += "; ";
+    problems += what;
+    for (std::size_t i = 0; i < names.size(); ++i) problems += (i ? ", " : " ") + names[i];
+  };
+  list("missing objects:", missing);
+  list("objects named more than once:", repeated);
+  if (!problems.empty()) problems = "the scene does not fit the game: " + problems;
+  return problems;
+}
+
+void GameController::Start() {
+  // 1.
+  DestroyEditorTools();
+  // 2. Menu numbers 5 and 9 are unused and keep no canvas.
+  canvases = {menu0_quiz, menu1, menu2, menu3, menu4, nullptr, menu6_end, menu7_languageSettings,
+              menu8_settings, nullptr, menu10_custom, m11_pastResultsCanvas, q_Objects};
+  // 3. The catalogue; the table views are built here too once they exist.
+  periodicTable.InitializeCategories();
+  periodicTable.InitializeElements();
+  periodicTable.InitializeMassNumbers();
+  // 4.
+  CreateGameLanguages();
+  // 5.
+  SetLocalizedFontSizes();
+  SetLocalizedTitleObjects();
+  // 7.
+  if (questionElement && questionElement->image()) {
+    questionElementColor = questionElement->image()->color;
+    questionElementBackgroundColor = questionElementColor;
+  }
+  // 9. The title menu is on before start-up goes on.
+  SwitchToTitleMenu();
+  // 10.
+  InitializeGameLanguagesArray();
+  SetSavedGameLanguage();
+  // 11.
+  BuildMultipleChoiceOptions();
+  // 12.
+  currentMenu = 1;
+  previousMenu = 1;
+  // 13.
+  SetIsLowQualityDevice();
+  // 15.
+  currentPastResultsElementNumber = 1;
+  // 17.
+  canStartQuiz = true;
+}
+
+void GameController::DestroyEditorTools() {
+  if (m7_EditorTools) m7_EditorTools->SetActive(false);
+}
+
+void GameController::SetIsLowQualityDevice() { isLowQualityDevice = services.device.systemMemoryMb <= 1024; }
+
+void GameController::CreateGameLanguages() {
+  using D = DecimalCategory;
+  english = std::make_unique<GameLanguage>(m7_english, "English", 1, D::point);
+  french = std::make_unique<GameLanguage>(m7_french, "French", 2, D::comma);
+  spanish = std::make_unique<GameLanguage>(m7_spanish, "Spanish", 3, D::comma);
+  portuguese = std::make_unique<GameLanguage>(m7_portuguese, "Portuguese", 4, D::comma);
+  german = std::make_unique<GameLanguage>(m7_german, "German", 5, D::comma);
+  chineseSimplified = std::make_unique<GameLanguage>(m7_chineseSimplified, "ChineseSimplified", 6, D::point);
+  chineseTraditional = std::make_unique<GameLanguage>(m7_chineseTraditional, "ChineseTraditional", 7, D::point);
+  japanese = std::make_unique<GameLanguage>(m7_japanese, "Japanese", 8, D::point);
+  russian = std::make_unique<GameLanguage>(m7_russian, "Russian", 9, D::comma);
+  korean = std::make_unique<GameLanguage>(m7_korean, "Korean", 10, D::point);
+  italian = std::make_unique<GameLanguage>(m7_italian, "Italian", 11, D::comma);
+  indonesian = std::make_unique<GameLanguage>(m7_indonesian, "Indonesian", 12, D::point);
+  arabic = std::make_unique<GameLanguage>(m7_arabic, "Arabic", 13, D::arabicComma);
+  englishAmerican = std::make_unique<GameLanguage>(m7_englishAmerican, "EnglishAmerican", 14, D::point);
+  // Chinese and Japanese are typed through an input method into the basic field.
+  chineseSimplified->usesRichInputField = false;
+  chineseTraditional->usesRichInputField = false;
+  japanese->usesRichInputField = false;
+}
+
+void GameController::SwitchToTitleMenu() {
+  previousMenu = currentMenu;
+  currentMenu = 1;
+  for (UiNode* canvas : canvases) {
+    if (canvas && canvas->canvas()) canvas->canvas()->enabled = false;
+  }
+  if (menu1 && menu1->canvas()) menu1->canvas()->enabled = true;
+  canClickButtons = true;
+}
+
+void GameController::BuildMultipleChoiceOptions() {
+  multipleChoiceOptions.clear();
+  for (UiNode* object : multipleChoiceObjects) {
+    if (!object) continue;
+    MultipleChoiceOption option;
+    option.OptionObject = object;
+    UiNode* frame = object->Parent() ? object->Parent() : object;
+    option.Rotation = frame->localEulerAngles.z;
+    // Clicks are wired once the multiple-choice answers arrive; the option list is fixed from here on.
+    multipleChoiceOptions.push_back(option);
+  }
+}
+
+void GameController::Update() {
+  if (services.device.platform != platform::PlatformKind::Android) return;
+  if (services.backKeyDown && services.backKeyDown(services.backKeyContext)) ClickBackButton();
+}
+
+void GameController::ClickBackButton() {
+  // The menus give the back key its destinations; until then there is nowhere to go back to.
+}
+
+}  // namespace valence

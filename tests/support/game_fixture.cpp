@@ -1,0 +1,28 @@
+#include "support/game_fixture.h"
+
+#include <stdexcept>
+
+#include "support/test_scene.h"
+
+namespace valence::testing {
+
+GameFixture::GameFixture(platform::DeviceInfo deviceInfo, std::uint64_t seed)
+    : prefs(platform::PreferencesStore::OpenInMemory(log)), random(seed), device(std::move(deviceInfo)),
+      scene(MakeStartUpScene()) {
+  GameServices services{tasks, *prefs, random, log, device};
+  services.backKeyDown = [](void* self) { return static_cast<GameFixture*>(self)->backKeyDown; };
+  services.backKeyContext = this;
+  game = std::make_unique<GameController>(services);
+  if (const std::string problems = game->BindScene(*scene); !problems.empty()) throw std::runtime_error(problems);
+}
+
+void GameFixture::Start() { game->Start(); }
+
+void GameFixture::Frames(int count, float dt) {
+  for (int i = 0; i < count; ++i) {
+    game->Update();
+    tasks.RunFrame(dt);
+  }
+}
+
+}  // namespace valence::testing

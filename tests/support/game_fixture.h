@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/device_info.h"
+#include "platform/frame_tasks.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+#include "platform/random.h"
+#include "quiz/game_controller.h"
+
+namespace valence::testing {
+
+// A controller over the start-up scene with in-memory services; nothing runs until Start().
+struct GameFixture {
+  explicit GameFixture(platform::DeviceInfo deviceInfo = {}, std::uint64_t seed = 1);
+  void Start();
+  void Frames(int count, float dt = 0.1f);
+
+  platform::Log log{false};
+  platform::TaskScheduler tasks;
+  std::unique_ptr<platform::PreferencesStore> prefs;
+  platform::Random random;
+  platform::DeviceInfo device;
+  bool backKeyDown = false;
+  std::unique_ptr<platform::UiNode> scene;
+  std::unique_ptr<GameController> game;
+};
+
+}  // namespace valence::testing

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui_node.h"
+
+namespace valence::testing {
+
+// The smallest scene the controller's start-up binds: every canvas, the question element, six tilted
+// option frames, the fourteen language tiles and the title pictures.
+std::unique_ptr<platform::UiNode> MakeStartUpScene();
+
+}  // namespace valence::testing
