@@ -3,19 +3,15 @@
 
 #include "platform/device_info.h"
 #include "platform/frame_tasks.h"
+#include "platform/scene_binder.h"
 #include "quiz/game_controller.h"
 
 namespace valence {
 
 std::string GameController::BindScene(UiNode& root) {
   sceneRoot = &root;
-  std::vector<std::string> missing, repeated;
-  auto require = [&](const char* name) -> UiNode* {
-    auto found = root.FindAll(name);
-    if (found.empty()) missing.emplace_back(name);
-    if (found.size() > 1) repeated.emplace_back(name);
-    return found.empty() ? nullptr : found.front();
-  };
+  platform::SceneBinder binder(root);
+  auto require = [&](const std::string& name) { return binder.Require(name); };
 
   menu0_quiz = require("menu0_quiz");
   menu1 = require("menu1");
@@ -32,7 +28,7 @@ std::string GameController::BindScene(UiNode& root) {
   questionElement = require("questionElement");
   multipleChoiceObjects.clear();
   for (int i = 1; i <= 6; ++i) {
-    multipleChoiceObjects.push_back(require(("q_Option_" + std::to_string(i)).c_str()));
+    multipleChoiceObjects.push_back(require("q_Option_" + std::to_string(i)));
   }
   m7_english = require("m7_english");
   m7_french = require("m7_french");
@@ -56,17 +52,7 @@ std::string GameController::BindScene(UiNode& root) {
   title_Obj_Italian = require("title_Obj_Italian");
   title_Obj_Indonesian = require("title_Obj_Indonesian");
 
-  std::string problems;
-  auto list = [&](const char* what, const std::vector<std::string>& names) {
-    if (names.empty()) return;
-    if (!problems.empty()) problems += "; ";
-    problems += what;
-    for (std::size_t i = 0; i < names.size(); ++i) problems += (i ? ", " : " ") + names[i];
-  };
-  list("missing objects:", missing);
-  list("objects named more than once:", repeated);
-  if (!problems.empty()) problems = "the scene does not fit the game: " + problems;
-  return problems;
+  return binder.Problems();
 }
 
 void GameController::Start() {

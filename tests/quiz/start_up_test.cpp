@@ -169,7 +169,7 @@ TEST(StartUp, MissingAndRepeatedNamesAreListedTogether) {
   const std::string problems = game.BindScene(*scene);
   EXPECT_NE(problems.find("menu3"), std::string::npos) << problems;
   EXPECT_NE(problems.find("m7_korean"), std::string::npos) << problems;
-  EXPECT_NE(problems.find("more than once: m7_german"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("more than once m7_german"), std::string::npos) << problems;
 }
 
 }  // namespace
