@@ -48,7 +48,7 @@ std::string ErrorText(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
   if (db != nullptr) {
     const std::string detail = sqlite3_errmsg(db);
-    if (!detail.empty() && detail != text) text += " (" + detail + ")";
+    if (!detail.empty() && detail != text) text += ": " + detail;
   }
   return text;
 }
@@ -185,8 +185,8 @@ OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
   }
 
   if (applicationId.number != kApplicationId) {
-    return {OpenOutcome::NotAStore, "a SQLite file of another program (application id " +
-                                        std::to_string(applicationId.number) + ")"};
+    return {OpenOutcome::NotAStore, "a SQLite file of another program, application id " +
+                                        std::to_string(applicationId.number)};
   }
   if (version.number != kSchemaVersion) {
     return {OpenOutcome::NotAStore, "unknown store version " + std::to_string(version.number)};
