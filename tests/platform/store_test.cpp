@@ -355,6 +355,40 @@ TEST_F(StoreTest, ImpossiblePathFallsBackToMemory) {
   EXPECT_TRUE(log_.TakeNew().empty());
 }
 
+TEST_F(StoreTest, ReadOnlyFileIsReadButChangesStayInMemory) {
+  {
+    auto store = Open();
+    store->SetInt("NumOfGamesPlayed", 41);
+    store->SetString("currentLanguage", "German");
+  }
+  const std::string before = ReadFile(path_);
+  // Root writes anywhere, so a child gives up root; otherwise the permission bits are enough.
+  const bool root = geteuid() == 0;
+  fs::permissions(folder_.Path(), root ? fs::perms(0755) : fs::perms(0555));
+  fs::permissions(path_, root ? fs::perms(0644) : fs::perms(0444));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (root && setuid(65534) != 0) _exit(10);
+    Log log(false);
+    auto store = PreferencesStore::Open(path_.string(), log);
+    if (store->IsPersistent()) _exit(11);
+    if (store->GetInt("NumOfGamesPlayed", 0) != 41 || store->GetString("currentLanguage", "") != "German") _exit(12);
+    store->SetInt("NumOfGamesPlayed", 42);
+    if (store->GetInt("NumOfGamesPlayed", 0) != 42) _exit(13);
+    if (log.TakeNew().size() != 1) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(folder_.Path(), fs::perms(0700));
+  fs::permissions(path_, fs::perms(0600));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid, 11 persistent, 12 values lost, 13 write, 14 log";
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
 TEST_F(StoreTest, AFolderAtThePathIsLeftAlone) {
   fs::create_directory(path_);
   auto store = Open();
