@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -48,7 +49,7 @@ std::string ErrorText(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
   if (db != nullptr) {
     const std::string detail = sqlite3_errmsg(db);
-    if (!detail.empty() && detail != text) text += " (" + detail + ")";
+    if (!detail.empty() && detail != text) text += ": " + detail;
   }
   return text;
 }
@@ -79,6 +80,20 @@ QueryResult QueryOne(sqlite3* db, std::string_view sql) {
     result.rc = step == SQLITE_DONE ? SQLITE_OK : step;
   }
   return result;
+}
+
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri.push_back(c);
+    } else {
+      uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 std::string Timestamp() {
@@ -121,6 +136,7 @@ std::error_code MoveAside(const std::string& path, const std::string& target) {
 struct PreferencesStore::Impl {
   Log* log = nullptr;
   std::string path;  // empty in memory
+  bool readOnly = false;
   SqliteDb db;       // declared before the statements, so they are finalized first
   SqliteStatement selectValue, upsertValue, deleteValue, selectAll;
 
@@ -143,13 +159,25 @@ OpenAttempt PreferencesStore::Impl::Connect(const std::string& target) {
   if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  if (sqlite3_db_readonly(db.get(), "main") == 1) return {OpenOutcome::Unusable, "the file is read-only"};
+  readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
+  if (readOnly) {
+    // Without write access the shared-memory index of the write-ahead log cannot be made; reading the
+    // file as immutable needs none (a log left beside it by a killed run is then not seen).
+    db.reset();
+    raw = nullptr;
+    const int readRc = sqlite3_open_v2(ImmutableUri(target).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db.reset(raw);
+    if (readRc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), readRc)};
+    sqlite3_extended_result_codes(db.get(), 1);
+  }
 
   const bool inMemory = target == ":memory:";
   OpenAttempt attempt = CheckOrCreateSchema();
   if (attempt.outcome != OpenOutcome::Ready) return attempt;
-  attempt = SetDurability(inMemory);
-  if (attempt.outcome != OpenOutcome::Ready) return attempt;
+  if (!readOnly) {
+    attempt = SetDurability(inMemory);
+    if (attempt.outcome != OpenOutcome::Ready) return attempt;
+  }
   return PrepareAll();
 }
 
@@ -185,14 +213,17 @@ OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
   }
 
   if (applicationId.number != kApplicationId) {
-    return {OpenOutcome::NotAStore, "a SQLite file of another program (application id " +
-                                        std::to_string(applicationId.number) + ")"};
+    return {OpenOutcome::NotAStore, "a SQLite file of another program, application id " +
+                                        std::to_string(applicationId.number)};
   }
   if (version.number != kSchemaVersion) {
     return {OpenOutcome::NotAStore, "unknown store version " + std::to_string(version.number)};
   }
   const QueryResult table = QueryOne(handle, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'");
-  if (table.rc != SQLITE_OK || objects.number != 1 || table.text != std::string(kCreateTable)) {
+  if (table.rc != SQLITE_OK) {
+    return {IsContentError(table.rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, ErrorText(handle, table.rc)};
+  }
+  if (objects.number != 1 || table.text != std::string(kCreateTable)) {
     return {OpenOutcome::NotAStore, "unexpected tables"};
   }
   const QueryResult check = QueryOne(handle, "PRAGMA quick_check");
@@ -225,7 +256,10 @@ OpenAttempt PreferencesStore::Impl::PrepareAll() {
   for (const auto& [statement, sql] : statements) {
     int rc = SQLITE_OK;
     *statement = PrepareStatement(db.get(), sql, rc);
-    if (!*statement) return {OpenOutcome::NotAStore, ErrorText(db.get(), rc)};
+    // The layout was checked already, so only damage is a reason to move the file.
+    if (!*statement) {
+      return {IsContentError(rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, ErrorText(db.get(), rc)};
+    }
   }
   return {OpenOutcome::Ready, {}};
 }
@@ -263,6 +297,20 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
     log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason + "); moved it to " +
               target + " and started with an empty store");
     attempt = impl->Connect(path);
+  }
+  if (attempt.outcome == OpenOutcome::Ready && impl->readOnly) {
+    // The player's values are still worth showing; only this run's changes are lost.
+    PreferencesStore readOnlyFile(std::move(impl));
+    auto copy = OpenInMemory(log);
+    for (const Entry& entry : readOnlyFile.All()) {
+      if (entry.isInt) {
+        copy->SetInt(entry.key, entry.intValue);
+      } else {
+        copy->SetString(entry.key, entry.stringValue);
+      }
+    }
+    log.Write("Preferences store: " + path + " is read-only; its values are used, but this run's changes are kept in memory only");
+    return copy;
   }
   if (attempt.outcome != OpenOutcome::Ready) {
     log.Write("Preferences store: cannot use " + path + " (" + attempt.reason +

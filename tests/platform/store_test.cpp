@@ -1,0 +1,427 @@
+#include "platform/preferences_store.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace valence::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "valence-store-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  char c;
+  while (in.get(c)) bytes.push_back(c);
+  return bytes;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Files that were moved aside next to the store.
+std::vector<fs::path> AsideFiles(const fs::path& store) {
+  std::vector<fs::path> found;
+  const std::string prefix = store.filename().string() + ".corrupt-";
+  for (const auto& entry : fs::directory_iterator(store.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm") &&
+        !name.ends_with("-journal")) {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PreferencesStore> Open() { return PreferencesStore::Open(path_.string(), log_); }
+
+  TempFolder folder_;
+  fs::path path_ = folder_.Path() / "preferences.sqlite";
+  Log log_{false};
+};
+
+TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
+  {
+    auto store = Open();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->Path(), path_.string());
+    store->SetInt("NumOfGamesPlayed", 6);
+    store->SetString("PT:NZ:26:Ans", "1:0:1:");
+    store->SetString("currentLevel", "5");
+    store->SetInt("isSoundEnabled", 0);
+    store->SetInt("NumOfGamesPlayed", 7);  // overwrite
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 7);
+  EXPECT_EQ(store->GetString("PT:NZ:26:Ans", ""), "1:0:1:");
+  EXPECT_EQ(store->GetInt("isSoundEnabled", 1), 0);
+  // A string of digits stays a string.
+  EXPECT_EQ(store->GetString("currentLevel", ""), "5");
+  EXPECT_EQ(store->GetInt("currentLevel", -1), -1);
+
+  const std::vector<PreferencesStore::Entry> all = store->All();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].key, "NumOfGamesPlayed");
+  EXPECT_TRUE(all[0].isInt);
+  EXPECT_EQ(all[0].intValue, 7);
+  EXPECT_EQ(all[1].key, "PT:NZ:26:Ans");
+  EXPECT_FALSE(all[1].isInt);
+  EXPECT_EQ(all[1].stringValue, "1:0:1:");
+  EXPECT_EQ(all[2].key, "currentLevel");
+  EXPECT_EQ(all[3].key, "isSoundEnabled");
+  // A sound store is never reported, and nothing was moved aside.
+  EXPECT_TRUE(log_.TakeNew().empty());
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
+TEST_F(StoreTest, KeyHoldsOneKindAtATime) {
+  auto store = Open();
+  store->SetString("k", "text");
+  EXPECT_EQ(store->GetInt("k", 42), 42);
+  EXPECT_EQ(store->GetString("k", "none"), "text");
+
+  store->SetInt("k", 3);
+  EXPECT_EQ(store->GetString("k", "none"), "none");
+  EXPECT_EQ(store->GetInt("k", 42), 3);
+
+  store->SetString("k", "again");
+  EXPECT_EQ(store->GetInt("k", 42), 42);
+  ASSERT_EQ(store->All().size(), 1u);
+  EXPECT_FALSE(store->All()[0].isInt);
+}
+
+TEST_F(StoreTest, DefaultsHasKeyAndDelete) {
+  auto store = Open();
+  EXPECT_FALSE(store->HasKey("absent"));
+  EXPECT_EQ(store->GetInt("absent", -7), -7);
+  EXPECT_EQ(store->GetString("absent", "0:0:0"), "0:0:0");
+
+  store->SetString("empty", "");
+  EXPECT_TRUE(store->HasKey("empty"));  // an empty string is a value, not an absence
+  EXPECT_EQ(store->GetString("empty", "default"), "");
+
+  store->SetInt("zero", 0);
+  EXPECT_TRUE(store->HasKey("zero"));
+  store->DeleteKey("zero");
+  EXPECT_FALSE(store->HasKey("zero"));
+  EXPECT_EQ(store->GetInt("zero", 9), 9);
+  store->DeleteKey("never there");
+  EXPECT_EQ(store->All().size(), 1u);
+}
+
+TEST_F(StoreTest, ExtremeIntsRoundTrip) {
+  const int values[] = {INT_MIN, -1, 0, 1, INT_MAX};
+  {
+    auto store = Open();
+    for (int v : values) store->SetInt("v" + std::to_string(v), v);
+  }
+  auto store = Open();
+  for (int v : values) EXPECT_EQ(store->GetInt("v" + std::to_string(v), 12345), v);
+}
+
+TEST_F(StoreTest, OddTextIsStoredVerbatim) {
+  const std::vector<std::string> texts = {
+      "it's",
+      "\"quoted\"",
+      "100%",
+      "%s%n%d",
+      "_",
+      "'); DROP TABLE preferences; --",
+      "\" OR 1=1 --",
+      "?1 ?2 :name @x $y",
+      "back\\slash",
+      "tab\tnew\nline",
+      "   padded   ",
+      "\xC3\xB1 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\xA7\xAA",  // n-tilde, Japanese, an emoji
+      "\xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9",        // Arabic
+      "a\xCC\x81\xCC\xA7",                                             // combining marks
+      "\xEF\xBB\xBF" "BOM",
+      std::string(100000, 'x'),
+  };
+  {
+    auto store = Open();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      store->SetString(texts[i], texts[i]);
+      store->SetString("value:" + std::to_string(i), texts[i]);
+    }
+  }
+  auto store = Open();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(store->HasKey(texts[i])) << i;
+    EXPECT_EQ(store->GetString(texts[i], "<absent>"), texts[i]) << i;
+    EXPECT_EQ(store->GetString("value:" + std::to_string(i), "<absent>"), texts[i]) << i;
+  }
+  // Only these keys exist (nothing matched like a pattern, no table was dropped) and they come in byte order.
+  const auto all = store->All();
+  ASSERT_EQ(all.size(), 2 * texts.size());
+  for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].key, all[i].key);
+  EXPECT_FALSE(store->HasKey("%"));
+  EXPECT_FALSE(store->HasKey("it_s"));
+}
+
+TEST_F(StoreTest, KilledRightAfterWritesKeepsThem) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log log(false);
+    auto store = PreferencesStore::Open(path_.string(), log);
+    for (int i = 0; i < 30; ++i) store->SetInt("k" + std::to_string(i), i * i);
+    store->SetString("kind", "first a string");
+    store->SetInt("kind", 5);
+    store->SetString("last", "written");
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  // The killed writer never folded its log back: reopening has to recover from it.
+  EXPECT_TRUE(fs::exists(path_.string() + "-wal"));
+
+  auto store = Open();
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(store->GetInt("k" + std::to_string(i), -1), i * i) << i;
+  EXPECT_EQ(store->GetInt("kind", -1), 5);
+  EXPECT_EQ(store->GetString("last", ""), "written");
+  EXPECT_TRUE(log_.TakeNew().empty());
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
+// Builds a real store with enough entries to span many pages, closed cleanly.
+std::string StoreBytes(const fs::path& path) {
+  {
+    Log log(false);
+    auto store = PreferencesStore::Open(path.string(), log);
+    for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  std::string bytes = ReadFile(path);
+  fs::remove(path);
+  return bytes;
+}
+
+std::string SqliteFileBytes(const fs::path& path, const char* script) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.string().c_str(), &db);
+  sqlite3_exec(db, script, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::string bytes = ReadFile(path);
+  fs::remove(path);
+  return bytes;
+}
+
+struct BadFile {
+  const char* name;
+  std::string (*make)(const fs::path& scratch);
+};
+
+const BadFile kBadFiles[] = {
+    {"random bytes",
+     [](const fs::path&) {
+       std::mt19937 engine(99);
+       std::string bytes;
+       for (int i = 0; i < 8192; ++i) bytes.push_back(static_cast<char>(engine() & 0xff));
+       return bytes;
+     }},
+    {"plain text", [](const fs::path&) { return std::string("currentLanguage=French\n"); }},
+    {"foreign schema",
+     [](const fs::path& scratch) {
+       return SqliteFileBytes(scratch, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                                       "INSERT INTO notes (body) VALUES ('hello');");
+     }},
+    {"foreign table of the same name",
+     [](const fs::path& scratch) {
+       return SqliteFileBytes(scratch, "CREATE TABLE preferences (key TEXT, value BLOB);");
+     }},
+    {"other program's empty file", [](const fs::path& scratch) { return SqliteFileBytes(scratch, "PRAGMA user_version = 3;"); }},
+    {"store cut in half",
+     [](const fs::path& scratch) {
+       const std::string bytes = StoreBytes(scratch);
+       return bytes.substr(0, bytes.size() / 2);
+     }},
+    {"store cut inside its first page",
+     [](const fs::path& scratch) { return StoreBytes(scratch).substr(0, 60); }},
+    {"store with a damaged page",
+     [](const fs::path& scratch) {
+       std::string bytes = StoreBytes(scratch);
+       for (std::size_t i = 4096 * 3; i < 4096 * 3 + 64 && i < bytes.size(); ++i) bytes[i] = '\xff';
+       return bytes;
+     }},
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+
+class BadFileTest : public StoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFileTest, IsMovedAsideAndStoreStartsEmpty) {
+  const std::string original = GetParam().make(folder_.Path() / "scratch.sqlite");
+  ASSERT_FALSE(original.empty());
+  WriteFile(path_, original);
+
+  auto store = Open();
+  const std::vector<std::string> lines = log_.TakeNew();
+  ASSERT_EQ(lines.size(), 1u) << GetParam().name;
+  const std::vector<fs::path> aside = AsideFiles(path_);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), original);
+  EXPECT_NE(lines[0].find(path_.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->All().empty());
+  store->SetString("currentLanguage", "German");
+  store.reset();
+
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetString("currentLanguage", ""), "German");
+  EXPECT_TRUE(log_.TakeNew().empty());
+  EXPECT_EQ(AsideFiles(path_).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+TEST_F(StoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
+  WriteFile(path_, "first bad file");
+  Open().reset();
+  WriteFile(path_, "second bad file");
+  Open().reset();
+  const std::vector<fs::path> aside = AsideFiles(path_);
+  ASSERT_EQ(aside.size(), 2u);
+  std::vector<std::string> contents = {ReadFile(aside[0]), ReadFile(aside[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first bad file", "second bad file"}));
+  EXPECT_EQ(log_.TakeNew().size(), 2u);
+}
+
+TEST_F(StoreTest, ImpossiblePathFallsBackToMemory) {
+  WriteFile(folder_.Path() / "a-file", "not a folder");
+  const fs::path impossible = folder_.Path() / "a-file" / "preferences.sqlite";
+  auto store = PreferencesStore::Open(impossible.string(), log_);
+  const std::vector<std::string> lines = log_.TakeNew();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(impossible.string()), std::string::npos) << lines[0];
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->Path().empty());
+
+  store->SetInt("isSoundEnabled", 0);
+  store->SetString("currentLanguage", "Arabic");
+  EXPECT_EQ(store->GetInt("isSoundEnabled", 1), 0);
+  EXPECT_EQ(store->GetString("currentLanguage", ""), "Arabic");
+  EXPECT_EQ(ReadFile(folder_.Path() / "a-file"), "not a folder");
+  EXPECT_TRUE(log_.TakeNew().empty());
+}
+
+TEST_F(StoreTest, ReadOnlyFileIsReadButChangesStayInMemory) {
+  {
+    auto store = Open();
+    store->SetInt("NumOfGamesPlayed", 41);
+    store->SetString("currentLanguage", "German");
+  }
+  const std::string before = ReadFile(path_);
+  // Root writes anywhere, so a child gives up root; otherwise the permission bits are enough.
+  const bool root = geteuid() == 0;
+  fs::permissions(folder_.Path(), root ? fs::perms(0755) : fs::perms(0555));
+  fs::permissions(path_, root ? fs::perms(0644) : fs::perms(0444));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (root && setuid(65534) != 0) _exit(10);
+    Log log(false);
+    auto store = PreferencesStore::Open(path_.string(), log);
+    if (store->IsPersistent()) _exit(11);
+    if (store->GetInt("NumOfGamesPlayed", 0) != 41 || store->GetString("currentLanguage", "") != "German") _exit(12);
+    store->SetInt("NumOfGamesPlayed", 42);
+    if (store->GetInt("NumOfGamesPlayed", 0) != 42) _exit(13);
+    if (log.TakeNew().size() != 1) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(folder_.Path(), fs::perms(0700));
+  fs::permissions(path_, fs::perms(0600));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid, 11 persistent, 12 values lost, 13 write, 14 log";
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
+TEST_F(StoreTest, AFolderAtThePathIsLeftAlone) {
+  fs::create_directory(path_);
+  auto store = Open();
+  EXPECT_EQ(log_.TakeNew().size(), 1u);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(fs::is_directory(path_));
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
+TEST(StoreDefaultPath, FollowsDataHomeThenHome) {
+  TempFolder folder;
+  const std::string root = folder.Path().string();
+  const std::string dataHome = root + "/data";
+  const std::string home = root + "/home";
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{{"XDG_DATA_HOME", dataHome}, {"HOME", home}}, dataHome + "/valence/preferences.sqlite"},
+      {{{"HOME", home}}, home + "/.local/share/valence/preferences.sqlite"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", home}}, home + "/.local/share/valence/preferences.sqlite"},
+      {{{"XDG_DATA_HOME", "relative/data"}, {"HOME", home}}, home + "/.local/share/valence/preferences.sqlite"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = PreferencesStore::DefaultPath([&](const char* name) -> const char* {
+      const auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    });
+    EXPECT_EQ(path, c.expected);
+    EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path())) << path;
+  }
+}
+
+}  // namespace
+}  // namespace valence::platform
