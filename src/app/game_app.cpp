@@ -1,0 +1,71 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+
+#include "app/game_scene.h"
+#include "platform/open_url.h"
+
+namespace valence::app {
+
+std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error) {
+  std::unique_ptr<GameApp> app(new GameApp());  // private constructor
+  app->log_ = std::make_unique<platform::Log>(true);
+  platform::Log& log = *app->log_;
+
+  app->prefs_ = platform::PreferencesStore::Open(
+      options.prefsPath.empty() ? platform::PreferencesStore::DefaultPath() : options.prefsPath, log);
+  app->random_ = options.seed ? std::make_unique<platform::Random>(*options.seed) : std::make_unique<platform::Random>();
+
+  platform::DeviceInfo& device = app->device_;
+  device.systemMemoryMb = options.memoryMb ? *options.memoryMb : platform::DeviceInfo::ReadSystemMemoryMb();
+  device.systemLanguage = options.language ? *options.language
+                                           : platform::DeviceInfo::SystemLanguageFromEnvironment(
+                                                 [](const char* name) { return std::getenv(name); });
+  device.platform = options.android ? platform::PlatformKind::Android : platform::PlatformKind::Desktop;
+  device.screenWidth = options.screenWidth.value_or(1920);
+  device.screenHeight = options.screenHeight.value_or(1080);
+
+  app->audio_ = std::make_unique<platform::Audio>([&log](std::string_view line) { log.Write(line); });
+
+  std::string reason;
+  app->scene_ = BuildGameScene(&reason);
+  if (!app->scene_) {
+    if (error) *error = reason;
+    return nullptr;
+  }
+  app->events_ = std::make_unique<platform::EventSystem>(*app->scene_);
+  app->SetScreenSize(device.screenWidth, device.screenHeight);
+
+  GameServices services{app->tasks_, *app->prefs_, *app->random_, log, app->device_};
+  services.backKeyDown = [](void* self) { return static_cast<GameApp*>(self)->events_->BackKeyDownThisFrame(); };
+  services.backKeyContext = app.get();
+  app->game_ = std::make_unique<GameController>(services);
+  if (std::string problems = app->game_->BindScene(*app->scene_); !problems.empty()) {
+    if (error) *error = problems;
+    return nullptr;
+  }
+  app->tasks_.SetInitialDeltaTime(static_cast<float>(options.frameTime.value_or(1.0 / 60)));
+  app->game_->Start();
+  return app;
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::SetScreenSize(int widthPx, int heightPx) {
+  screenWidth_ = widthPx;
+  screenHeight_ = heightPx;
+  const platform::Vector2 pixels{static_cast<float>(widthPx), static_cast<float>(heightPx)};
+  scale_ = scene_->canvasScaler()->ScaleFactor(pixels);
+  scene_->sizeDelta = {pixels.x / scale_, pixels.y / scale_};
+  events_->SetScaleFactor(scale_);
+}
+
+void GameApp::Frame(float dt, double unscaledDt) {
+  // The scaler's match may change while the game runs (tall screens); keep the root in step.
+  SetScreenSize(screenWidth_, screenHeight_);
+  events_->Update(dt);
+  game_->Update();
+  tasks_.RunFrame(dt, unscaledDt);
+}
+
+}  // namespace valence::app

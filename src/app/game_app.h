@@ -1,0 +1,65 @@
+#pragma once
+
+// Everything a running game is made of, shared by the window and the headless front ends: the platform
+// services, the screen tree, the input and the controller. A front end delivers events, calls Frame()
+// once per frame and draws the tree.
+
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "platform/audio.h"
+#include "platform/device_info.h"
+#include "platform/event_system.h"
+#include "platform/frame_tasks.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+#include "platform/random.h"
+#include "platform/ui_node.h"
+#include "quiz/game_controller.h"
+
+namespace valence::app {
+
+class GameApp {
+ public:
+  // Builds the scene and the controller and runs the start-up sequence. Null, with the reason in
+  // *error, when the scene does not fit the game.
+  static std::unique_ptr<GameApp> Create(const Options& options, std::string* error);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Sizes the root to the screen (in reference units) through the canvas scaler.
+  void SetScreenSize(int widthPx, int heightPx);
+  // One frame: input steps, the controller's per-frame step, then the frame tasks.
+  void Frame(float dt, double unscaledDt = -1);
+
+  platform::Log& Log() { return *log_; }
+  platform::PreferencesStore& Prefs() { return *prefs_; }
+  platform::TaskScheduler& Tasks() { return tasks_; }
+  platform::EventSystem& Events() { return *events_; }
+  platform::Audio& Audio() { return *audio_; }
+  platform::UiNode& Scene() { return *scene_; }
+  GameController& Game() { return *game_; }
+  const platform::DeviceInfo& Device() const { return device_; }
+  float ScaleFactor() const { return scale_; }
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+
+ private:
+  GameApp() = default;
+
+  std::unique_ptr<platform::Log> log_;
+  platform::TaskScheduler tasks_;
+  std::unique_ptr<platform::PreferencesStore> prefs_;
+  std::unique_ptr<platform::Random> random_;
+  platform::DeviceInfo device_;
+  std::unique_ptr<platform::Audio> audio_;
+  std::unique_ptr<platform::UiNode> scene_;
+  std::unique_ptr<platform::EventSystem> events_;
+  std::unique_ptr<GameController> game_;
+  float scale_ = 1;
+  int screenWidth_ = 1920, screenHeight_ = 1080;
+};
+
+}  // namespace valence::app

@@ -1,0 +1,105 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace valence::app {
+namespace {
+
+TEST(CommandLine, ParsesEveryOption) {
+  const auto r = ParseCommandLine({"--headless", "--driver", "--prefs", "/tmp/p.sqlite", "--lang", "German",
+                                   "--screen", "2340x1080", "--memory-mb", "1024", "--platform", "android",
+                                   "--seed", "42", "--dt=0.1", "--autoplay", "recording", "--frames", "5"});
+  ASSERT_EQ(r.error, "");
+  const Options& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.driver);
+  EXPECT_EQ(o.prefsPath, "/tmp/p.sqlite");
+  EXPECT_EQ(o.language, "German");
+  EXPECT_EQ(o.screenWidth, 2340);
+  EXPECT_EQ(o.screenHeight, 1080);
+  EXPECT_EQ(o.memoryMb, 1024);
+  EXPECT_TRUE(o.android);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_DOUBLE_EQ(*o.frameTime, 0.1);
+  EXPECT_EQ(o.autoplay, AutoplayMode::Recording);
+  EXPECT_EQ(o.frames, 5);
+}
+
+TEST(CommandLine, RejectsBadInputWithOneClearReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--screen", "1920"}, "--screen expects"},
+      {{"--screen", "1920x"}, "--screen expects"},
+      {{"--screen", "0x1080"}, "--screen expects"},
+      {{"--screen", "1920x1080x3"}, "--screen expects"},
+      {{"--memory-mb", "-5"}, "--memory-mb expects"},
+      {{"--memory-mb", "lots"}, "--memory-mb expects"},
+      {{"--seed", "-1"}, "--seed expects"},
+      {{"--seed", "99999999999999999999999"}, "--seed expects"},
+      {{"--dt", "0"}, "--dt expects"},
+      {{"--dt", "nan"}, "--dt expects"},
+      {{"--platform", "ios"}, "--platform expects"},
+      {{"--autoplay", "yes"}, "--autoplay expects"},
+      {{"--prefs"}, "--prefs needs a value"},
+      {{"--headless=1"}, "--headless takes no value"},
+      {{"--driver"}, "--driver needs --headless"},
+  };
+  for (const Case& c : cases) {
+    const auto r = ParseCommandLine(c.args);
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+  const std::string help = HelpText();
+  for (const char* option : {"--headless", "--driver", "--prefs", "--lang", "--screen", "--memory-mb", "--platform",
+                             "--seed", "--dt", "--autoplay", "--fullscreen", "--version", "--help"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+struct ProcessResult {
+  int status;
+  std::string output;
+};
+
+ProcessResult RunValence(const std::string& args) {
+  const std::string command = "SDL_AUDIODRIVER=dummy " + std::string(VALENCE_BINARY) + " " + args + " 2>&1";
+  ProcessResult run{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(Executable, ExitStatusAndMessages) {
+  const ProcessResult version = RunValence("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("valence ", 0), 0u) << version.output;
+
+  const ProcessResult bad = RunValence("--screen huge");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.output, "valence: --screen expects WIDTHxHEIGHT with sides from 64 to 16384, got 'huge'\n");
+
+  const std::string prefs = ::testing::TempDir() + "valence_exec_prefs.sqlite";
+  std::remove(prefs.c_str());
+  const ProcessResult headless = RunValence("--headless --frames 30 --prefs " + prefs);
+  EXPECT_EQ(headless.status, 0) << headless.output;
+}
+
+}  // namespace
+}  // namespace valence::app
