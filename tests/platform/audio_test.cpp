@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/cue_synthesis.h"
+
+namespace valence::platform {
+namespace {
+
+// Sets SDL's audio driver for one test and puts the old value back.
+class AudioDriver {
+ public:
+  explicit AudioDriver(const char* driver) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old;
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  }
+  ~AudioDriver() {
+    if (old_) {
+      setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+  AudioDriver(const AudioDriver&) = delete;
+  AudioDriver& operator=(const AudioDriver&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(Audio, PlaysAreRecordedAndDifferentCuesSoundTogether) {
+  AudioDriver driver("dummy");
+  std::vector<std::string> log;
+  Audio audio([&log](std::string_view line) { log.emplace_back(line); });
+  ASSERT_TRUE(audio.HasDevice());
+  EXPECT_TRUE(log.empty()) << log.front();  // every cue was prepared
+
+  // The two longest cues, so both are still sounding when asked.
+  audio.Play("right", 0.5f);
+  audio.Play("wrong", 3);
+  EXPECT_TRUE(audio.IsPlaying("right"));
+  EXPECT_TRUE(audio.IsPlaying("wrong"));
+  audio.Play("right", 1);  // restarts on its own channel rather than taking another
+  EXPECT_EQ(audio.PlayingCount(), 2);
+  audio.Play("thunder", 1);
+  audio.Play("page", -1);
+
+  EXPECT_EQ(audio.TakePlayed(), (std::vector<PlayedCue>{{"right", 0.5f}, {"wrong", 1}, {"right", 1}, {"page", 0}}));
+  EXPECT_TRUE(audio.TakePlayed().empty());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("thunder"), std::string::npos);
+}
+
+TEST(Audio, WithoutADeviceItIsSilentSaysSoOnceAndStillRecords) {
+  AudioDriver driver("no-such-driver");
+  std::vector<std::string> log;
+  Audio audio([&log](std::string_view line) { log.emplace_back(line); });
+  EXPECT_FALSE(audio.HasDevice());
+  EXPECT_EQ(log.size(), 1u);
+  audio.Play("menu", 1);
+  audio.Play("back", 0.25f);
+  EXPECT_FALSE(audio.IsPlaying("menu"));
+  EXPECT_EQ(audio.PlayingCount(), 0);
+  EXPECT_EQ(audio.TakePlayed(), (std::vector<PlayedCue>{{"menu", 1}, {"back", 0.25f}}));
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(CueSynthesis, EveryCueIsShortSoftAndStartsAndEndsInSilence) {
+  constexpr int rate = 44100;
+  std::vector<std::vector<std::int16_t>> all;
+  for (std::string_view name : kCueNames) {
+    const std::vector<std::int16_t> pcm = SynthesizeCue(name, rate);
+    ASSERT_GT(pcm.size(), static_cast<std::size_t>(rate / 50)) << name;   // longer than 20 ms
+    EXPECT_LT(pcm.size(), static_cast<std::size_t>(rate / 2)) << name;    // shorter than half a second
+    int peak = 0;
+    for (std::int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 32767 / 4) << name;
+    EXPECT_LT(peak, 32767 / 2) << name;  // room for several cues at once
+    EXPECT_LT(std::abs(static_cast<int>(pcm.front())), 330) << name;  // no click at either end
+    EXPECT_LT(std::abs(static_cast<int>(pcm.back())), 330) << name;
+    for (const auto& earlier : all) EXPECT_NE(earlier, pcm) << name;
+    all.push_back(pcm);
+  }
+  EXPECT_TRUE(SynthesizeCue("thunder", rate).empty());
+  EXPECT_TRUE(SynthesizeCue("menu", 0).empty());
+}
+
+TEST(CueSynthesis, WavFileHeaderDescribesTheSamples) {
+  const std::vector<std::int16_t> pcm{0, 1000, -1000, 32767, -32768};
+  const std::vector<std::uint8_t> wav = WavFile(pcm, 22050);
+  ASSERT_EQ(wav.size(), 44 + pcm.size() * 2);
+  auto u32 = [&wav](std::size_t at) {
+    return static_cast<std::uint32_t>(wav[at] | (wav[at + 1] << 8) | (wav[at + 2] << 16)) |
+           (static_cast<std::uint32_t>(wav[at + 3]) << 24);
+  };
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(u32(4), wav.size() - 8);
+  EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+  EXPECT_EQ(u32(24), 22050u);
+  EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
+  EXPECT_EQ(u32(40), pcm.size() * 2);
+  EXPECT_EQ(wav[44 + 6], 0xFF);  // 32767, little endian
+  EXPECT_EQ(wav[44 + 7], 0x7F);
+  EXPECT_EQ(wav[44 + 8], 0x00);  // -32768
+  EXPECT_EQ(wav[44 + 9], 0x80);
+}
+
+}  // namespace
+}  // namespace valence::platform
