@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/automation_driver.h"
 #include "app/game_app.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const float dt = static_cast<float>(options.frameTime.value_or(1.0 / 60));
+  if (options.driver) {
+    AutomationDriver driver(*app, dt, nullptr);
+    return driver.Run(std::cin, std::cout);
+  }
   if (options.headless) {
     for (int i = 0; i < options.frames; ++i) app->Frame(dt);
     return 0;

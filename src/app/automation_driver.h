@@ -1,0 +1,34 @@
+#pragma once
+
+// The automation protocol: JSON Lines requests on an input stream, one JSON response line per request.
+// Time moves only on request. Every request goes through the same input path a player uses.
+//
+// Positions: `tap` with x, y takes screen pixels, origin top left; `drag` moves by dx, dy reference
+// units in the tree's own space (x right, y up).
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "app/game_app.h"
+
+namespace valence::app {
+
+class AutomationDriver {
+ public:
+  using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
+
+  AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot);
+
+  // Answers one request line; sets *quit when the request ends the process.
+  std::string Handle(const std::string& line, bool* quit);
+  // Reads requests until end of input or `quit`; returns the exit status.
+  int Run(std::istream& in, std::ostream& out);
+
+ private:
+  GameApp& app_;
+  float frameTime_;
+  Screenshot screenshot_;
+};
+
+}  // namespace valence::app
