@@ -46,6 +46,10 @@ struct Margins {
 
 enum class LabelKind : std::uint8_t { Rich, Basic };
 
+// Which icons a label's <sprite=N> draws: the answer icons (0 right tick, 1 wrong cross, 2 clock) or the
+// arrows of the question-type titles (0 pointing right, 1 pointing left).
+enum class SpriteSet : std::uint8_t { AnswerIcons, Arrows };
+
 // A rich-text label (markup tags) or a basic text label (plain text).
 struct TextLabel {
   LabelKind kind = LabelKind::Rich;
@@ -61,6 +65,7 @@ struct TextLabel {
   bool wrap = true;
   bool enabled = true;
   bool raycastTarget = false;
+  SpriteSet spriteSet = SpriteSet::AnswerIcons;
   bool IsRich() const { return kind == LabelKind::Rich; }
 };
 

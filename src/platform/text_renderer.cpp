@@ -1,16 +1,427 @@
 #include "platform/text_renderer.h"
 
-// Placeholder until the Pango renderer lands: measures nothing, draws nothing.
-namespace valence::platform {
+#include <cairo.h>
+#include <pango/pangocairo.h>
 
-struct TextRenderer::Impl {};
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/rich_text_markup.h"
+
+namespace valence::platform {
+namespace {
+
+struct GObjectUnref {
+  void operator()(gpointer object) const {
+    if (object) g_object_unref(object);
+  }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct FontDescriptionFree {
+  void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
+};
+struct AttrListUnref {
+  void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
+};
+struct GFree {
+  void operator()(void* p) const { g_free(p); }
+};
+struct LayoutIterFree {
+  void operator()(PangoLayoutIter* iter) const { pango_layout_iter_free(iter); }
+};
+struct GlyphStringFree {
+  void operator()(PangoGlyphString* glyphs) const { pango_glyph_string_free(glyphs); }
+};
+struct FontOptionsDestroy {
+  void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+};
+
+constexpr float kMaxFontSize = 1000;  // reference units; a label never needs more
+constexpr int kAutoSizeSteps = 10;
+constexpr double kFitSlackPixels = 0.5;
+constexpr double kSpriteAscent = 0.8;  // of the sprite's em square, above the baseline
+constexpr double kThickStrokeEm = 0.06;
+constexpr double kOutlineStrokeEm = 0.18;
+
+// A sprite's code in its shape attribute: set and index, never 0.
+constexpr unsigned kSpriteSetShift = 16;
+
+double ToPixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+
+void SourceRgba(cairo_t* cr, double& r, double& g, double& b, double& a) {
+  r = g = b = 0;
+  a = 1;
+  cairo_pattern_t* source = cairo_get_source(cr);
+  if (cairo_pattern_get_type(source) == CAIRO_PATTERN_TYPE_SOLID) cairo_pattern_get_rgba(source, &r, &g, &b, &a);
+}
+
+// Draws an icon in the square (x, y)-(x + s, y + s), y down.
+void DrawSprite(cairo_t* cr, SpriteSet set, int index, double x, double y, double s) {
+  double r = 0, g = 0, b = 0, a = 1;
+  SourceRgba(cr, r, g, b, a);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, s * 0.14);
+  if (set == SpriteSet::Arrows && (index == 0 || index == 1)) {
+    const double dir = index == 0 ? 1 : -1;
+    const double cx = x + s / 2, cy = y + s / 2;
+    cairo_move_to(cr, cx - dir * s * 0.36, cy);
+    cairo_line_to(cr, cx + dir * s * 0.36, cy);
+    cairo_move_to(cr, cx + dir * s * 0.06, cy - s * 0.3);
+    cairo_line_to(cr, cx + dir * s * 0.36, cy);
+    cairo_line_to(cr, cx + dir * s * 0.06, cy + s * 0.3);
+    cairo_set_source_rgba(cr, r, g, b, a);
+    cairo_stroke(cr);
+  } else if (set == SpriteSet::AnswerIcons && index == 0) {
+    cairo_move_to(cr, x + s * 0.14, y + s * 0.52);
+    cairo_line_to(cr, x + s * 0.4, y + s * 0.78);
+    cairo_line_to(cr, x + s * 0.88, y + s * 0.22);
+    cairo_set_source_rgba(cr, 0.30, 0.69, 0.31, a);
+    cairo_stroke(cr);
+  } else if (set == SpriteSet::AnswerIcons && index == 1) {
+    cairo_move_to(cr, x + s * 0.2, y + s * 0.2);
+    cairo_line_to(cr, x + s * 0.8, y + s * 0.8);
+    cairo_move_to(cr, x + s * 0.8, y + s * 0.2);
+    cairo_line_to(cr, x + s * 0.2, y + s * 0.8);
+    cairo_set_source_rgba(cr, 0.90, 0.30, 0.26, a);
+    cairo_stroke(cr);
+  } else if (set == SpriteSet::AnswerIcons && index == 2) {
+    const double cx = x + s / 2, cy = y + s / 2;
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_arc(cr, cx, cy, s * 0.42, 0, 2 * std::numbers::pi);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, cy - s * 0.26);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + s * 0.2, cy);
+    cairo_set_source_rgba(cr, r, g, b, a);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+void RenderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer) {
+  if (doPath) return;
+  const auto code = GPOINTER_TO_UINT(attr->data);
+  if (code == 0) return;
+  const auto set = static_cast<SpriteSet>((code >> kSpriteSetShift) & 0xFFu);
+  const int index = static_cast<int>((code & 0xFFFFu) - 1);
+  double x = 0, y = 0;
+  cairo_get_current_point(cr, &x, &y);
+  const double size = ToPixels(attr->logical_rect.width);
+  DrawSprite(cr, set, index, x + ToPixels(attr->logical_rect.x), y + ToPixels(attr->logical_rect.y), size);
+}
+
+PangoAlignment HorizontalAlignment(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Left:
+    case TextAlignment::BottomLeft:
+      return PANGO_ALIGN_LEFT;
+    case TextAlignment::TopRight:
+    case TextAlignment::Right:
+    case TextAlignment::BottomRight:
+      return PANGO_ALIGN_RIGHT;
+    default:
+      return PANGO_ALIGN_CENTER;
+  }
+}
+
+// 0 top, 1 middle, 2 bottom.
+int VerticalAlignment(TextAlignment a) { return static_cast<int>(a) / 3; }
+
+// Fonts for Latin, Cyrillic and Arabic first; the CJK face that suits the script the text shows.
+const char* FamiliesFor(std::string_view text) {
+  bool kana = false, hangul = false;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 == 0xE3) {
+      const auto b1 = static_cast<unsigned char>(text[i + 1]);
+      if (b1 >= 0x81 && b1 <= 0x83) kana = true;  // U+3040..U+30FF
+    } else if (b0 >= 0xEA && b0 <= 0xED) {
+      hangul = true;  // U+A000..U+DFFF, in practice the Hangul syllables
+    }
+  }
+  if (kana) return "Noto Sans, Noto Sans Arabic, Noto Sans CJK JP";
+  if (hangul) return "Noto Sans, Noto Sans Arabic, Noto Sans CJK KR";
+  return "Noto Sans, Noto Sans Arabic, Noto Sans CJK SC";
+}
+
+}  // namespace
+
+struct TextRenderer::Impl {
+  GObjectPtr<PangoFontMap> fontMap{pango_cairo_font_map_new()};
+  GObjectPtr<PangoContext> context{pango_font_map_create_context(fontMap.get())};
+
+  Impl() {
+    // At 72 dpi a point is a pixel, so the markup's sizes are device pixels.
+    pango_cairo_context_set_resolution(context.get(), 72);
+    std::unique_ptr<cairo_font_options_t, FontOptionsDestroy> options(cairo_font_options_create());
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context.get(), options.get());
+    pango_cairo_context_set_shape_renderer(context.get(), RenderShape, nullptr, nullptr);
+    pango_context_set_base_dir(context.get(), PANGO_DIRECTION_LTR);
+  }
+
+  struct Laid {
+    GObjectPtr<PangoLayout> layout;
+    RichTextMarkup markup;
+    double fontPixels = 0;
+    double offsetX = 0;  // where the layout's origin goes in the box, pixels
+    double offsetY = 0;
+    double width = 0;    // logical size, pixels
+    double height = 0;
+    bool fits = true;
+  };
+
+  Laid Lay(const TextLabel& label, Vector2 box, float pixelsPerUnit, float fontSize, float opacity,
+           PangoWrapMode wrapMode) const {
+    Laid laid;
+    laid.fontPixels = std::max(0.01, static_cast<double>(fontSize) * pixelsPerUnit);
+    RichTextStyle style;
+    style.color = label.color;
+    style.color.a = std::clamp(label.color.a * opacity, 0.0f, 1.0f);
+    style.fontSizePixels = static_cast<float>(laid.fontPixels);
+    style.pixelsPerUnit = pixelsPerUnit;
+    style.material = MaterialFromName(label.material);
+    laid.markup = label.IsRich() ? ConvertRichText(label.text, style) : ConvertPlainText(label.text, style);
+
+    PangoAttrList* rawAttrs = nullptr;
+    char* rawText = nullptr;
+    if (!pango_parse_markup(laid.markup.markup.c_str(), -1, 0, &rawAttrs, &rawText, nullptr, nullptr)) {
+      // Cannot happen with the converter's output; show the text as typed rather than nothing.
+      laid.markup = ConvertPlainText(label.text, style);
+      if (!pango_parse_markup(laid.markup.markup.c_str(), -1, 0, &rawAttrs, &rawText, nullptr, nullptr)) {
+        rawAttrs = pango_attr_list_new();
+        rawText = g_strdup("");
+        laid.markup = {};
+      }
+    }
+    std::unique_ptr<PangoAttrList, AttrListUnref> attrs(rawAttrs);
+    std::unique_ptr<char, GFree> text(rawText);
+    const std::string_view plain(text.get());
+
+    for (const SpritePlacement& sprite : laid.markup.sprites) {
+      if (plain.substr(sprite.textOffset, 3) != "\uFFFC") continue;
+      const double em = laid.fontPixels * sprite.sizeScale;
+      const int side = static_cast<int>(std::lround(em * PANGO_SCALE));
+      PangoRectangle rect{0, -static_cast<int>(std::lround(em * kSpriteAscent * PANGO_SCALE)), side, side};
+      const unsigned code = (static_cast<unsigned>(label.spriteSet) << kSpriteSetShift) |
+                            static_cast<unsigned>(std::min(sprite.sprite, 0xFFFE) + 1);
+      PangoAttribute* shape = pango_attr_shape_new_with_data(&rect, &rect, GUINT_TO_POINTER(code), nullptr, nullptr);
+      shape->start_index = static_cast<guint>(sprite.textOffset);
+      shape->end_index = static_cast<guint>(sprite.textOffset + 3);
+      pango_attr_list_insert(attrs.get(), shape);
+    }
+
+    laid.layout.reset(pango_layout_new(context.get()));
+    PangoLayout* layout = laid.layout.get();
+    std::unique_ptr<PangoFontDescription, FontDescriptionFree> font(pango_font_description_new());
+    pango_font_description_set_family(font.get(), FamiliesFor(plain));
+    pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
+    pango_font_description_set_absolute_size(font.get(), laid.fontPixels * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font.get());
+    pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_alignment(layout, HorizontalAlignment(label.alignment));
+    pango_layout_set_text(layout, plain.data(), static_cast<int>(plain.size()));
+    pango_layout_set_attributes(layout, attrs.get());
+
+    const double boxW = static_cast<double>(box.x) * pixelsPerUnit;
+    const double boxH = static_cast<double>(box.y) * pixelsPerUnit;
+    const double marginLeft = label.margin.left * pixelsPerUnit + laid.markup.marginPixels;
+    const double marginRight = label.margin.right * pixelsPerUnit + laid.markup.marginPixels;
+    const double marginTop = label.margin.top * pixelsPerUnit;
+    const double marginBottom = label.margin.bottom * pixelsPerUnit;
+    const double availW = std::max(1.0, boxW - marginLeft - marginRight);
+    const double availH = std::max(0.0, boxH - marginTop - marginBottom);
+    if (label.wrap) {
+      pango_layout_set_width(layout, static_cast<int>(availW * PANGO_SCALE));
+      pango_layout_set_wrap(layout, wrapMode);
+    }
+
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    laid.width = ToPixels(logical.width);
+    laid.height = ToPixels(logical.height);
+    laid.fits = laid.width <= availW + kFitSlackPixels && laid.height <= availH + kFitSlackPixels &&
+                !BreaksInsideWord(layout, plain);
+
+    // With a width, Pango aligns each line inside it; without one the block is placed here.
+    if (label.wrap) {
+      laid.offsetX = marginLeft;
+    } else {
+      const PangoAlignment h = HorizontalAlignment(label.alignment);
+      const double free = availW - laid.width;
+      laid.offsetX = marginLeft - ToPixels(logical.x) +
+                     (h == PANGO_ALIGN_LEFT ? 0 : h == PANGO_ALIGN_CENTER ? free / 2 : free);
+    }
+    const int v = VerticalAlignment(label.alignment);
+    const double freeH = availH - laid.height;
+    laid.offsetY = marginTop - ToPixels(logical.y) + (v == 0 ? 0 : v == 1 ? freeH / 2 : freeH);
+    return laid;
+  }
+
+  // A wrapped line that starts where no line break is allowed was cut inside a word.
+  static bool BreaksInsideWord(PangoLayout* layout, std::string_view text) {
+    if (pango_layout_get_line_count(layout) <= 1) return false;
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+      const auto* line = static_cast<PangoLayoutLine*>(l->data);
+      if (line->start_index <= 0) continue;
+      const auto index = static_cast<std::size_t>(line->start_index);
+      if (index <= text.size() && text[index - 1] == '\n') continue;
+      const long offset = g_utf8_pointer_to_offset(text.data(), text.data() + index);
+      if (offset < count && !attrs[offset].is_line_break) return true;
+    }
+    return false;
+  }
+
+  Laid LayFitted(const TextLabel& label, Vector2 box, float pixelsPerUnit, float opacity) const {
+    const float fixed = std::clamp(label.fontSize, 0.01f, kMaxFontSize);
+    if (!label.autoSize) return Lay(label, box, pixelsPerUnit, fixed, opacity, PANGO_WRAP_WORD_CHAR);
+    const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
+    const float bottom = std::clamp(label.fontSizeMin, 0.01f, top);
+    // Fit tests never cut words; the shown layout may, when even the smallest size leaves a word too wide.
+    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD).fits; };
+    float best = bottom;
+    if (fits(top)) {
+      best = top;
+    } else if (fits(bottom)) {
+      float lo = bottom, hi = top;  // lo fits, hi does not
+      for (int step = 0; step < kAutoSizeSteps; ++step) {
+        const float mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+      }
+      best = lo;
+    }
+    return Lay(label, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD_CHAR);
+  }
+
+  static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {
+    TextMetrics m;
+    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    m.fontSize = static_cast<float>(laid.fontPixels) / ppu;
+    m.extent = {static_cast<float>(laid.width) / ppu, static_cast<float>(laid.height) / ppu};
+    m.unknownGlyphs = pango_layout_get_unknown_glyphs_count(laid.layout.get());
+    return m;
+  }
+
+  // Thick and outlined text: a stroke under the fill, around the glyphs of each stroke range.
+  static void StrokeRanges(cairo_t* cr, const Laid& laid) {
+    if (laid.markup.strokes.empty()) return;
+    std::unique_ptr<PangoLayoutIter, LayoutIterFree> iter(pango_layout_get_iter(laid.layout.get()));
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+      if (run == nullptr) continue;
+      PangoRectangle logical{};
+      pango_layout_iter_get_run_extents(iter.get(), nullptr, &logical);
+      const double baseline = ToPixels(pango_layout_iter_get_baseline(iter.get()) - run->y_offset);
+      double r = 0, g = 0, b = 0, a = 1;
+      RunColor(run, r, g, b, a);
+      const double em = FontPixels(run, laid.fontPixels);
+      const PangoGlyphString* glyphs = run->glyphs;
+      double x = ToPixels(logical.x);
+      int i = 0;
+      while (i < glyphs->num_glyphs) {
+        const auto byte = static_cast<std::size_t>(run->item->offset + glyphs->log_clusters[i]);
+        const StrokeRange* range = RangeAt(laid.markup, byte);
+        if (range == nullptr) {
+          x += ToPixels(glyphs->glyphs[i].geometry.width);
+          ++i;
+          continue;
+        }
+        int j = i;
+        std::unique_ptr<PangoGlyphString, GlyphStringFree> part(pango_glyph_string_new());
+        double width = 0;
+        while (j < glyphs->num_glyphs &&
+               RangeAt(laid.markup, static_cast<std::size_t>(run->item->offset + glyphs->log_clusters[j])) == range) {
+          ++j;
+        }
+        pango_glyph_string_set_size(part.get(), j - i);
+        for (int k = i; k < j; ++k) {
+          part->glyphs[k - i] = glyphs->glyphs[k];
+          part->log_clusters[k - i] = glyphs->log_clusters[k];
+          width += ToPixels(glyphs->glyphs[k].geometry.width);
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, baseline);
+        pango_cairo_glyph_string_path(cr, run->item->analysis.font, part.get());
+        const bool outline = range->material == FontMaterial::Outlined;
+        cairo_set_line_width(cr, em * (outline ? kOutlineStrokeEm : kThickStrokeEm));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        if (outline) {
+          cairo_set_source_rgba(cr, 0.12, 0.12, 0.12, a);
+        } else {
+          cairo_set_source_rgba(cr, r, g, b, a);
+        }
+        cairo_stroke(cr);
+        x += width;
+        i = j;
+      }
+    } while (pango_layout_iter_next_run(iter.get()));
+  }
+
+  static const StrokeRange* RangeAt(const RichTextMarkup& markup, std::size_t byte) {
+    for (const StrokeRange& range : markup.strokes) {
+      if (byte >= range.begin && byte < range.end) return &range;
+    }
+    return nullptr;
+  }
+
+  static void RunColor(const PangoLayoutRun* run, double& r, double& g, double& b, double& a) {
+    r = g = b = 0;
+    a = 1;
+    for (GSList* l = run->item->analysis.extra_attrs; l != nullptr; l = l->next) {
+      const auto* attr = static_cast<const PangoAttribute*>(l->data);
+      if (attr->klass->type == PANGO_ATTR_FOREGROUND) {
+        const PangoColor& c = reinterpret_cast<const PangoAttrColor*>(attr)->color;
+        r = c.red / 65535.0;
+        g = c.green / 65535.0;
+        b = c.blue / 65535.0;
+      } else if (attr->klass->type == PANGO_ATTR_FOREGROUND_ALPHA) {
+        a = reinterpret_cast<const PangoAttrInt*>(attr)->value / 65535.0;
+      }
+    }
+  }
+
+  static double FontPixels(const PangoLayoutRun* run, double fallback) {
+    std::unique_ptr<PangoFontDescription, FontDescriptionFree> d(pango_font_describe(run->item->analysis.font));
+    const double size = ToPixels(pango_font_description_get_size(d.get()));
+    return size > 0 ? size : fallback;
+  }
+};
 
 TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
 
-TextMetrics TextRenderer::Measure(const TextLabel& label, Vector2, float) { return {label.fontSize, {}, 0}; }
-TextMetrics TextRenderer::Draw(cairo_t*, const TextLabel& label, Vector2, float, float) {
-  return {label.fontSize, {}, 0};
+TextMetrics TextRenderer::Measure(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  pango_context_set_matrix(impl_->context.get(), nullptr);
+  const Impl::Laid laid = impl_->LayFitted(label, size, pixelsPerUnit, 1);
+  return Impl::MetricsOf(laid, pixelsPerUnit);
+}
+
+TextMetrics TextRenderer::Draw(cairo_t* cr, const TextLabel& label, Vector2 size, float pixelsPerUnit, float opacity) {
+  if (cr == nullptr) return Measure(label, size, pixelsPerUnit);
+  pango_cairo_update_context(cr, impl_->context.get());
+  const Impl::Laid laid = impl_->LayFitted(label, size, pixelsPerUnit, opacity);
+  cairo_save(cr);
+  cairo_translate(cr, laid.offsetX, laid.offsetY);
+  Impl::StrokeRanges(cr, laid);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 0);
+  const Color& c = label.color;
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, std::clamp(c.a * opacity, 0.0f, 1.0f));
+  pango_cairo_show_layout(cr, laid.layout.get());
+  cairo_restore(cr);
+  return Impl::MetricsOf(laid, pixelsPerUnit);
 }
 
 }  // namespace valence::platform

@@ -2,6 +2,14 @@
 
 // Lays out and draws the text of a label (rich markup or plain text) with Pango over the Noto fonts.
 // The compositor caches what Draw produces until the label's text, size or style changes.
+//
+// Label texts are in display order: shaped Arabic (ShapeArabic) is already visual. So every line of every
+// label is laid out inside a left-to-right override (see WrapLeftToRightOverride; the markup converter
+// inserts it), and Pango never reorders a second time. Rich labels understand the tags listed in
+// rich_text_markup.h; basic labels show their text as typed. Every material is the bold face (thick adds a
+// stroke in the text colour, outlined a dark stroke under the fill). <sprite=N> draws the icons of the
+// label's SpriteSet. With autoSize the size is the largest between fontSizeMin and fontSizeMax (found by
+// bisection) at which the text fits the box without cutting a word; at the minimum it may overflow.
 
 #include <memory>
 #include <string_view>
