@@ -1,0 +1,272 @@
+#include "platform/compositor.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/grid_layout.h"
+#include "platform/sprites.h"
+
+namespace valence::platform {
+namespace {
+
+cairo_matrix_t ToCairo(const Affine& m) {
+  cairo_matrix_t c;
+  cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return c;
+}
+
+// True when `m` only translates (up to rounding of the pixel size), so a bitmap can be copied
+// pixel for pixel.
+bool IsPlainTranslation(const Affine& m) {
+  constexpr float kTolerance = 2e-3f;
+  return std::fabs(m.b) < kTolerance && std::fabs(m.c) < kTolerance && std::fabs(m.a - 1) < kTolerance &&
+         std::fabs(m.d - 1) < kTolerance;
+}
+
+bool IsAxisAligned(const Affine& m) { return m.b == 0 && m.c == 0; }
+
+std::array<Vector2, 4> Corners(const Rect& r, const Affine& m) {
+  return {m.Apply(r.Min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.height})};
+}
+
+}  // namespace
+
+Compositor::Compositor(int width, int height) {
+  pendingViewports_.reserve(16);
+  clipStack_.reserve(16);
+  Resize(width, height);
+}
+
+Compositor::~Compositor() = default;
+
+void Compositor::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (surface_ && width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  cr_.reset();
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+  cr_.reset(cairo_create(surface_.get()));
+}
+
+void Compositor::Draw(UiNode& root) {
+  mapping_ = FitRootToScreen(root, {static_cast<float>(width_), static_cast<float>(height_)});
+  stats_ = {};
+  cairo_t* cr = cr_.get();
+  cairo_reset_clip(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, background_.r, background_.g, background_.b, background_.a);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  clip_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+  pendingViewports_.clear();
+  VisitNode(root, mapping_.WorldToPixelMatrix(), false);
+  cairo_surface_flush(surface_.get());
+  sprites_.EndFrame();
+  textCache_.EndFrame();
+}
+
+void Compositor::VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing) {
+  if (!node.ActiveSelf()) return;
+  if (const Canvas* canvas = node.canvas()) {
+    if (!canvas->enabled) return;
+    drawing = true;
+  }
+  const Affine toPixel = parentToPixel * node.LocalMatrix();
+
+  // A viewport found inside its scroll view clips itself and everything below it.
+  int clipsPushed = 0;
+  if (!pendingViewports_.empty()) {
+    const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), &node);
+    if (it != pendingViewports_.end()) {
+      pendingViewports_.erase(it);
+      PushClip(node, toPixel);
+      ++clipsPushed;
+    }
+  }
+
+  if (drawing) {
+    if (const Image* image = node.image(); image && image->enabled) DrawImage(node, *image, toPixel);
+    if (const TextLabel* label = node.label(); label && label->enabled) DrawLabel(node, *label, toPixel);
+  }
+
+  ApplyGridLayout(node);
+
+  const UiNode* viewportBelow = nullptr;
+  if (const ScrollView* view = node.scrollView()) {
+    const UiNode* clipNode = view->viewport ? view->viewport : &node;
+    if (clipNode != &node && clipNode->IsDescendantOf(node)) {
+      viewportBelow = clipNode;
+      pendingViewports_.push_back(clipNode);
+    } else {
+      const Affine clipToPixel = clipNode == &node ? toPixel : mapping_.WorldToPixelMatrix() * clipNode->WorldMatrix();
+      PushClip(*clipNode, clipToPixel);
+      ++clipsPushed;
+    }
+  }
+
+  for (const auto& child : node.Children()) VisitNode(*child, toPixel, drawing);
+
+  if (viewportBelow) {
+    // An inactive viewport was never reached; forget it.
+    const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), viewportBelow);
+    if (it != pendingViewports_.end()) pendingViewports_.erase(it);
+  }
+  for (; clipsPushed > 0; --clipsPushed) {
+    cairo_restore(cr_.get());
+    clip_ = clipStack_.back();
+    clipStack_.pop_back();
+  }
+}
+
+void Compositor::PushClip(const UiNode& clipNode, const Affine& toPixel) {
+  cairo_t* cr = cr_.get();
+  const Rect r = clipNode.LocalRect();
+  const auto corners = Corners(r, toPixel);
+  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+           std::max<double>(box.y1, c.y)};
+  }
+  cairo_save(cr);
+  cairo_new_path(cr);
+  if (IsAxisAligned(toPixel)) {
+    // Whole pixels keep the clip a cheap region and its edge sharp.
+    box = {std::round(box.x0), std::round(box.y0), std::round(box.x1), std::round(box.y1)};
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  } else {
+    cairo_move_to(cr, corners[0].x, corners[0].y);
+    for (int i = 1; i < 4; ++i) cairo_line_to(cr, corners[static_cast<std::size_t>(i)].x, corners[static_cast<std::size_t>(i)].y);
+    cairo_close_path(cr);
+  }
+  cairo_clip(cr);
+  const ClipBox saved = clip_;
+  clip_ = {std::max(clip_.x0, box.x0), std::max(clip_.y0, box.y0), std::min(clip_.x1, box.x1),
+           std::min(clip_.y1, box.y1)};
+  clipStack_.push_back(saved);
+}
+
+bool Compositor::OutsideClip(const Rect& r, const Affine& toPixel) const {
+  const auto corners = Corners(r, toPixel);
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const Vector2& c : corners) {
+    x0 = std::min<double>(x0, c.x);
+    y0 = std::min<double>(y0, c.y);
+    x1 = std::max<double>(x1, c.x);
+    y1 = std::max<double>(y1, c.y);
+  }
+  return x1 <= clip_.x0 || y1 <= clip_.y0 || x0 >= clip_.x1 || y0 >= clip_.y1;
+}
+
+void Compositor::DrawImage(const UiNode& node, const Image& image, const Affine& toPixel) {
+  if (!(image.color.a > 0)) return;
+  const Rect r = node.LocalRect();
+  if (!(r.width > 0) || !(r.height > 0) || OutsideClip(r, toPixel)) return;
+  const SpriteId id = FindSprite(image.sprite).value_or(SpriteId::Square);
+  cairo_t* cr = cr_.get();
+  ++stats_.imagesDrawn;
+
+  if (id == SpriteId::Square) {
+    cairo_new_path(cr);
+    if (IsAxisAligned(toPixel)) {
+      const auto corners = Corners(r, toPixel);
+      const double x0 = std::round(std::min(corners[0].x, corners[2].x));
+      const double x1 = std::round(std::max(corners[0].x, corners[2].x));
+      const double y0 = std::round(std::min(corners[0].y, corners[2].y));
+      const double y1 = std::round(std::max(corners[0].y, corners[2].y));
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    } else {
+      const cairo_matrix_t m = ToCairo(toPixel);
+      cairo_set_matrix(cr, &m);
+      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+      cairo_identity_matrix(cr);
+    }
+    cairo_set_source_rgba(cr, image.color.r, image.color.g, image.color.b, image.color.a);
+    cairo_fill(cr);
+    return;
+  }
+
+  const Vector2 axisX = toPixel.ApplyLinear({r.width, 0});
+  const Vector2 axisY = toPixel.ApplyLinear({0, r.height});
+  const int w = static_cast<int>(std::lround(std::hypot(axisX.x, axisX.y)));
+  const int h = static_cast<int>(std::lround(std::hypot(axisY.x, axisY.y)));
+  if (w < 1 || h < 1) return;
+  cairo_surface_t* sprite = sprites_.Get(id, w, h, image.color);
+  const int sw = cairo_image_surface_get_width(sprite);
+  const int sh = cairo_image_surface_get_height(sprite);
+  // Sprite pixels (y down from the top edge) to the node's local space, then to the screen.
+  const Affine spriteToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
+                               Affine::Scale(r.width / static_cast<float>(sw), -r.height / static_cast<float>(sh));
+  PaintSurface(sprite, spriteToPixel, image.color.a);
+}
+
+void Compositor::DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel) {
+  if (!(label.color.a > 0) || label.text.empty()) return;
+  const Rect r = node.LocalRect();
+  const float pixelsPerUnit = std::hypot(toPixel.a, toPixel.b);
+  if (!(pixelsPerUnit > 0)) return;
+  const CachedText& text = textCache_.Get(label, {r.width, r.height}, pixelsPerUnit);
+  if (!text.surface) return;
+  const int sw = cairo_image_surface_get_width(text.surface);
+  const int sh = cairo_image_surface_get_height(text.surface);
+  const float unitsPerPixel = 1 / text.pixelsPerUnit;
+  const Affine textToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
+                             Affine::Scale(unitsPerPixel, -unitsPerPixel) * Affine::Translation(text.offset);
+  const Rect surfaceRect{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
+  if (OutsideClip(surfaceRect, textToPixel)) return;
+  ++stats_.labelsDrawn;
+  PaintSurface(text.surface, textToPixel, label.color.a);
+}
+
+void Compositor::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
+  cairo_t* cr = cr_.get();
+  if (IsPlainTranslation(toPixel)) {
+    // Whole-pixel placement: a straight copy, no filtering.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  } else {
+    const cairo_matrix_t m = ToCairo(toPixel);
+    cairo_set_matrix(cr, &m);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  }
+  cairo_new_path(cr);
+  if (alpha >= 1) {
+    cairo_paint(cr);
+  } else {
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_identity_matrix(cr);
+}
+
+bool Compositor::Capture(const std::string& path) const {
+  cairo_surface_flush(surface_.get());
+  return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+const std::uint8_t* Compositor::Pixels() const { return cairo_image_surface_get_data(surface_.get()); }
+
+int Compositor::Stride() const { return cairo_image_surface_get_stride(surface_.get()); }
+
+Pixel Compositor::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  std::uint32_t word = 0;
+  const std::uint8_t* row = Pixels() + static_cast<std::ptrdiff_t>(y) * Stride();
+  std::memcpy(&word, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof word);
+  const auto channel = [&](int shift) { return static_cast<unsigned>((word >> shift) & 0xffu); };
+  const unsigned a = channel(24);
+  if (a == 0) return {};
+  const auto unpremultiply = [&](unsigned c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+  return {unpremultiply(channel(16)), unpremultiply(channel(8)), unpremultiply(channel(0)), static_cast<std::uint8_t>(a)};
+}
+
+}  // namespace valence::platform

@@ -1,0 +1,101 @@
+#pragma once
+
+// Draws the UI tree into a software ARGB32 image every frame. Window and headless front ends both
+// draw through this; they differ only in what they do with the finished image.
+//
+// What is drawn: the subtrees under nodes with an enabled Canvas, active nodes only, in tree order
+// (a node's image, then its label, then its children in order). A disabled canvas hides its whole
+// subtree, nested canvases included; nodes outside every canvas draw nothing themselves, but enabled
+// canvases below them do. Only the root's canvas scaler counts. A scroll view clips its content to its
+// viewport: when the viewport lies inside the view, the viewport's own subtree is clipped to the
+// viewport's rectangle, otherwise the view's children are clipped to it (the view itself without one).
+// Grid layouts are applied to the visited nodes before their children are placed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cairo_handles.h"
+#include "platform/screen_mapping.h"
+#include "platform/sprite_cache.h"
+#include "platform/text_cache.h"
+#include "platform/text_renderer.h"
+#include "platform/ui_node.h"
+
+namespace valence::platform {
+
+// One pixel, not premultiplied.
+struct Pixel {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(Pixel, Pixel) = default;
+};
+
+struct FrameStats {
+  int imagesDrawn = 0;
+  int labelsDrawn = 0;  // labels that put ink on the frame
+};
+
+class Compositor {
+ public:
+  // Sides below 1 pixel are raised to 1.
+  Compositor(int width, int height);
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  void Resize(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The colour under everything, a pale grey unless changed.
+  void SetBackground(Color color) { background_ = color; }
+
+  // Sizes the root to the screen, lays out grids and draws the frame.
+  void Draw(UiNode& root);
+  // The mapping of the last Draw (reference units to pixels).
+  const ScreenMapping& Mapping() const { return mapping_; }
+  const FrameStats& Stats() const { return stats_; }
+
+  // Writes the current frame as PNG; false when the file cannot be written.
+  bool Capture(const std::string& path) const;
+
+  // --- pixel access for front ends and tests
+  cairo_surface_t* Surface() const { return surface_.get(); }
+  // Rows of premultiplied ARGB32 pixels, each a native-endian 32-bit word 0xAARRGGBB.
+  const std::uint8_t* Pixels() const;
+  int Stride() const;  // bytes per row
+  // The pixel at (x, y), origin top left; transparent black outside the image.
+  Pixel PixelAt(int x, int y) const;
+
+  TextRenderer& Text() { return textRenderer_; }
+  // How many times label text was laid out and rasterised, and sprites rasterised, since creation.
+  std::uint64_t TextRenderCount() const { return textCache_.RenderCount(); }
+  std::uint64_t SpriteRasterCount() const { return sprites_.RasterCount(); }
+
+ private:
+  struct ClipBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
+  void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
+  void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
+  // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
+  void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
+  void PushClip(const UiNode& clipNode, const Affine& toPixel);
+  bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
+
+  int width_ = 1;
+  int height_ = 1;
+  Color background_{0.945f, 0.953f, 0.965f, 1};
+  SurfaceHandle surface_;
+  ContextHandle cr_;
+  ScreenMapping mapping_;
+  FrameStats stats_;
+  ClipBox clip_;
+  std::vector<ClipBox> clipStack_;
+  std::vector<const UiNode*> pendingViewports_;
+  TextRenderer textRenderer_;
+  TextCache textCache_{textRenderer_};
+  SpriteCache sprites_;
+};
+
+}  // namespace valence::platform

@@ -1,0 +1,55 @@
+#pragma once
+
+// A place the compositor's frames go to and input events come from: a desktop window or an offscreen
+// screen. Everything above this (drawing, input handling, the game) runs the same code for both.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace valence::platform {
+
+class Compositor;
+
+enum class ScreenKey : std::uint8_t { Escape, Return, Backspace, F11, Other };
+
+enum class ScreenEventKind : std::uint8_t {
+  PointerDown,
+  PointerMove,
+  PointerUp,
+  KeyDown,
+  TextInput,    // text entered (UTF-8)
+  TextEditing,  // the input method's text being composed, not entered yet
+  Quit,
+  Resize,
+};
+
+struct ScreenEvent {
+  ScreenEventKind kind = ScreenEventKind::Quit;
+  Vector2 position;         // pointer events: screen pixels, origin top left
+  int pointer = 0;          // 0 the mouse, 1 and up touch fingers
+  bool pressed = false;     // PointerMove: a button or finger is down
+  ScreenKey key = ScreenKey::Other;
+  bool repeat = false;      // KeyDown: sent again by a held key
+  std::string text;         // TextInput, TextEditing
+  int width = 0;            // Resize: the new size in pixels
+  int height = 0;
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  // The size frames must have, in pixels.
+  virtual int PixelWidth() const = 0;
+  virtual int PixelHeight() const = 0;
+  // Appends the events that arrived since the last call, oldest first.
+  virtual void PollEvents(std::vector<ScreenEvent>& events) = 0;
+  // Shows the compositor's current frame.
+  virtual void Present(const Compositor& compositor) = 0;
+  // Whether typed text (and the on-screen or input-method keyboard) is wanted.
+  virtual void SetTextInput(bool active) = 0;
+};
+
+}  // namespace valence::platform

@@ -1,0 +1,169 @@
+#include "platform/sdl_window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/compositor.h"
+
+namespace valence::platform {
+namespace {
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+ScreenKey KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return ScreenKey::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return ScreenKey::Return;
+    case SDLK_BACKSPACE: return ScreenKey::Backspace;
+    case SDLK_F11: return ScreenKey::F11;
+    default: return ScreenKey::Other;
+  }
+}
+
+}  // namespace
+
+void SdlWindow::Deleters::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+void SdlWindow::Deleters::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+void SdlWindow::Deleters::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+SdlWindow::VideoSubsystem::VideoSubsystem() {
+  if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    throw std::runtime_error(
+        "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, "
+        "or set SDL_VIDEODRIVER");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlError("cannot start the video system");
+}
+
+SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+SdlWindow::SdlWindow(const SdlWindowOptions& options) : fullscreen_(options.fullscreen) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(options.width, 64), std::max(options.height, 64), flags));
+  if (!window_) throw SdlError("cannot open a window");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) throw SdlError("cannot create a renderer for the window");
+  UpdatePixelSize();
+}
+
+SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::UpdatePixelSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
+    SDL_GetWindowSize(window_.get(), &w, &h);
+  }
+  pixelWidth_ = std::max(w, 1);
+  pixelHeight_ = std::max(h, 1);
+}
+
+Vector2 SdlWindow::ToPixels(float windowX, float windowY) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const float sx = w > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(w) : 1.0f;
+  const float sy = h > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(h) : 1.0f;
+  return {windowX * sx, windowY * sy};
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullscreen_ = fullscreen;
+  }
+  UpdatePixelSize();
+}
+
+void SdlWindow::SetTextInput(bool active) {
+  if (active) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
+void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ScreenEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        out.kind = ScreenEventKind::Quit;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+        UpdatePixelSize();
+        out.kind = ScreenEventKind::Resize;
+        out.width = pixelWidth_;
+        out.height = pixelHeight_;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; the mouse copies SDL makes of them would count twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        out.kind = mouseDown_ ? ScreenEventKind::PointerDown : ScreenEventKind::PointerUp;
+        out.position = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+        out.kind = ScreenEventKind::PointerMove;
+        out.position = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        out.pressed = mouseDown_;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        out.kind = e.type == SDL_FINGERDOWN ? ScreenEventKind::PointerDown
+                   : e.type == SDL_FINGERUP ? ScreenEventKind::PointerUp
+                                            : ScreenEventKind::PointerMove;
+        out.position = {e.tfinger.x * static_cast<float>(pixelWidth_), e.tfinger.y * static_cast<float>(pixelHeight_)};
+        out.pointer = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+        out.pressed = e.type != SDL_FINGERUP;
+        break;
+      case SDL_KEYDOWN:
+        out.kind = ScreenEventKind::KeyDown;
+        out.key = KeyOf(e.key.keysym.sym);
+        out.repeat = e.key.repeat != 0;
+        if (out.key == ScreenKey::F11 && !out.repeat) SetFullscreen(!fullscreen_);
+        break;
+      case SDL_TEXTINPUT:
+        out.kind = ScreenEventKind::TextInput;
+        out.text = e.text.text;
+        break;
+      case SDL_TEXTEDITING:
+        out.kind = ScreenEventKind::TextEditing;
+        out.text = e.edit.text;
+        break;
+      default: continue;
+    }
+    events.push_back(std::move(out));
+  }
+}
+
+void SdlWindow::Present(const Compositor& compositor) {
+  const int w = compositor.Width(), h = compositor.Height();
+  if (!texture_ || w != textureWidth_ || h != textureHeight_) {
+    // Cairo's ARGB32 is a native-endian 32-bit word, which is what SDL calls ARGB8888.
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!texture_) throw SdlError("cannot create the frame texture");
+    textureWidth_ = w;
+    textureHeight_ = h;
+  }
+  cairo_surface_flush(compositor.Surface());
+  SDL_UpdateTexture(texture_.get(), nullptr, compositor.Pixels(), compositor.Stride());
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
+}
+
+}  // namespace valence::platform

@@ -1,0 +1,70 @@
+#pragma once
+
+// The desktop front end: an SDL2 window (landscape, resizable) showing the compositor's frames at the
+// window's full pixel resolution (sharp on high-density displays) with vsync. F11 switches fullscreen;
+// the key is still reported.
+
+#include <memory>
+#include <string>
+
+#include "platform/screen.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace valence::platform {
+
+struct SdlWindowOptions {
+  std::string title = "Valence";
+  int width = 1600;  // window size in screen points
+  int height = 740;
+  bool fullscreen = false;
+};
+
+class SdlWindow final : public Screen {
+ public:
+  // Throws std::runtime_error with a readable message when no window can be opened (no display, no
+  // video driver).
+  explicit SdlWindow(const SdlWindowOptions& options = {});
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  int PixelWidth() const override { return pixelWidth_; }
+  int PixelHeight() const override { return pixelHeight_; }
+  void PollEvents(std::vector<ScreenEvent>& events) override;
+  void Present(const Compositor& compositor) override;
+  void SetTextInput(bool active) override;
+
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const { return fullscreen_; }
+
+ private:
+  struct Deleters {
+    void operator()(SDL_Window* w) const;
+    void operator()(SDL_Renderer* r) const;
+    void operator()(SDL_Texture* t) const;
+  };
+  struct VideoSubsystem {
+    VideoSubsystem();
+    ~VideoSubsystem();
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+  };
+  void UpdatePixelSize();
+  Vector2 ToPixels(float windowX, float windowY) const;
+
+  VideoSubsystem video_;
+  std::unique_ptr<SDL_Window, Deleters> window_;
+  std::unique_ptr<SDL_Renderer, Deleters> renderer_;
+  std::unique_ptr<SDL_Texture, Deleters> texture_;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  int pixelWidth_ = 1;
+  int pixelHeight_ = 1;
+  bool fullscreen_ = false;
+  bool mouseDown_ = false;
+};
+
+}  // namespace valence::platform

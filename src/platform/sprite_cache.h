@@ -1,0 +1,40 @@
+#pragma once
+
+// Rasterised sprites, one surface per sprite, pixel size and tint colour, so that a frame that shows
+// what the last one showed draws no shapes at all.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/cairo_handles.h"
+#include "platform/geometry.h"
+#include "platform/sprites.h"
+
+namespace valence::platform {
+
+class SpriteCache {
+ public:
+  // Sides are clamped to this many pixels.
+  static constexpr int kMaxSide = 8192;
+  // Entries not used for this many frames are freed.
+  static constexpr std::uint64_t kKeepFrames = 120;
+
+  // The sprite drawn at width x height pixels in the tint's colour (its opacity is left to the caller),
+  // premultiplied ARGB32. The surface stays owned by the cache and valid until EndFrame evicts it.
+  cairo_surface_t* Get(SpriteId id, int width, int height, Color tint);
+  void EndFrame();
+
+  std::size_t EntryCount() const { return entries_.size(); }
+  std::uint64_t RasterCount() const { return rasterCount_; }
+
+ private:
+  struct Entry {
+    SurfaceHandle surface;
+    std::uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::uint64_t, Entry> entries_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t rasterCount_ = 0;
+};
+
+}  // namespace valence::platform

@@ -1,0 +1,93 @@
+#include "platform/text_cache.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace valence::platform {
+namespace {
+
+bool SameScale(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(std::fabs(a), std::fabs(b)); }
+bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+}  // namespace
+
+bool TextCache::SameLayout(const Inputs& in, const TextLabel& label, Vector2 size) {
+  return in.kind == label.kind && SameRgb(in.color, label.color) && in.fontSize == label.fontSize &&
+         in.autoSize == label.autoSize && in.fontSizeMin == label.fontSizeMin &&
+         in.fontSizeMax == label.fontSizeMax && in.alignment == label.alignment && in.margin == label.margin &&
+         in.wrap == label.wrap && in.size == size && in.text == label.text && in.material == label.material;
+}
+
+const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  auto [it, added] = entries_.try_emplace(&label);
+  Entry& entry = it->second;
+  entry.lastUsed = frame_;
+  const bool sameLayout = !added && SameLayout(entry.inputs, label, size);
+  const bool scaleMoving = !SameScale(pixelsPerUnit, entry.lastRequestedScale);
+  const bool sameScale = SameScale(pixelsPerUnit, entry.result.pixelsPerUnit);
+  entry.lastRequestedScale = pixelsPerUnit;
+  if (sameLayout && (sameScale || scaleMoving)) return entry.result;
+  Render(entry, label, size, pixelsPerUnit);
+  return entry.result;
+}
+
+void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  ++renderCount_;
+  Inputs& in = entry.inputs;
+  in.kind = label.kind;
+  in.text = label.text;
+  in.color = label.color;
+  in.fontSize = label.fontSize;
+  in.autoSize = label.autoSize;
+  in.fontSizeMin = label.fontSizeMin;
+  in.fontSizeMax = label.fontSizeMax;
+  in.alignment = label.alignment;
+  in.material = label.material;
+  in.margin = label.margin;
+  in.wrap = label.wrap;
+  in.size = size;
+  entry.surface.reset();
+  entry.result = CachedText{nullptr, {}, pixelsPerUnit};
+  if (label.text.empty() || !(pixelsPerUnit > 0)) return;
+
+  // Record first, then rasterise exactly the ink: text that overflows its box is kept whole, and a
+  // label that shows nothing costs no bitmap.
+  TextLabel opaque = label;
+  opaque.color.a = 1;
+  const SurfaceHandle recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+  {
+    const ContextHandle cr(cairo_create(recording.get()));
+    renderer_.Draw(cr.get(), opaque, size, pixelsPerUnit, 1);
+  }
+  double x = 0, y = 0, w = 0, h = 0;
+  cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);
+  if (!(w > 0) || !(h > 0)) return;
+  // Runaway markup cannot ask for an unbounded bitmap: keep to a generous frame around the box.
+  const double boxW = size.x * pixelsPerUnit, boxH = size.y * pixelsPerUnit;
+  const double reach = std::max({boxW, boxH, 64.0});
+  const double left = std::max(std::floor(x), -reach), top = std::max(std::floor(y), -reach);
+  const double right = std::min(std::ceil(x + w), boxW + reach), bottom = std::min(std::ceil(y + h), boxH + reach);
+  constexpr double kMaxSide = 8192;
+  const int width = static_cast<int>(std::min(right - left, kMaxSide));
+  const int height = static_cast<int>(std::min(bottom - top, kMaxSide));
+  if (width <= 0 || height <= 0) return;
+  entry.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  {
+    const ContextHandle cr(cairo_create(entry.surface.get()));
+    cairo_set_source_surface(cr.get(), recording.get(), -left, -top);
+    cairo_paint(cr.get());
+  }
+  cairo_surface_flush(entry.surface.get());
+  entry.result.surface = entry.surface.get();
+  entry.result.offset = {static_cast<float>(left), static_cast<float>(top)};
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 30 != 0) return;
+  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace valence::platform

@@ -1,0 +1,73 @@
+#pragma once
+
+// Rendered labels: each label's text is laid out and rasterised once per change of what it shows
+// (text, box size, font sizes, colour, alignment, material, margins, pixel scale) and the bitmap is
+// reused by every later frame. The label's opacity is not part of it: fades cost nothing.
+//
+// While a label's pixel scale keeps changing from frame to frame (a zoom or scale animation), the last
+// bitmap is scaled instead of laying the text out again on every frame; it is rendered afresh at the
+// new scale once the scale holds still for a frame.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/cairo_handles.h"
+#include "platform/components.h"
+#include "platform/geometry.h"
+#include "platform/text_renderer.h"
+
+namespace valence::platform {
+
+struct CachedText {
+  cairo_surface_t* surface = nullptr;  // null when the label draws nothing
+  Vector2 offset;                      // the bitmap's top left relative to the box's, in its pixels
+  float pixelsPerUnit = 1;             // the scale the bitmap was rendered at
+};
+
+class TextCache {
+ public:
+  // Entries of labels not drawn for this many frames are freed.
+  static constexpr std::uint64_t kKeepFrames = 300;
+
+  explicit TextCache(TextRenderer& renderer) : renderer_(renderer) {}
+
+  // The bitmap of `label` laid out in a box of `size` reference units at `pixelsPerUnit`.
+  const CachedText& Get(const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  void EndFrame();
+
+  std::uint64_t RenderCount() const { return renderCount_; }
+  std::size_t EntryCount() const { return entries_.size(); }
+
+ private:
+  struct Inputs {
+    LabelKind kind = LabelKind::Rich;
+    std::string text;
+    Color color;
+    float fontSize = 0;
+    bool autoSize = false;
+    float fontSizeMin = 0;
+    float fontSizeMax = 0;
+    TextAlignment alignment = TextAlignment::Center;
+    std::string material;
+    Margins margin;
+    bool wrap = true;
+    Vector2 size;
+  };
+  struct Entry {
+    Inputs inputs;
+    SurfaceHandle surface;
+    CachedText result;
+    float lastRequestedScale = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  static bool SameLayout(const Inputs& inputs, const TextLabel& label, Vector2 size);
+  void Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit);
+
+  TextRenderer& renderer_;
+  std::unordered_map<const TextLabel*, Entry> entries_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t renderCount_ = 0;
+};
+
+}  // namespace valence::platform

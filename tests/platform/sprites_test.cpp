@@ -1,0 +1,125 @@
+#include "platform/sprites.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "platform/cairo_handles.h"
+#include "platform/compositor_fixture.h"
+#include "platform/sprite_cache.h"
+
+namespace valence::platform {
+namespace {
+
+int InkedPixels(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int count = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t p = 0;
+      std::memcpy(&p, data + y * stride + x * 4, 4);
+      count += (p >> 24) > 0 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+std::uint32_t PixelOf(cairo_surface_t* s, int x, int y) {
+  std::uint32_t p = 0;
+  std::memcpy(&p, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4, 4);
+  return p;
+}
+
+TEST(Sprites, EveryNameIsKnownAndDrawsInkInsideItsBoxOnly) {
+  const std::set<std::string_view> expected = {
+      "cell_thin", "cell_medium", "cell_thick", "cell_thin_highlight", "cell_medium_highlight",
+      "cell_thick_highlight", "custom_box", "custom_box_selected", "tick", "cross", "tick_white_faded",
+      "cross_white_faded", "zoom_in", "zoom_out", "arrow_left", "arrow_right", "icon_right", "icon_wrong",
+      "icon_clock", "gear", "back_arrow", "page_dot", "panel", "pill", "square"};
+  EXPECT_EQ(std::set<std::string_view>(SpriteNames().begin(), SpriteNames().end()), expected);
+  for (const std::string_view name : SpriteNames()) {
+    ASSERT_TRUE(IsKnownSprite(name)) << name;
+    // Drawn in the middle of a larger surface: ink must appear, and only within the box.
+    const SurfaceHandle s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 96, 64));
+    const ContextHandle cr(cairo_create(s.get()));
+    cairo_translate(cr.get(), 16, 8);
+    DrawSprite(cr.get(), *FindSprite(name), 64, 48, {1, 1, 1, 1});
+    const int inked = InkedPixels(s.get());
+    EXPECT_GT(inked, 64 * 48 / 20) << name;
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr.get(), 0, 0, 64, 48);
+    cairo_fill(cr.get());
+    EXPECT_EQ(InkedPixels(s.get()), 0) << name << " draws outside its box";
+  }
+}
+
+TEST(Sprites, NamesResolveByTable) {
+  const struct { const char* name; bool known; } cases[] = {
+      {"", true}, {"square", true}, {"gear", true}, {"Gear", false}, {"cell_thin ", false}, {"nonsense", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsKnownSprite(c.name), c.known) << '"' << c.name << '"';
+  EXPECT_EQ(FindSprite(""), SpriteId::Square);
+  EXPECT_EQ(SpriteName(SpriteId::IconClock), "icon_clock");
+  EXPECT_EQ(InlineIconSprite(0), SpriteId::IconRight);
+  EXPECT_EQ(InlineIconSprite(2), SpriteId::IconClock);
+  EXPECT_FALSE(InlineIconSprite(3).has_value());
+  EXPECT_FALSE(InlineIconSprite(-1).has_value());
+}
+
+TEST(Sprites, TintMultipliesTheWhiteFillAndDarkensTheBorder) {
+  SpriteCache cache;
+  cairo_surface_t* cell = cache.Get(SpriteId::CellThick, 100, 100, {1, 0.5f, 0, 1});
+  EXPECT_EQ(PixelOf(cell, 50, 50), 0xffff8000u);  // the white fill becomes the tint
+  const std::uint32_t border = PixelOf(cell, 50, 3);
+  EXPECT_EQ(border >> 24, 0xffu);
+  EXPECT_LT((border >> 16) & 0xff, 0xffu);
+  EXPECT_EQ(border & 0xff, 0u);  // no blue in the tint, none in the border
+  EXPECT_EQ(PixelOf(cell, 0, 0) >> 24, 0u) << "rounded corners are transparent";
+}
+
+TEST(SpriteCache, ReusesSurfacesAndEvictsUnusedOnes) {
+  SpriteCache cache;
+  cairo_surface_t* a = cache.Get(SpriteId::Gear, 40, 40, {1, 1, 1, 1});
+  EXPECT_EQ(cache.Get(SpriteId::Gear, 40, 40, {1, 1, 1, 0.2f}), a) << "opacity is not part of the bitmap";
+  EXPECT_EQ(cache.RasterCount(), 1u);
+  cache.Get(SpriteId::Gear, 41, 40, {1, 1, 1, 1});
+  cache.Get(SpriteId::Gear, 40, 40, {1, 0, 1, 1});
+  EXPECT_EQ(cache.RasterCount(), 3u);
+  EXPECT_EQ(cairo_image_surface_get_width(cache.Get(SpriteId::Pill, 0, 100000, {})), 1);
+  for (std::uint64_t i = 0; i <= SpriteCache::kKeepFrames + 30; ++i) {
+    cache.Get(SpriteId::Gear, 40, 40, {1, 1, 1, 1});
+    cache.EndFrame();
+  }
+  EXPECT_EQ(cache.EntryCount(), 1u);
+}
+
+class SpriteImageTest : public ::testing::Test, public testing::CompositorFixture {};
+
+TEST_F(SpriteImageTest, EverySpriteImageShowsOnScreenAndRedrawsFromTheCache) {
+  const auto names = SpriteNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    UiNode& n = Box(*root, std::string(names[i]).c_str(), {static_cast<float>(i % 8) * 240, static_cast<float>(i / 8) * 260},
+                    {200, 200}, {1, 1, 1, 1});
+    n.image()->sprite = std::string(names[i]);
+  }
+  compositor.Draw(*root);
+  const auto rasterised = compositor.SpriteRasterCount();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    int inked = 0;
+    const int x0 = static_cast<int>(i % 8) * 120, y1 = kHeight - static_cast<int>(i / 8) * 130;
+    for (int y = y1 - 100; y < y1; ++y) {
+      for (int x = x0; x < x0 + 100; ++x) inked += At(x, y) == kBlack ? 0 : 1;
+    }
+    EXPECT_GT(inked, 200) << names[i];
+  }
+  compositor.Draw(*root);
+  EXPECT_EQ(compositor.SpriteRasterCount(), rasterised);
+}
+
+}  // namespace
+}  // namespace valence::platform
