@@ -4,6 +4,7 @@
 
 #include "app/game_scene.h"
 #include "platform/open_url.h"
+#include "platform/screen_mapping.h"
 
 namespace valence::app {
 
@@ -54,9 +55,7 @@ GameApp::~GameApp() = default;
 void GameApp::SetScreenSize(int widthPx, int heightPx) {
   screenWidth_ = widthPx;
   screenHeight_ = heightPx;
-  const platform::Vector2 pixels{static_cast<float>(widthPx), static_cast<float>(heightPx)};
-  scale_ = scene_->canvasScaler()->ScaleFactor(pixels);
-  scene_->sizeDelta = {pixels.x / scale_, pixels.y / scale_};
+  scale_ = platform::FitRootToScreen(*scene_, {static_cast<float>(widthPx), static_cast<float>(heightPx)}).scale;
   events_->SetScaleFactor(scale_);
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/automation_driver.h"
+#include "app/front_end.h"
 #include "app/game_app.h"
 
 int main(int argc, char** argv) {
@@ -28,15 +28,7 @@ int main(int argc, char** argv) {
     std::cerr << "valence: " << error << "\n";
     return 1;
   }
-  const float dt = static_cast<float>(options.frameTime.value_or(1.0 / 60));
-  if (options.driver) {
-    AutomationDriver driver(*app, dt, nullptr);
-    return driver.Run(std::cin, std::cout);
-  }
-  if (options.headless) {
-    for (int i = 0; i < options.frames; ++i) app->Frame(dt);
-    return 0;
-  }
-  std::cerr << "valence: the window front end is not built yet; run with --headless\n";
-  return 1;
+  if (options.driver) return RunDriver(*app, options);
+  if (options.headless) return RunHeadless(*app, options);
+  return RunWindow(*app, options);
 }

@@ -1,0 +1,123 @@
+#include "app/front_end.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/automation_driver.h"
+#include "platform/compositor.h"
+#include "platform/headless_screen.h"
+#include "platform/sdl_window.h"
+
+namespace valence::app {
+
+using platform::ScreenEventKind;
+using platform::ScreenKey;
+
+FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
+    : app_(app), screen_(screen), compositor_(std::make_unique<platform::Compositor>(screen.PixelWidth(), screen.PixelHeight())) {
+  app_.Events().SetTextInputHandler([this](bool active) { screen_.SetTextInput(active); });
+  FollowScreenSize();
+}
+
+FrontEnd::~FrontEnd() = default;
+
+void FrontEnd::FollowScreenSize() {
+  if (screen_.PixelWidth() != compositor_->Width() || screen_.PixelHeight() != compositor_->Height()) {
+    compositor_->Resize(screen_.PixelWidth(), screen_.PixelHeight());
+  }
+  if (screen_.PixelWidth() != app_.ScreenWidth() || screen_.PixelHeight() != app_.ScreenHeight()) {
+    app_.SetScreenSize(screen_.PixelWidth(), screen_.PixelHeight());
+  }
+}
+
+bool FrontEnd::DeliverEvents() {
+  events_.clear();
+  screen_.PollEvents(events_);
+  platform::EventSystem& input = app_.Events();
+  bool open = true;
+  for (const platform::ScreenEvent& e : events_) {
+    switch (e.kind) {
+      case ScreenEventKind::PointerDown: input.PointerDown(e.position); break;
+      case ScreenEventKind::PointerMove:
+        if (e.pressed) input.PointerMove(e.position);
+        break;
+      case ScreenEventKind::PointerUp: input.PointerUp(e.position); break;
+      case ScreenEventKind::KeyDown:
+        if (e.repeat && e.key != ScreenKey::Backspace) break;
+        if (e.key == ScreenKey::Escape) input.KeyDown(platform::Key::Escape);
+        else if (e.key == ScreenKey::Return) input.KeyDown(platform::Key::Return);
+        else if (e.key == ScreenKey::Backspace) input.KeyDown(platform::Key::Backspace);
+        break;
+      case ScreenEventKind::TextInput: input.TextInput(e.text); break;
+      case ScreenEventKind::TextEditing: input.TextEditing(e.text); break;
+      case ScreenEventKind::Resize: FollowScreenSize(); break;
+      case ScreenEventKind::Quit: open = false; break;
+    }
+  }
+  return open;
+}
+
+void FrontEnd::Step(float dt, double unscaledDt) {
+  FollowScreenSize();
+  app_.Frame(dt, unscaledDt);
+  compositor_->Draw(app_.Scene());
+  screen_.Present(*compositor_);
+}
+
+bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
+  compositor_->Draw(app_.Scene());
+  if (compositor_->Capture(path)) return true;
+  if (error) *error = "cannot write the screenshot '" + path + "'";
+  return false;
+}
+
+int RunWindow(GameApp& app, const Options& options) {
+  std::unique_ptr<platform::SdlWindow> window;
+  try {
+    platform::SdlWindowOptions windowOptions;
+    windowOptions.fullscreen = options.fullscreen;
+    if (options.screenWidth) windowOptions.width = *options.screenWidth;
+    if (options.screenHeight) windowOptions.height = *options.screenHeight;
+    window = std::make_unique<platform::SdlWindow>(windowOptions);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "valence: " << e.what() << "\n";
+    return 1;
+  }
+  FrontEnd frontEnd(app, *window);
+  auto last = std::chrono::steady_clock::now();
+  while (frontEnd.DeliverEvents()) {
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
+    last = now;
+    // A stall (a dragged window, a debugger) must not leap animations forward.
+    const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
+                                       : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
+    frontEnd.Step(dt, elapsed);
+  }
+  return 0;
+}
+
+int RunHeadless(GameApp& app, const Options& options) {
+  platform::HeadlessScreen screen(app.ScreenWidth(), app.ScreenHeight());
+  FrontEnd frontEnd(app, screen);
+  const float dt = static_cast<float>(options.frameTime.value_or(1.0 / 60));
+  for (int i = 0; i < options.frames; ++i) {
+    frontEnd.DeliverEvents();
+    frontEnd.Step(dt);
+  }
+  return 0;
+}
+
+int RunDriver(GameApp& app, const Options& options) {
+  platform::HeadlessScreen screen(app.ScreenWidth(), app.ScreenHeight());
+  FrontEnd frontEnd(app, screen);
+  const float dt = static_cast<float>(options.frameTime.value_or(1.0 / 60));
+  AutomationDriver driver(app, dt, [&](const std::string& path, std::string* error) {
+    return frontEnd.Screenshot(path, error);
+  });
+  return driver.Run(std::cin, std::cout);
+}
+
+}  // namespace valence::app

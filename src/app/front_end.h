@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "platform/screen.h"
+
+namespace valence::platform {
+class Compositor;
+}
+
+namespace valence::app {
+
+// Hands the screen's events to the game's input, runs a frame and shows it.
+class FrontEnd {
+ public:
+  FrontEnd(GameApp& app, platform::Screen& screen);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // Delivers pending events; false once the screen asks to close.
+  bool DeliverEvents();
+  // Runs one frame of `dt` seconds and draws it.
+  void Step(float dt, double unscaledDt = -1);
+  bool Screenshot(const std::string& path, std::string* error);
+
+  platform::Compositor& Compositor() { return *compositor_; }
+
+ private:
+  void FollowScreenSize();
+
+  GameApp& app_;
+  platform::Screen& screen_;
+  std::unique_ptr<platform::Compositor> compositor_;
+  std::vector<platform::ScreenEvent> events_;
+};
+
+// The window: real time with vsync until the window closes. Returns the exit status.
+int RunWindow(GameApp& app, const Options& options);
+// Headless without a driver: a number of fixed frames, then exit 0.
+int RunHeadless(GameApp& app, const Options& options);
+// Headless with the automation driver on stdin and stdout.
+int RunDriver(GameApp& app, const Options& options);
+
+}  // namespace valence::app
