@@ -161,8 +161,6 @@ struct TextRenderer::Impl {
   Impl() {
     // At 72 dpi a point is a pixel, so the markup's sizes are device pixels.
     pango_cairo_context_set_resolution(context.get(), 72);
-    // Glyph positions rounded to whole pixels make bold text look unevenly spaced.
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
     std::unique_ptr<cairo_font_options_t, FontOptionsDestroy> options(cairo_font_options_create());
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
