@@ -4,11 +4,13 @@
 
 #include "app/game_scene.h"
 #include "platform/open_url.h"
+#include "platform/scene_loader.h"
 #include "platform/screen_mapping.h"
 
 namespace valence::app {
 
-std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error) {
+std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error,
+                                         const std::string& extraCanvasXml) {
   std::unique_ptr<GameApp> app(new GameApp());  // private constructor
   app->log_ = std::make_unique<platform::Log>(true);
   platform::Log& log = *app->log_;
@@ -33,6 +35,14 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   if (!app->scene_) {
     if (error) *error = reason;
     return nullptr;
+  }
+  if (!extraCanvasXml.empty()) {
+    auto extra = platform::LoadScene(extraCanvasXml, &reason);
+    if (!extra) {
+      if (error) *error = "extra canvas: " + reason;
+      return nullptr;
+    }
+    app->scene_->AddChild(std::move(extra));
   }
   app->events_ = std::make_unique<platform::EventSystem>(*app->scene_);
   app->SetScreenSize(device.screenWidth, device.screenHeight);

@@ -24,7 +24,9 @@ class GameApp {
  public:
   // Builds the scene and the controller and runs the start-up sequence. Null, with the reason in
   // *error, when the scene does not fit the game.
-  static std::unique_ptr<GameApp> Create(const Options& options, std::string* error);
+  // `extraCanvasXml`, when given, is one more canvas drawn above all others (test scenes).
+  static std::unique_ptr<GameApp> Create(const Options& options, std::string* error,
+                                         const std::string& extraCanvasXml = {});
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
