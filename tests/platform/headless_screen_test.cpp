@@ -9,10 +9,12 @@ TEST(HeadlessScreen, HandsOnPushedEventsOnceInOrderAndResizesWithThem) {
   HeadlessScreen screen;
   EXPECT_EQ(screen.PixelWidth(), 1920);
   EXPECT_EQ(screen.PixelHeight(), 1080);
-  ScreenEvent down{ScreenEventKind::PointerDown};
+  ScreenEvent down;
+  down.kind = ScreenEventKind::PointerDown;
   down.position = {5, 6};
   screen.Push(down);
-  ScreenEvent resize{ScreenEventKind::Resize};
+  ScreenEvent resize;
+  resize.kind = ScreenEventKind::Resize;
   resize.width = 2340;
   resize.height = 0;
   screen.Push(resize);
