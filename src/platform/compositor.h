@@ -9,7 +9,9 @@
 // canvases below them do. Only the root's canvas scaler counts. A scroll view clips its content to its
 // viewport: when the viewport lies inside the view, the viewport's own subtree is clipped to the
 // viewport's rectangle, otherwise the view's children are clipped to it (the view itself without one).
-// Grid layouts are applied to the visited nodes before their children are placed.
+// Grid layouts are applied to the visited nodes before their children are placed. An image with an
+// unknown sprite name draws the plain rectangle, so the mistake shows; icons keep their proportions
+// by themselves, so preserveAspect changes nothing.
 
 #include <cstdint>
 #include <memory>
