@@ -52,6 +52,8 @@ enum class SpriteSet : std::uint8_t { AnswerIcons, Arrows };
 
 // A rich-text label (markup tags) or a basic text label (plain text).
 struct TextLabel {
+  // Every field counts, so that caches of what a label shows notice any change.
+  friend bool operator==(const TextLabel&, const TextLabel&) = default;
   LabelKind kind = LabelKind::Rich;
   std::string text;
   Color color{0.196f, 0.196f, 0.196f, 1};

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/cairo_handles.h"
 #include "platform/grid_layout.h"
+#include "platform/sprite_cache.h"
+#include "platform/text_cache.h"
 #include "platform/sprites.h"
 
 namespace valence::platform {
@@ -35,15 +38,57 @@ std::array<Vector2, 4> Corners(const Rect& r, const Affine& m) {
 
 }  // namespace
 
-Compositor::Compositor(int width, int height) {
-  pendingViewports_.reserve(16);
-  clipStack_.reserve(16);
-  Resize(width, height);
+struct Compositor::Impl {
+  struct ClipBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+
+  void Resize(int width, int height);
+  void Draw(UiNode& root);
+  void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
+  void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
+  void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
+  // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
+  void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
+  void PushClip(const UiNode& clipNode, const Affine& toPixel);
+  bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
+
+  int width_ = 1;
+  int height_ = 1;
+  Color background_{0.945f, 0.953f, 0.965f, 1};
+  SurfaceHandle surface_;
+  ContextHandle cr_;
+  ScreenMapping mapping_;
+  FrameStats stats_;
+  ClipBox clip_;
+  std::vector<ClipBox> clipStack_;
+  std::vector<const UiNode*> pendingViewports_;
+  TextRenderer textRenderer_;
+  TextCache textCache_{textRenderer_};
+  SpriteCache sprites_;
+};
+
+Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->pendingViewports_.reserve(16);
+  impl_->clipStack_.reserve(16);
+  impl_->Resize(width, height);
 }
 
 Compositor::~Compositor() = default;
 
-void Compositor::Resize(int width, int height) {
+void Compositor::Resize(int width, int height) { impl_->Resize(width, height); }
+int Compositor::Width() const { return impl_->width_; }
+int Compositor::Height() const { return impl_->height_; }
+void Compositor::SetBackground(Color color) { impl_->background_ = color; }
+void Compositor::Draw(UiNode& root) { impl_->Draw(root); }
+const ScreenMapping& Compositor::Mapping() const { return impl_->mapping_; }
+const FrameStats& Compositor::Stats() const { return impl_->stats_; }
+cairo_surface_t* Compositor::Surface() const { return impl_->surface_.get(); }
+TextRenderer& Compositor::Text() { return impl_->textRenderer_; }
+std::uint64_t Compositor::TextRenderCount() const { return impl_->textCache_.RenderCount(); }
+std::uint64_t Compositor::SpriteRasterCount() const { return impl_->sprites_.RasterCount(); }
+
+void Compositor::Impl::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (surface_ && width == width_ && height == height_) return;
@@ -54,7 +99,7 @@ void Compositor::Resize(int width, int height) {
   cr_.reset(cairo_create(surface_.get()));
 }
 
-void Compositor::Draw(UiNode& root) {
+void Compositor::Impl::Draw(UiNode& root) {
   mapping_ = FitRootToScreen(root, {static_cast<float>(width_), static_cast<float>(height_)});
   stats_ = {};
   cairo_t* cr = cr_.get();
@@ -72,7 +117,7 @@ void Compositor::Draw(UiNode& root) {
   textCache_.EndFrame();
 }
 
-void Compositor::VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing) {
+void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing) {
   if (!node.ActiveSelf()) return;
   if (const Canvas* canvas = node.canvas()) {
     if (!canvas->enabled) return;
@@ -125,7 +170,7 @@ void Compositor::VisitNode(UiNode& node, const Affine& parentToPixel, bool drawi
   }
 }
 
-void Compositor::PushClip(const UiNode& clipNode, const Affine& toPixel) {
+void Compositor::Impl::PushClip(const UiNode& clipNode, const Affine& toPixel) {
   cairo_t* cr = cr_.get();
   const Rect r = clipNode.LocalRect();
   const auto corners = Corners(r, toPixel);
@@ -153,7 +198,7 @@ void Compositor::PushClip(const UiNode& clipNode, const Affine& toPixel) {
   clipStack_.push_back(saved);
 }
 
-bool Compositor::OutsideClip(const Rect& r, const Affine& toPixel) const {
+bool Compositor::Impl::OutsideClip(const Rect& r, const Affine& toPixel) const {
   const auto corners = Corners(r, toPixel);
   double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
   for (const Vector2& c : corners) {
@@ -165,7 +210,7 @@ bool Compositor::OutsideClip(const Rect& r, const Affine& toPixel) const {
   return x1 <= clip_.x0 || y1 <= clip_.y0 || x0 >= clip_.x1 || y0 >= clip_.y1;
 }
 
-void Compositor::DrawImage(const UiNode& node, const Image& image, const Affine& toPixel) {
+void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const Affine& toPixel) {
   if (!(image.color.a > 0)) return;
   const Rect r = node.LocalRect();
   if (!(r.width > 0) || !(r.height > 0) || OutsideClip(r, toPixel)) return;
@@ -208,7 +253,7 @@ void Compositor::DrawImage(const UiNode& node, const Image& image, const Affine&
   PaintSurface(sprite, spriteToPixel, image.color.a);
 }
 
-void Compositor::DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel) {
+void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel) {
   if (!(label.color.a > 0) || label.text.empty()) return;
   const Rect r = node.LocalRect();
   const float pixelsPerUnit = std::hypot(toPixel.a, toPixel.b);
@@ -226,7 +271,7 @@ void Compositor::DrawLabel(const UiNode& node, const TextLabel& label, const Aff
   PaintSurface(text.surface, textToPixel, label.color.a);
 }
 
-void Compositor::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
+void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
   cairo_t* cr = cr_.get();
   if (IsPlainTranslation(toPixel)) {
     // Whole-pixel placement: a straight copy, no filtering.
@@ -249,16 +294,16 @@ void Compositor::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, f
 }
 
 bool Compositor::Capture(const std::string& path) const {
-  cairo_surface_flush(surface_.get());
-  return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_flush(Surface());
+  return cairo_surface_write_to_png(Surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-const std::uint8_t* Compositor::Pixels() const { return cairo_image_surface_get_data(surface_.get()); }
+const std::uint8_t* Compositor::Pixels() const { return cairo_image_surface_get_data(Surface()); }
 
-int Compositor::Stride() const { return cairo_image_surface_get_stride(surface_.get()); }
+int Compositor::Stride() const { return cairo_image_surface_get_stride(Surface()); }
 
 Pixel Compositor::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {};
   std::uint32_t word = 0;
   const std::uint8_t* row = Pixels() + static_cast<std::ptrdiff_t>(y) * Stride();
   std::memcpy(&word, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof word);

@@ -9,18 +9,19 @@
 // canvases below them do. Only the root's canvas scaler counts. A scroll view clips its content to its
 // viewport: when the viewport lies inside the view, the viewport's own subtree is clipped to the
 // viewport's rectangle, otherwise the view's children are clipped to it (the view itself without one).
-// Grid layouts are applied to the visited nodes before their children are placed.
+// Grid layouts are applied to the visited nodes before their children are placed. An image with an
+// unknown sprite name draws the plain rectangle, so the mistake shows; icons keep their proportions
+// by themselves, so preserveAspect changes nothing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/cairo_handles.h"
 #include "platform/screen_mapping.h"
-#include "platform/sprite_cache.h"
-#include "platform/text_cache.h"
 #include "platform/text_renderer.h"
 #include "platform/ui_node.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace valence::platform {
 
@@ -44,58 +45,36 @@ class Compositor {
   Compositor& operator=(const Compositor&) = delete;
 
   void Resize(int width, int height);
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const;
+  int Height() const;
   // The colour under everything, a pale grey unless changed.
-  void SetBackground(Color color) { background_ = color; }
+  void SetBackground(Color color);
 
   // Sizes the root to the screen, lays out grids and draws the frame.
   void Draw(UiNode& root);
   // The mapping of the last Draw (reference units to pixels).
-  const ScreenMapping& Mapping() const { return mapping_; }
-  const FrameStats& Stats() const { return stats_; }
+  const ScreenMapping& Mapping() const;
+  const FrameStats& Stats() const;
 
   // Writes the current frame as PNG; false when the file cannot be written.
   bool Capture(const std::string& path) const;
 
   // --- pixel access for front ends and tests
-  cairo_surface_t* Surface() const { return surface_.get(); }
+  cairo_surface_t* Surface() const;
   // Rows of premultiplied ARGB32 pixels, each a native-endian 32-bit word 0xAARRGGBB.
   const std::uint8_t* Pixels() const;
   int Stride() const;  // bytes per row
   // The pixel at (x, y), origin top left; transparent black outside the image.
   Pixel PixelAt(int x, int y) const;
 
-  TextRenderer& Text() { return textRenderer_; }
+  TextRenderer& Text();
   // How many times label text was laid out and rasterised, and sprites rasterised, since creation.
-  std::uint64_t TextRenderCount() const { return textCache_.RenderCount(); }
-  std::uint64_t SpriteRasterCount() const { return sprites_.RasterCount(); }
+  std::uint64_t TextRenderCount() const;
+  std::uint64_t SpriteRasterCount() const;
 
  private:
-  struct ClipBox {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  };
-  void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
-  void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
-  void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
-  // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
-  void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
-  void PushClip(const UiNode& clipNode, const Affine& toPixel);
-  bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
-
-  int width_ = 1;
-  int height_ = 1;
-  Color background_{0.945f, 0.953f, 0.965f, 1};
-  SurfaceHandle surface_;
-  ContextHandle cr_;
-  ScreenMapping mapping_;
-  FrameStats stats_;
-  ClipBox clip_;
-  std::vector<ClipBox> clipStack_;
-  std::vector<const UiNode*> pendingViewports_;
-  TextRenderer textRenderer_;
-  TextCache textCache_{textRenderer_};
-  SpriteCache sprites_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace valence::platform

@@ -5,6 +5,7 @@
 
 #include "platform/grid_layout.h"
 #include "platform/sprites.h"
+#include "platform/text_services.h"
 
 namespace valence::platform {
 namespace {
@@ -99,7 +100,10 @@ void Sprites(UiNode& page) {
     name.SetAnchors({0, 0}, {1, 0});
     name.pivot = {0.5f, 0};
     name.sizeDelta = {0, 44};
-    Text(name, std::string(names[i]), 17);
+    TextLabel& caption = Text(name, std::string(names[i]), 17);
+    caption.autoSize = true;
+    caption.fontSizeMin = 10;
+    caption.wrap = false;
   }
   ApplyGridLayout(grid);
 }
@@ -117,13 +121,15 @@ void Labels(UiNode& page) {
       "<material=\"outlined\">Material outlined</material>",
       "<margin=1.5em>Margin of one and a half em</margin>",
       "Vertical offset: base <voffset=0.4em>raised</voffset> base",
-      "Two lines:\nthe second line",
-      "Player markup cannot hurt: <size=100000%>huge</size> <sprite=99> <color=#zz>",
+      "Line break: one\nand two",
+      "Hostile markup: <size=100000%>big</size><sprite=99><color=#zz>",
   };
   for (std::size_t i = 0; i < rich.size(); ++i) {
     const float row = static_cast<float>(i % 6), column = static_cast<float>(i / 6);
     UiNode& n = Place(page, "Rich_" + std::to_string(i), 40 + column * 620, 466 + row * 46, 600, 44);
-    Text(n, rich[i], 24, TextAlignment::Left);
+    TextLabel& label = Text(n, rich[i], 24, TextAlignment::Left);
+    label.autoSize = true;
+    label.fontSizeMin = 10;
   }
   UiNode& basic = Place(page, "Basic", 1280, 466, 600, 44);
   Text(basic, "Basic label, <b>markup shown as typed</b>", 24, TextAlignment::Left, LabelKind::Basic);
@@ -184,7 +190,9 @@ void Names(UiNode& page) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     UiNode& pill = grid.CreateChild("Name_" + std::to_string(i));
     pill.AddImage("pill");
-    Text(pill, names[i], 34).material = "bold";
+    // Arabic is shown as the game shows it: shaped, in display order.
+    const bool arabic = i >= 13;
+    Text(pill, arabic ? ShapeArabic(names[i], false, true) : names[i], 34).material = "bold";
   }
   ApplyGridLayout(grid);
 }

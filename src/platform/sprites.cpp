@@ -80,8 +80,8 @@ void RingedBox(cairo_t* cr, double w, double h, double radius, double border, fl
 
 void Cell(cairo_t* cr, double w, double h, double borderFraction, bool highlight, Color tint) {
   const double m = std::min(w, h);
-  const double border = std::max(1.0, m * borderFraction * (highlight ? 1.6 : 1.0));
-  RingedBox(cr, w, h, 0.16 * m, border, highlight ? 0.22f : 0.62f, tint);
+  const double border = std::max(1.0, m * borderFraction * (highlight ? 1.4 : 1.0));
+  RingedBox(cr, w, h, 0.16 * m, border, highlight ? 0.34f : 0.62f, tint);
 }
 
 // Strokes a polyline given in a unit square, scaled to `side`.

@@ -9,22 +9,15 @@ namespace valence::platform {
 namespace {
 
 bool SameScale(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(std::fabs(a), std::fabs(b)); }
-bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 }  // namespace
-
-bool TextCache::SameLayout(const Inputs& in, const TextLabel& label, Vector2 size) {
-  return in.kind == label.kind && SameRgb(in.color, label.color) && in.fontSize == label.fontSize &&
-         in.autoSize == label.autoSize && in.fontSizeMin == label.fontSizeMin &&
-         in.fontSizeMax == label.fontSizeMax && in.alignment == label.alignment && in.margin == label.margin &&
-         in.wrap == label.wrap && in.size == size && in.text == label.text && in.material == label.material;
-}
 
 const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
   auto [it, added] = entries_.try_emplace(&label);
   Entry& entry = it->second;
   entry.lastUsed = frame_;
-  const bool sameLayout = !added && SameLayout(entry.inputs, label, size);
+  entry.label.color.a = label.color.a;  // opacity is applied when the bitmap is painted
+  const bool sameLayout = !added && entry.size == size && entry.label == label;
   const bool scaleMoving = !SameScale(pixelsPerUnit, entry.lastRequestedScale);
   const bool sameScale = SameScale(pixelsPerUnit, entry.result.pixelsPerUnit);
   entry.lastRequestedScale = pixelsPerUnit;
@@ -35,19 +28,8 @@ const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pix
 
 void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit) {
   ++renderCount_;
-  Inputs& in = entry.inputs;
-  in.kind = label.kind;
-  in.text = label.text;
-  in.color = label.color;
-  in.fontSize = label.fontSize;
-  in.autoSize = label.autoSize;
-  in.fontSizeMin = label.fontSizeMin;
-  in.fontSizeMax = label.fontSizeMax;
-  in.alignment = label.alignment;
-  in.material = label.material;
-  in.margin = label.margin;
-  in.wrap = label.wrap;
-  in.size = size;
+  entry.label = label;
+  entry.size = size;
   entry.surface.reset();
   entry.result = CachedText{nullptr, {}, pixelsPerUnit};
   if (label.text.empty() || !(pixelsPerUnit > 0)) return;

@@ -1,15 +1,15 @@
 #pragma once
 
 // Rendered labels: each label's text is laid out and rasterised once per change of what it shows
-// (text, box size, font sizes, colour, alignment, material, margins, pixel scale) and the bitmap is
-// reused by every later frame. The label's opacity is not part of it: fades cost nothing.
+// (any field of the label: text, font sizes, colour, alignment, material, margins...; the box size and
+// the pixel scale) and the bitmap is reused by every later frame. The label's opacity is not part of
+// it: fades cost nothing.
 //
 // While a label's pixel scale keeps changing from frame to frame (a zoom or scale animation), the last
 // bitmap is scaled instead of laying the text out again on every frame; it is rendered afresh at the
 // new scale once the scale holds still for a frame.
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 
 #include "platform/cairo_handles.h"
@@ -40,28 +40,14 @@ class TextCache {
   std::size_t EntryCount() const { return entries_.size(); }
 
  private:
-  struct Inputs {
-    LabelKind kind = LabelKind::Rich;
-    std::string text;
-    Color color;
-    float fontSize = 0;
-    bool autoSize = false;
-    float fontSizeMin = 0;
-    float fontSizeMax = 0;
-    TextAlignment alignment = TextAlignment::Center;
-    std::string material;
-    Margins margin;
-    bool wrap = true;
-    Vector2 size;
-  };
   struct Entry {
-    Inputs inputs;
+    TextLabel label;  // what was rendered, its opacity aside
+    Vector2 size;
     SurfaceHandle surface;
     CachedText result;
     float lastRequestedScale = 0;
     std::uint64_t lastUsed = 0;
   };
-  static bool SameLayout(const Inputs& inputs, const TextLabel& label, Vector2 size);
   void Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit);
 
   TextRenderer& renderer_;

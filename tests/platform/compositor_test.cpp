@@ -1,3 +1,4 @@
+#include "platform/cairo_handles.h"
 #include "platform/compositor.h"
 
 #include <cairo.h>

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/cairo_handles.h"
 #include "platform/compositor.h"
 #include "platform/sprites.h"
 
