@@ -6,9 +6,11 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/periodic_table.h"
+#include "platform/decimal.h"
 #include "platform/frame_tasks.h"
 #include "platform/geometry.h"
 #include "platform/ui_node.h"
@@ -120,6 +122,62 @@ class GameController {
   UiNode *title_Obj_English = nullptr, *title_Obj_French = nullptr, *title_Obj_Spanish = nullptr,
          *title_Obj_Portuguese = nullptr, *title_Obj_German = nullptr, *title_Obj_Italian = nullptr,
          *title_Obj_Indonesian = nullptr;
+
+  // --- quiz run
+  std::string currentGameMode;  // first part of every best-score key; "Standard Mode" once the player starts
+  GameFormat* currentGameFormat = nullptr;
+  GameType* currentGameType = nullptr;
+  const PeriodicTableSpecs* currentLevel = nullptr;
+  Element* currentElement = nullptr;
+  int correctVal = 0;
+  int incorrectVal = 0;
+  int endTimerVal = 0;  // the run's time in whole seconds, copied from the clock by the end screen
+  bool isNewHighScore = false;
+
+  // --- localized numbers and names
+  // The weight with `numberOfDigits` significant digits, trailing zeros kept, and the separator of the category.
+  static std::string StringByNumberOfDigits(const platform::Decimal& weight, DecimalCategory decimalCategory,
+                                            int numberOfDigits);
+  // Four significant digits, or the mass number in parentheses for an element without a standard weight.
+  std::string GetLocalizedAtomicWeightString(const Element& thisElement, bool isAdjustMargins) const;
+  // The name in the current language; the flag adds the atomic symbol in parentheses. Empty for an atomic
+  // number outside 1..118 and for a language without a name list.
+  std::string GetLocalizedElementName(int atomicNumber, bool includeAtomicNumber) const;
+  std::string GetLocalizedNumberString(float thisNumber) const;
+  // The shaping step: Arabic-Indic digits and right-to-left display form when the language is Arabic,
+  // the text unchanged otherwise.
+  std::string ShapeForCurrentLanguage(std::string text) const;
+
+  // --- stored results
+  std::string getCurrentHighScoreID(const PeriodicTableSpecs& thisLevel);
+  // [correct, incorrect, seconds]; a value not in the stored form reads as [0, 0, 0].
+  std::array<int, 3> getHighScore(const std::string& scoreID) const;
+  bool UpdateHighScore();
+  std::string GetPreviousAnsKey(const Element& thisElement) const;
+  void UpdatePreviousAnswersScores(bool isCorrect);
+  // The share of right answers in a history, or -1 when it holds no answer.
+  static float ConvertPreviousAnsStrToDecimal(std::string_view previousAnsStr);
+  void IncreaseNumOfGamesPlayed();
+  void ShowRateApp();
+  void RateUs();
+  // The store page the rate buttons open.
+  static std::string RateAppAddress();
+
+  bool showRateAppButton = false;
+  UiNode* m1_RateApp = nullptr;
+  UiNode* e_RateApp = nullptr;
+
+  // --- text-input answers
+  // Judges a typed answer to the current question: the current element when right, else a placeholder
+  // element (atomic number -1). Both get the typed word as their MostRecentTextInput.
+  Element& ParseTextInputString(std::string_view typedText);
+  static bool EqualWithoutDiacritics(std::string_view input1, std::string_view input2);
+  // The expected answer shown after a wrong typed answer.
+  std::string GetCurrentAnswerStringTextInputQuiz(const Element& thisElement) const;
+  // Wrong typed answers resolve to these: one per asked element (index Z; 0 when nothing is asked), so that
+  // each element keeps the word typed for it while it records the placeholder as its wrong answer. Made
+  // when first needed, reused afterwards.
+  std::array<std::unique_ptr<Element>, 119> textInputPlaceholders;
 
  private:
   void CreateGameLanguages();

@@ -2,6 +2,9 @@
 
 // The platform services the controller uses. The front end owns them; the controller only borrows.
 
+#include <functional>
+#include <string>
+
 namespace valence::platform {
 class TaskScheduler;
 class PreferencesStore;
@@ -21,6 +24,8 @@ struct GameServices {
   // Whether the hardware back key went down in the current frame.
   bool (*backKeyDown)(void* context) = nullptr;
   void* backKeyContext = nullptr;
+  // Opens an address in the platform's app store or browser; false when it could not. Empty: nothing opens.
+  std::function<bool(const std::string&)> openUrl = nullptr;
 };
 
 }  // namespace valence

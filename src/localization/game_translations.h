@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace valence {
+
+class GameController;
+struct Element;
+
+// Holds the texts of the current language beside the controller.
+class GameTranslations {
+ public:
+  explicit GameTranslations(GameController& controller) : gameController(controller) {}
+
+  // The atomic number as the question-type picture shows it in the current language.
+  std::string GetLocalizedAtomicNumberForGraphic(const Element& thisElement) const;
+
+  GameController& gameController;
+};
+
+}  // namespace valence
