@@ -55,7 +55,9 @@ Element& GameController::ParseTextInputString(std::string_view typedText) {
       isRight = EqualWithoutDiacritics(a, name) || a == name;
       if (page != kSN) isRight = isRight || a == lower(c.AtomicSymbol);
       if (isArabic && z >= 1 && z <= 118) {
-        isRight = isRight || a == lower(ElementTranslations::elementsArabic[static_cast<std::size_t>(z - 1)]);
+        // The displayed Arabic name is shaped and marked up, so the plain one is what accents are ignored on.
+        const std::string plain = lower(ElementTranslations::elementsArabic[static_cast<std::size_t>(z - 1)]);
+        isRight = isRight || a == plain || EqualWithoutDiacritics(a, plain);
       }
       if (const auto alternative = c.AlternativeAtomicNames.find(languageName);
           alternative != c.AlternativeAtomicNames.end()) {
