@@ -87,6 +87,64 @@ class GameController {
   bool canStartQuiz = false;
   bool canClickButtons = false;
 
+  // --- quiz run
+  GameFormat* currentGameFormat = nullptr;
+  GameType* currentGameType = nullptr;
+  const PeriodicTableSpecs* currentLevel = nullptr;
+  const Element* currentElement = nullptr;
+  std::vector<int> questionListShuffled;
+  int numOfQuestions = 0;
+  int currentQuestionNum = 0;
+  int correctVal = 0;
+  int incorrectVal = 0;
+  MultipleChoiceOption* selectedMultipleChoiceOption = nullptr;  // points into multipleChoiceOptions
+  std::vector<int>& ShuffleNumbers(std::vector<int>& nums);
+  void NewQuestion();
+  Task QuestionElementFadeInOut(UiNode* obj, bool isFadeIn, float speed);
+  Task AnswerTransition(const Element* selectedElement);
+
+  // --- owned elsewhere, declared here until their owners land (used by multiple choice)
+  std::string GetLocalizedElementName(int atomicNumber, bool includeAtomicNumber);
+  std::string GetLocalizedAtomicWeightString(const Element& thisElement, bool isAdjustMargins);
+  std::string GetLocalizedNumberString(float thisNumber);
+  void BackButtonTransition(bool isBackButtonOn);
+  void DisplayEndScreen();
+  void AutoPlay();
+  void AutoCaptureScreenshot(std::string customSuffix);
+  bool isAutoPlay = false;
+  bool allowScreeshots = false;
+  bool allowRecordings = false;
+  int autoPlayQuestionNum = 0;
+  UiNode* appPreviewRecorder = nullptr;
+  // Stand-ins for the translation strings `atomicNumber` and `atomicWeight` until the string tables land.
+  std::string AtomicNumberCaption() const;
+  std::string AtomicWeightCaption() const;
+
+  // --- multiple choice
+  // The answer-mark pictures (scene assets).
+  std::string correctSprite = "tick";
+  std::string incorrectSprite = "cross";
+  // The markup that draws a primary label in the thick bold face while its answer is shown.
+  static constexpr const char* thickBoldTag = "<material=\"Cambay Bold TMP - Thick\">";
+  // The numbers of the current level, fixed for the whole run; all 118 for the random-20 level.
+  std::vector<int> currentQuestionListTruncated;
+
+  void UpdateMultipleChoiceTextFormats();
+  void SetMultipleChoiceOptionScaleToZero();
+  Task InitializeMultipleChoiceOptions();
+  std::vector<int> SupplementaryElementNumbers(const std::vector<int>& questionElements);
+  void NewMultipleChoiceOptions();
+  void ClickMultipleChoiceOption(MultipleChoiceOption* thisMultipleChoiceOption);
+  Task MultipleChoiceAnswerTransition(UiNode* endObj, bool correct);
+  // Gives every button of each option's frame the click handler of its option.
+  void AddMultipleChoiceClickHandlers();
+
+  // Tree-order addressing inside an option frame (the box's parent).
+  static UiNode* MultipleChoiceFrame(const MultipleChoiceOption& option);
+  static UiNode* MultipleChoiceAnswerMark(UiNode* frame);  // the second image, or null
+  // Primary, secondary and caption label, inactive ones included; null where the frame has fewer.
+  static std::array<UiNode*, 3> MultipleChoiceLabels(UiNode* frame);
+
   // --- language selection
   void InitializeGameLanguagesArray();
   void SetSavedGameLanguage();

@@ -139,9 +139,10 @@ void GameController::BuildMultipleChoiceOptions() {
     option.OptionObject = object;
     UiNode* frame = object->Parent() ? object->Parent() : object;
     option.Rotation = frame->localEulerAngles.z;
-    // Clicks are wired once the multiple-choice answers arrive; the option list is fixed from here on.
     multipleChoiceOptions.push_back(option);
   }
+  // The option list is fixed from here on, so the handlers may address its entries.
+  AddMultipleChoiceClickHandlers();
 }
 
 void GameController::Update() {

@@ -24,6 +24,12 @@ std::unique_ptr<UiNode> MakeStartUpScene() {
     UiNode& box = frame.CreateChild("q_Option_" + std::to_string(i));
     box.AddImage("cell_medium");
     box.AddButton();
+    // In tree order: the answer mark is the frame's second image; then primary, secondary and caption.
+    box.CreateChild("q_Option_" + std::to_string(i) + "_Mark").AddImage("tick").enabled = false;
+    for (const char* part : {"_Primary", "_Secondary", "_Caption"}) {
+      UiNode& label = box.CreateChild("q_Option_" + std::to_string(i) + part);
+      label.AddLabel().autoSize = true;
+    }
   }
   UiNode& languages = *root->Find("menu7_languageSettings");
   languages.CreateChild("m7_EditorTools");

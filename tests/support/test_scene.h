@@ -7,7 +7,7 @@
 namespace valence::testing {
 
 // The smallest scene the controller's start-up binds: every canvas, the question element, six tilted
-// option frames, the fourteen language tiles and the title pictures.
+// option frames (box, answer mark, three labels), the fourteen language tiles and the title pictures.
 std::unique_ptr<platform::UiNode> MakeStartUpScene();
 
 }  // namespace valence::testing
