@@ -48,8 +48,10 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   app->SetScreenSize(device.screenWidth, device.screenHeight);
 
   GameServices services{app->tasks_, *app->prefs_, *app->random_, log, app->device_};
-  services.backKeyDown = [](void* self) { return static_cast<GameApp*>(self)->events_->BackKeyDownThisFrame(); };
-  services.backKeyContext = app.get();
+  services.input = app->events_.get();
+  services.openUrl = [&log](const std::string& url) {
+    return platform::OpenUrl(url, [&log](std::string_view line) { log.Write(line); });
+  };
   app->game_ = std::make_unique<GameController>(services);
   if (std::string problems = app->game_->BindScene(*app->scene_); !problems.empty()) {
     if (error) *error = problems;

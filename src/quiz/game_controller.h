@@ -87,39 +87,6 @@ class GameController {
   bool canStartQuiz = false;
   bool canClickButtons = false;
 
-  // --- quiz run
-  GameFormat* currentGameFormat = nullptr;
-  GameType* currentGameType = nullptr;
-  const PeriodicTableSpecs* currentLevel = nullptr;
-  const Element* currentElement = nullptr;
-  std::vector<int> questionListShuffled;
-  int numOfQuestions = 0;
-  int currentQuestionNum = 0;
-  int correctVal = 0;
-  int incorrectVal = 0;
-  MultipleChoiceOption* selectedMultipleChoiceOption = nullptr;  // points into multipleChoiceOptions
-  std::vector<int>& ShuffleNumbers(std::vector<int>& nums);
-  void NewQuestion();
-  Task QuestionElementFadeInOut(UiNode* obj, bool isFadeIn, float speed);
-  Task AnswerTransition(const Element* selectedElement);
-
-  // --- owned elsewhere, declared here until their owners land (used by multiple choice)
-  std::string GetLocalizedElementName(int atomicNumber, bool includeAtomicNumber);
-  std::string GetLocalizedAtomicWeightString(const Element& thisElement, bool isAdjustMargins);
-  std::string GetLocalizedNumberString(float thisNumber);
-  void BackButtonTransition(bool isBackButtonOn);
-  void DisplayEndScreen();
-  void AutoPlay();
-  void AutoCaptureScreenshot(std::string customSuffix);
-  bool isAutoPlay = false;
-  bool allowScreeshots = false;
-  bool allowRecordings = false;
-  int autoPlayQuestionNum = 0;
-  UiNode* appPreviewRecorder = nullptr;
-  // Stand-ins for the translation strings `atomicNumber` and `atomicWeight` until the string tables land.
-  std::string AtomicNumberCaption() const;
-  std::string AtomicWeightCaption() const;
-
   // --- multiple choice
   // The answer-mark pictures (scene assets).
   std::string correctSprite = "tick";
@@ -187,10 +154,66 @@ class GameController {
   GameType* currentGameType = nullptr;
   const PeriodicTableSpecs* currentLevel = nullptr;
   Element* currentElement = nullptr;
+  std::vector<int> questionListShuffled;
+  int numOfQuestions = 0;
+  int currentQuestionNum = 0;
   int correctVal = 0;
   int incorrectVal = 0;
+  int timerVal = 0;
+  bool timerOn = false;
+  platform::TaskHandle timerIE;
   int endTimerVal = 0;  // the run's time in whole seconds, copied from the clock by the end screen
   bool isNewHighScore = false;
+  MultipleChoiceOption* selectedMultipleChoiceOption = nullptr;  // points into multipleChoiceOptions
+
+  Task StartQuiz();
+  Task StartQuizMultipleChoice();
+  Task StartQuizTextInput();
+  void InitializeQuestionElement();
+  void InitializeQuestionParameters();
+  std::vector<int>& ShuffleNumbers(std::vector<int>& nums);
+  void NewQuestion();
+  void UpdateScore(bool addCorrectPoint);
+  std::string UpdateScoreText();
+  Task startTimer();
+  void StopTimer();
+  std::string ConvertSecToMinSec(int timeInSeconds) const;
+  Task QuestionElementFadeInOut(UiNode* obj, bool isFadeIn, float speed);
+  Task AnswerTransition(const Element* selectedElement);
+  Task PressButtonInward(UiNode* obj, bool correct);
+  void ClickRestart();
+  // The question element's primary, secondary and caption labels, in tree order.
+  std::array<UiNode*, 3> QuestionLabels() const;
+
+  UiNode* score = nullptr;
+  UiNode* timer = nullptr;
+  UiNode* multipleChoice = nullptr;
+  UiNode* q_textInputQuiz = nullptr;
+  UiNode* q_ZoomButton = nullptr;
+  UiNode* q_quizTableParent = nullptr;
+  UiNode* e_Restart = nullptr;
+
+  // --- owned by screens still to come; their owners replace these declarations
+  void BackButtonTransition(bool isBackButtonOn);
+  void DisplayEndScreen();
+  void AutoPlay();
+  void AutoCaptureScreenshot(std::string customSuffix);
+  Task AutoClickAnswer();
+  void SaveScrollerPositions();
+  void PlayAnswerFeedbackAudio(bool isCorrect);
+  Task StartQuizPeriodicTable();
+  Task PeriodicTableAnswerTransition(const Element* selected, const Element* correct, bool isCorrect);
+  Task ShowMenu(int nextMenu, ButtonTransition thisButtonTransition, UiNode* thisButton, bool isStart);
+  Task MenuButtonFade(UiNode* buttonObj, bool isFadeIn, bool isInstant);
+  Task ClickSmallButtonLerp(UiNode* obj, float pressScale, float speed);
+  bool isAutoPlay = false;
+  bool allowScreeshots = false;
+  bool allowRecordings = false;
+  int autoPlayQuestionNum = 0;
+  UiNode* appPreviewRecorder = nullptr;
+  // Stand-ins for the translation strings `atomicNumber` and `atomicWeight` until the string tables land.
+  std::string AtomicNumberCaption() const;
+  std::string AtomicWeightCaption() const;
 
   // --- localized numbers and names
   // The weight with `numberOfDigits` significant digits, trailing zeros kept, and the separator of the category.
@@ -236,6 +259,31 @@ class GameController {
   // each element keeps the word typed for it while it records the placeholder as its wrong answer. Made
   // when first needed, reused afterwards.
   std::array<std::unique_ptr<Element>, 119> textInputPlaceholders;
+
+  void InitializeInputFields();
+  Task InitializeTextInput();
+  void ClickTextInputSubmit(bool showButtonLerp);
+  Task TextInputAnswerTransition(bool correct, const Element* selectedElement, const Element* correctElement);
+  // The answer field the current language uses, and the label it shows its text in.
+  UiNode* TextInputFieldInUse() const;
+  UiNode* TextInputTextLabelInUse() const;
+  // The caption shown in the empty field for the current question type.
+  std::string TextInputPlaceholderCaption() const;
+
+  std::string correctWhiteImageFaded = "tick_white_faded";
+  std::string incorrectWhiteImageFaded = "cross_white_faded";
+  UiNode* q_TextInput = nullptr;
+  UiNode* q_TextInput_InputField_Rich = nullptr;
+  UiNode* q_TextInput_Placeholder_Rich = nullptr;
+  UiNode* q_TextInput_Text_Rich = nullptr;
+  UiNode* q_TextInput_Text_Rich_Arabic = nullptr;
+  UiNode* q_TextInput_InputField_Basic = nullptr;
+  UiNode* q_TextInput_Placeholder_Basic = nullptr;
+  UiNode* q_TextInput_Text_Basic = nullptr;
+  UiNode* q_TextInput_ResultMark = nullptr;
+  UiNode* q_TextInput_ResultBackground = nullptr;
+  UiNode* q_TextInput_Submit_Button = nullptr;
+  int textInputDoneStep = 0;  // the per-frame step that submits on the keyboard's Done key
 
  private:
   void CreateGameLanguages();

@@ -11,6 +11,7 @@ class PreferencesStore;
 class Random;
 class Log;
 struct DeviceInfo;
+class EventSystem;
 }  // namespace valence::platform
 
 namespace valence {
@@ -21,9 +22,8 @@ struct GameServices {
   platform::Random& random;
   platform::Log& log;
   const platform::DeviceInfo& device;
-  // Whether the hardware back key went down in the current frame.
-  bool (*backKeyDown)(void* context) = nullptr;
-  void* backKeyContext = nullptr;
+  // The player's input: this frame's back key and Done key, and which field has the focus.
+  platform::EventSystem* input = nullptr;
   // Opens an address in the platform's app store or browser; false when it could not. Empty: nothing opens.
   std::function<bool(const std::string&)> openUrl = nullptr;
 };

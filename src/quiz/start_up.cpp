@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/device_info.h"
+#include "platform/event_system.h"
 #include "platform/frame_tasks.h"
 #include "platform/scene_binder.h"
 #include "quiz/game_controller.h"
@@ -147,7 +148,7 @@ void GameController::BuildMultipleChoiceOptions() {
 
 void GameController::Update() {
   if (services.device.platform != platform::PlatformKind::Android) return;
-  if (services.backKeyDown && services.backKeyDown(services.backKeyContext)) ClickBackButton();
+  if (services.input && services.input->BackKeyDownThisFrame()) ClickBackButton();
 }
 
 void GameController::ClickBackButton() {

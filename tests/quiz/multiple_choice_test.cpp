@@ -444,7 +444,9 @@ TEST(MultipleChoiceFeedback, LastAnswerChoosesNoFurtherOptions) {
   q.f.log.TakeNew();
   PlayFeedback(q, 26, 26, true);
   EXPECT_EQ(q.g.currentQuestionNum, 1);
-  EXPECT_TRUE(q.f.log.TakeNew().empty());
+  for (const std::string& line : q.f.log.TakeNew()) {
+    EXPECT_EQ(line.find("Options"), std::string::npos) << line;  // no further options were chosen
+  }
 }
 
 }  // namespace

@@ -8,10 +8,9 @@ namespace valence::testing {
 
 GameFixture::GameFixture(platform::DeviceInfo deviceInfo, std::uint64_t seed)
     : prefs(platform::PreferencesStore::OpenInMemory(log)), random(seed), device(std::move(deviceInfo)),
-      scene(MakeStartUpScene()) {
+      scene(MakeStartUpScene()), input(std::make_unique<platform::EventSystem>(*scene)) {
   GameServices services{tasks, *prefs, random, log, device};
-  services.backKeyDown = [](void* self) { return static_cast<GameFixture*>(self)->backKeyDown; };
-  services.backKeyContext = this;
+  services.input = input.get();
   game = std::make_unique<GameController>(services);
   if (const std::string problems = game->BindScene(*scene); !problems.empty()) throw std::runtime_error(problems);
 }
@@ -20,6 +19,7 @@ void GameFixture::Start() { game->Start(); }
 
 void GameFixture::Frames(int count, float dt) {
   for (int i = 0; i < count; ++i) {
+    input->Update(dt);
     game->Update();
     tasks.RunFrame(dt);
   }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/device_info.h"
+#include "platform/event_system.h"
 #include "platform/frame_tasks.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
@@ -22,8 +23,8 @@ struct GameFixture {
   std::unique_ptr<platform::PreferencesStore> prefs;
   platform::Random random;
   platform::DeviceInfo device;
-  bool backKeyDown = false;
   std::unique_ptr<platform::UiNode> scene;
+  std::unique_ptr<platform::EventSystem> input;
   std::unique_ptr<GameController> game;
 };
 

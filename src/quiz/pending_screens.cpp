@@ -1,0 +1,59 @@
+// Temporary stand-ins for operations of screens that are still being built (menus, end screen, table
+// format, automatic play, UI strings). Each goes when its owner lands.
+
+#include "quiz/game_controller.h"
+
+namespace valence {
+
+void GameController::BackButtonTransition(bool) {}
+void GameController::AutoPlay() {}
+void GameController::AutoCaptureScreenshot(std::string) {}
+platform::Task GameController::AutoClickAnswer() { co_return; }
+void GameController::SaveScrollerPositions() {}
+void GameController::PlayAnswerFeedbackAudio(bool) {}
+platform::Task GameController::StartQuizPeriodicTable() { co_return; }
+platform::Task GameController::PeriodicTableAnswerTransition(const Element*, const Element*, bool) { co_return; }
+platform::Task GameController::MenuButtonFade(UiNode*, bool, bool) { co_return; }
+platform::Task GameController::ClickSmallButtonLerp(UiNode*, float, float) { co_return; }
+
+void GameController::DisplayEndScreen() {
+  StopTimer();
+  endTimerVal = timerVal;
+  IncreaseNumOfGamesPlayed();
+  UpdateHighScore();
+  services.tasks.Start(ShowMenu(6, ButtonTransition::None, nullptr, false));
+}
+
+platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition, UiNode*, bool) {
+  canClickButtons = false;
+  previousMenu = currentMenu;
+  currentMenu = nextMenu;
+  for (UiNode* canvas : canvases) {
+    if (canvas && canvas->canvas()) canvas->canvas()->enabled = false;
+  }
+  if (nextMenu == 0) {
+    co_await StartQuiz();
+  } else if (nextMenu >= 0 && nextMenu < static_cast<int>(canvases.size())) {
+    if (UiNode* canvas = canvases[static_cast<std::size_t>(nextMenu)]; canvas && canvas->canvas()) {
+      canvas->canvas()->enabled = true;
+    }
+  }
+  canClickButtons = true;
+}
+
+std::string GameController::AtomicNumberCaption() const { return "Atomic Number"; }
+std::string GameController::AtomicWeightCaption() const { return "Atomic Weight"; }
+
+std::string GameController::TextInputPlaceholderCaption() const {
+  switch (currentGameType ? currentGameType->page : 0) {
+    case 1: return "Atomic Number";
+    case 2: return "Atomic Symbol";
+    case 3: return "Atomic Weight";
+    case 4:
+    case 6: return "Name or Symbol";
+    case 5: return "Element Name";
+    default: return "";
+  }
+}
+
+}  // namespace valence
