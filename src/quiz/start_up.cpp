@@ -53,6 +53,26 @@ std::string GameController::BindScene(UiNode& root) {
   title_Obj_Italian = require("title_Obj_Italian");
   title_Obj_Indonesian = require("title_Obj_Indonesian");
 
+  // The quiz screen.
+  score = require("score");
+  timer = require("timer");
+  multipleChoice = require("multipleChoice");
+  q_textInputQuiz = require("q_textInputQuiz");
+  q_ZoomButton = require("q_ZoomButton");
+  q_quizTableParent = require("q_quizTableParent");
+  q_TextInput = require("q_TextInput");
+  q_TextInput_InputField_Rich = require("q_TextInput_InputField_Rich");
+  q_TextInput_Placeholder_Rich = require("q_TextInput_Placeholder_Rich");
+  q_TextInput_Text_Rich = require("q_TextInput_Text_Rich");
+  q_TextInput_Text_Rich_Arabic = require("q_TextInput_Text_Rich_Arabic");
+  q_TextInput_InputField_Basic = require("q_TextInput_InputField_Basic");
+  q_TextInput_Placeholder_Basic = require("q_TextInput_Placeholder_Basic");
+  q_TextInput_Text_Basic = require("q_TextInput_Text_Basic");
+  q_TextInput_ResultMark = require("q_TextInput_ResultMark");
+  q_TextInput_ResultBackground = require("q_TextInput_ResultBackground");
+  q_TextInput_Submit_Button = require("q_TextInput_Submit_Button");
+  m1_RateApp = require("m1_RateApp");
+
   return binder.Problems();
 }
 
@@ -90,6 +110,8 @@ void GameController::Start() {
   SetIsLowQualityDevice();
   // 15.
   currentPastResultsElementNumber = 1;
+  // 16.
+  InitializeInputFields();
   // 17.
   canStartQuiz = true;
 }

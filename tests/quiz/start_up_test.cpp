@@ -3,7 +3,7 @@
 #include <set>
 
 #include "support/game_fixture.h"
-#include "support/test_scene.h"
+#include "app/game_scene.h"
 
 namespace valence {
 namespace {
@@ -83,13 +83,15 @@ TEST(StartUp, RunsTheSequenceAndEndsOnTheTitleMenu) {
   EXPECT_EQ(g.previousMenu, 1);
   EXPECT_EQ(g.currentPastResultsElementNumber, 1);
   EXPECT_TRUE(g.canStartQuiz);
-  EXPECT_EQ(g.questionElementColor, (platform::Color{0.9f, 0.8f, 0.7f, 1}));
+  EXPECT_EQ(g.questionElementColor, f.scene->Find("questionElement")->image()->color);
   EXPECT_EQ(g.questionElementBackgroundColor, g.questionElementColor);
 
   ASSERT_EQ(g.multipleChoiceOptions.size(), 6u);
   EXPECT_EQ(g.multipleChoiceOptions[0].OptionObject->Name(), "q_Option_1");
-  EXPECT_FLOAT_EQ(g.multipleChoiceOptions[0].Rotation, -4);
-  EXPECT_FLOAT_EQ(g.multipleChoiceOptions[3].Rotation, 5);
+  for (const MultipleChoiceOption& option : g.multipleChoiceOptions) {
+    EXPECT_FLOAT_EQ(option.Rotation, option.OptionObject->Parent()->localEulerAngles.z);
+  }
+  EXPECT_NE(g.multipleChoiceOptions[0].Rotation, g.multipleChoiceOptions[1].Rotation);
   EXPECT_EQ(g.multipleChoiceOptions[5].Element, nullptr);
 }
 
@@ -163,7 +165,9 @@ TEST(StartUp, MissingAndRepeatedNamesAreListedTogether) {
   platform::Random random(1);
   platform::DeviceInfo device;
   GameController game({tasks, *prefs, random, log, device});
-  auto scene = testing::MakeStartUpScene();
+  std::string error;
+  auto scene = app::BuildGameScene(&error);
+  ASSERT_NE(scene, nullptr) << error;
   scene->Find("menu3")->SetName("menu3_renamed");
   scene->Find("m7_korean")->SetName("m7_german");
   const std::string problems = game.BindScene(*scene);

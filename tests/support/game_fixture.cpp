@@ -2,13 +2,22 @@
 
 #include <stdexcept>
 
-#include "support/test_scene.h"
+#include "app/game_scene.h"
 
 namespace valence::testing {
 
+namespace {
+std::unique_ptr<platform::UiNode> MakeGameScene() {
+  std::string error;
+  auto scene = app::BuildGameScene(&error);
+  if (!scene) throw std::runtime_error(error);
+  return scene;
+}
+}  // namespace
+
 GameFixture::GameFixture(platform::DeviceInfo deviceInfo, std::uint64_t seed)
     : prefs(platform::PreferencesStore::OpenInMemory(log)), random(seed), device(std::move(deviceInfo)),
-      scene(MakeStartUpScene()), input(std::make_unique<platform::EventSystem>(*scene)) {
+      scene(MakeGameScene()), input(std::make_unique<platform::EventSystem>(*scene)) {
   GameServices services{tasks, *prefs, random, log, device};
   services.input = input.get();
   game = std::make_unique<GameController>(services);

@@ -12,7 +12,7 @@
 
 namespace valence::testing {
 
-// A controller over the start-up scene with in-memory services; nothing runs until Start().
+// A controller over the game's own scene with in-memory services; nothing runs until Start().
 struct GameFixture {
   explicit GameFixture(platform::DeviceInfo deviceInfo = {}, std::uint64_t seed = 1);
   void Start();
