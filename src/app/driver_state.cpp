@@ -20,6 +20,27 @@ nlohmann::json ControllerState(const GameController& g) {
   s["currentLanguage"] = LanguageName(g.currentLanguage);
   s["autoPlayGameNum"] = g.autoPlayGameNum;
   s["autoPlayQuestionNumMax"] = g.autoPlayQuestionNumMax;
+  s["currentGameMode"] = g.currentGameMode;
+  s["currentGameFormat"] = g.currentGameFormat ? nlohmann::json(g.currentGameFormat->abbreviation) : nlohmann::json(nullptr);
+  s["currentGameType"] = g.currentGameType ? nlohmann::json(g.currentGameType->abbreviation) : nlohmann::json(nullptr);
+  if (g.currentLevel) {
+    s["currentLevel"] = {{"levelNum", g.currentLevel->levelNum},
+                         {"questions", std::vector<int>(g.currentLevel->questions.begin(), g.currentLevel->questions.end())}};
+  } else {
+    s["currentLevel"] = nullptr;
+  }
+  s["currentElement"] = g.currentElement ? nlohmann::json(g.currentElement->AtomicNumber) : nlohmann::json(nullptr);
+  s["questionListShuffled"] = g.questionListShuffled;
+  s["numOfQuestions"] = g.numOfQuestions;
+  s["currentQuestionNum"] = g.currentQuestionNum;
+  s["correctVal"] = g.correctVal;
+  s["incorrectVal"] = g.incorrectVal;
+  s["timerVal"] = g.timerVal;
+  s["timerOn"] = g.timerOn;
+  s["endTimerVal"] = g.endTimerVal;
+  s["isNewHighScore"] = g.isNewHighScore;
+  s["showRateAppButton"] = g.showRateAppButton;
+  s["isAutoPlay"] = g.isAutoPlay;
   nlohmann::json options = nlohmann::json::array();
   for (const MultipleChoiceOption& o : g.multipleChoiceOptions) {
     options.push_back(o.Element ? nlohmann::json(o.Element->AtomicNumber) : nlohmann::json(nullptr));

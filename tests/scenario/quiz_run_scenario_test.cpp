@@ -1,0 +1,164 @@
+// Whole quiz runs played through the real input path: taps on the option boxes, typing into the field.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "support/driver_harness.h"
+
+namespace valence {
+namespace {
+
+using nlohmann::json;
+using testing::DriverHarness;
+
+// Starts a run the way the level menu does, without the menus in between.
+void StartRun(DriverHarness& h, GameFormat& format, GameType& type, const PeriodicTableSpecs& level) {
+  GameController& g = h.Game();
+  h.Ok({{"cmd", "advance"}, {"seconds", 1}});
+  g.currentGameMode = "Standard Mode";
+  g.currentGameFormat = &format;
+  g.currentGameType = &type;
+  g.currentLevel = &level;
+  h.App().Tasks().Start(g.ShowMenu(0, GameController::ButtonTransition::None, nullptr, false));
+  h.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
+}
+
+// Taps the option holding `z` (right) or another one (wrong); returns whether it answered right.
+bool AnswerMultipleChoice(DriverHarness& h, bool right) {
+  const json state = h.Ok({{"cmd", "state"}})["state"];
+  const int asked = state["currentElement"];
+  for (int i = 0; i < 6; ++i) {
+    const json& offered = state["multipleChoiceOptions"][static_cast<std::size_t>(i)];
+    if (offered.is_null() || (offered == asked) != right) continue;
+    const std::string box = "q_Option_" + std::to_string(i + 1);
+    const int answered = state["correctVal"].get<int>() + state["incorrectVal"].get<int>();
+    EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", box}})["hit"], box);
+    // The feedback plays with the buttons locked; wait until the next question takes answers.
+    for (int frames = 0; frames < 400; ++frames) {
+      h.Ok({{"cmd", "frames"}, {"n", 1}});
+      const GameController& g = h.Game();
+      if (g.canClickButtons && g.correctVal + g.incorrectVal == answered + 1) break;
+    }
+    return right;
+  }
+  ADD_FAILURE() << "no option to tap";
+  return false;
+}
+
+TEST(QuizRunScenario, MultipleChoiceRunToTheLastAnswer) {
+  DriverHarness h({"--dt", "0.05", "--seed", "7", "--lang", "English"});
+  GameController& g = h.Game();
+  StartRun(h, GameController::multipleChoiceGameFormat, GameController::nameToAtomicNumber, GameController::level1);
+  json state = h.Ok({{"cmd", "state"}})["state"];
+  EXPECT_EQ(state["numOfQuestions"], 10);
+  EXPECT_EQ(state["currentQuestionNum"], 1);
+  EXPECT_EQ(std::set<int>(state["questionListShuffled"].begin(), state["questionListShuffled"].end()),
+            (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "score"}})["label"]["text"], "<sprite=0>0   <sprite=1>0");
+
+  std::vector<int> asked;
+  for (int q = 0; q < 10; ++q) {
+    asked.push_back(h.Ok({{"cmd", "state"}})["state"]["currentElement"]);
+    AnswerMultipleChoice(h, q % 3 != 0);  // wrong at questions 1, 4, 7 and 10
+  }
+  state = h.Ok({{"cmd", "state"}})["state"];
+  EXPECT_EQ(state["correctVal"], 6);
+  EXPECT_EQ(state["incorrectVal"], 4);
+  EXPECT_EQ(state["currentMenu"], 6) << "the last answer ends on the end screen";
+  EXPECT_FALSE(state["timerOn"]);
+  EXPECT_GT(state["endTimerVal"].get<int>(), 10);
+  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "score"}})["label"]["text"], "<sprite=0>6   <sprite=1>4");
+
+  const json prefs = h.Ok({{"cmd", "prefs"}})["prefs"];
+  for (std::size_t q = 0; q < asked.size(); ++q) {
+    const std::string key = "MC:NZ:" + std::to_string(asked[q]) + ":Ans";
+    ASSERT_TRUE(prefs.contains(key)) << key;
+    EXPECT_EQ(prefs[key]["value"], q % 3 != 0 ? "1:" : "0:") << key;
+  }
+  const std::string best = "Standard Mode:Multiple Choice:Name to AtomicNumber:1";
+  ASSERT_TRUE(prefs.contains(best));
+  EXPECT_EQ(prefs[best]["value"], "6:4:" + std::to_string(state["endTimerVal"].get<int>()));
+  EXPECT_EQ(prefs["NumOfGamesPlayed"], (json{{"kind", "int"}, {"value", 1}}));
+  (void)g;
+}
+
+TEST(QuizRunScenario, ClockCountsWholeSeconds) {
+  DriverHarness h({"--dt", "0.05", "--seed", "1"});
+  StartRun(h, GameController::multipleChoiceGameFormat, GameController::nameToAtomicSymbol, GameController::level2);
+  const int start = h.Ok({{"cmd", "state"}})["state"]["timerVal"];
+  h.Ok({{"cmd", "advance"}, {"seconds", 60}});
+  const int later = h.Ok({{"cmd", "state"}})["state"]["timerVal"];
+  EXPECT_EQ(later - start, 60);
+  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "timer"}})["label"]["text"],
+            h.Game().ConvertSecToMinSec(later));
+}
+
+TEST(QuizRunScenario, TextInputRunTypedToTheLastAnswer) {
+  DriverHarness h({"--dt", "0.05", "--seed", "11", "--lang", "German"});
+  GameController& g = h.Game();
+  StartRun(h, GameController::textInputGameFormat, GameController::atomicSymbolToName, GameController::level9);
+  ASSERT_EQ(g.numOfQuestions, 8);
+  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "q_TextInput_InputField_Rich"}})["input"]["focused"], true);
+
+  // Empty input counts nothing.
+  h.Ok({{"cmd", "tap"}, {"name", "q_TextInput_Submit_Button"}});
+  h.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+  EXPECT_EQ(g.correctVal + g.incorrectVal, 0);
+
+  std::vector<std::pair<int, bool>> answers;
+  for (int q = 0; q < 8; ++q) {
+    const int z = g.currentElement->AtomicNumber;
+    const bool right = q != 2 && q != 5;
+    const std::string typed = right ? g.GetLocalizedElementName(z, false) : "Wasser";
+    h.Ok({{"cmd", "type"}, {"text", typed}});
+    if (q % 2 == 0) {
+      h.Ok({{"cmd", "key"}, {"key", "Return"}});  // the keyboard's Done key
+    } else {
+      h.Ok({{"cmd", "tap"}, {"name", "q_TextInput_Submit_Button"}});
+    }
+    h.Ok({{"cmd", "advance"}, {"seconds", right ? 1.5 : 2.5}});
+    answers.emplace_back(z, right);
+    if (!right) {
+      const Element& element = g.periodicTable.Elements[static_cast<std::size_t>(z - 1)];
+      ASSERT_NE(element.MostRecentIncorrectAnswer, nullptr);
+      EXPECT_EQ(element.MostRecentIncorrectAnswer->MostRecentTextInput, "Wasser");
+    }
+  }
+  EXPECT_EQ(g.correctVal, 6);
+  EXPECT_EQ(g.incorrectVal, 2);
+  EXPECT_EQ(g.currentMenu, 6);
+  const json prefs = h.Ok({{"cmd", "prefs"}})["prefs"];
+  for (const auto& [z, right] : answers) {
+    EXPECT_EQ(prefs["TI:SN:" + std::to_string(z) + ":Ans"]["value"], right ? "1:" : "0:") << z;
+  }
+  EXPECT_TRUE(prefs.contains("Standard Mode:Text Input:AtomicSymbol to Name:9"));
+}
+
+}  // namespace
+}  // namespace valence
+
+namespace valence {
+namespace {
+
+// Both quiz screens in three scripts; the pictures land in the test temp folder for a look.
+TEST(QuizRunScenario, QuizScreensInThreeScripts) {
+  for (const char* language : {"EnglishAmerican", "Japanese", "Arabic"}) {
+    for (GameFormat* format : {&GameController::multipleChoiceGameFormat, &GameController::textInputGameFormat}) {
+      DriverHarness h({"--dt", "0.05", "--seed", "5", "--lang", language, "--screen", "2340x1080"});
+      StartRun(h, *format, GameController::atomicNumberToName, GameController::level5);
+      if (format == &GameController::textInputGameFormat) {
+        h.Ok({{"cmd", "type"}, {"text", "x"}});
+        h.Ok({{"cmd", "key"}, {"key", "Return"}});
+        h.Ok({{"cmd", "advance"}, {"seconds", 0.8}});
+      }
+      const std::string path = ::testing::TempDir() + "quiz_" + format->abbreviation + "_" + language + ".png";
+      h.Ok({{"cmd", "screenshot"}, {"path", path}});
+      EXPECT_EQ(h.Game().currentLanguage->name, language);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valence
