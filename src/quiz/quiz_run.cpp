@@ -249,13 +249,12 @@ platform::Task GameController::QuestionElementFadeInOut(UiNode* obj, bool isFade
   const float from = isFadeIn ? 0.0f : 1.0f;
   const float to = isFadeIn ? 1.0f : 0.0f;
   services.tasks.Start(Transitions::FadeImageLerp(obj, from, to, speed));
-  if (obj) {
-    for (platform::TextLabel* label : obj->RichLabelsInChildren(false)) {
-      // The routines address objects; find the node that carries this label.
-      obj->Visit([&](UiNode& n) {
-        if (n.label() == label) services.tasks.Start(Transitions::FadeTextMeshLerp(&n, from, to, speed * 3));
-      });
-    }
+  if (obj && obj->ActiveInHierarchy()) {
+    obj->Visit(
+        [&](UiNode& n) {
+          if (n.richLabel()) services.tasks.Start(Transitions::FadeTextMeshLerp(&n, from, to, speed * 3));
+        },
+        false);
   }
   co_await Transitions::ScaleLerp(obj, isFadeIn ? 0.5f : 1.0f, to, speed);
 }
