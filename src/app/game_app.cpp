@@ -49,6 +49,7 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
 
   GameServices services{app->tasks_, *app->prefs_, *app->random_, log, app->device_};
   services.input = app->events_.get();
+  services.audio = app->audio_.get();
   services.openUrl = [&log](const std::string& url) {
     return platform::OpenUrl(url, [&log](std::string_view line) { log.Write(line); });
   };

@@ -6,6 +6,8 @@ namespace valence {
 
 class GameController;
 struct Element;
+struct GameFormat;
+struct GameLanguage;
 
 // Holds the texts of the current language beside the controller.
 class GameTranslations {
@@ -14,6 +16,11 @@ class GameTranslations {
 
   // The atomic number as the question-type picture shows it in the current language.
   std::string GetLocalizedAtomicNumberForGraphic(const Element& thisElement) const;
+
+  // Applies a language to every text of the screen.
+  void ChangeGameLanguage(GameLanguage* lang);
+  // Relabels the question-type pages for the chosen answer format.
+  void ChangeQuestionTypeOptions(GameFormat* gameFormat);
 
   GameController& gameController;
 };

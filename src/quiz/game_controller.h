@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "catalogue/periodic_table.h"
+#include "localization/game_translations.h"
 #include "platform/decimal.h"
 #include "platform/frame_tasks.h"
 #include "platform/geometry.h"
 #include "platform/ui_node.h"
 #include "quiz/game_services.h"
 #include "quiz/quiz_records.h"
+#include "ui/audio_source.h"
 
 namespace valence {
 
@@ -121,8 +123,107 @@ class GameController {
   void SetLocalizedFontSizes();
   void SetLocalizedTitleObjects();
 
-  // --- menus
+  // --- menu navigation
+  // The only way to change the current menu; input stays locked until it ends.
+  Task ShowMenu(int nextMenu, ButtonTransition thisButtonTransition, UiNode* thisButton, bool isStart);
+  Task MenuButtonClick(UiNode* clickedButton, ButtonTransition thisButtonTransition);
+  Task MenuButtonTransitionOut(UiNode* clickedButton);
+  // Fades and scales a button with all its images and rich labels (those of active nodes).
+  Task MenuButtonFade(UiNode* buttonObj, bool isFadeIn, bool isInstant);
+  // The entrance of the current menu's main button.
+  Task MenuButtonTransitionIn();
+  Task ClickSmallButtonLerp(UiNode* obj, float pressScale, float speed);
+  void BackButtonTransition(bool isBackButtonOn);
   void ClickBackButton();
+  Task ClickBackButtonIE();
+  // Where the back button leads from `menu`; kNoBackTarget on the title, where it does nothing.
+  int BackTarget(int menu) const;
+  static constexpr int kNoBackTarget = -1;
+  void ClickStartMenu1();
+  void ClickSelectMenu2();
+  void ClickSelectMenu3();
+  void ClickSelectMenu4();
+  void ClickSettingsButton();
+  void AdjustMenuLayout();
+  // Gives the menu buttons, the shared buttons and the settings buttons their click handlers.
+  void InitializeMenuButtons();
+
+  int previousMenuBeforeSettingsMenu = 0;
+  int previousMenuBeforePastResultsMenu = 0;
+  platform::TaskHandle backButtonTransitionIE;
+  bool hasAdjustedMenuLayout = false;
+  UiNode* backButton = nullptr;
+  UiNode* settingsButton = nullptr;
+  UiNode* pastResultsButton = nullptr;
+  UiNode* m1_Start_Button = nullptr;
+  UiNode* m2_Select_Button = nullptr;
+  UiNode* m3_Select_Button = nullptr;
+  UiNode* m4_Start_Button = nullptr;
+  UiNode* m7_Select_Button = nullptr;
+  UiNode* m10_StartQuiz_Button = nullptr;
+  UiNode* m4_HighScore = nullptr;
+  UiNode* e_newHighScore = nullptr;
+  UiNode *m2_Scaler = nullptr, *m3_Scaler = nullptr, *m4_Scaler = nullptr, *m7_Scaler = nullptr,
+         *m8_Scaler = nullptr, *m10_Scaler = nullptr;
+  UiNode* m10_BackFade = nullptr;
+  UiNode* e_Scroller = nullptr;
+
+  // --- sound and settings
+  void AddSoundsToButtons();
+  void InitializeIsSoundOn();
+  void PlayChangeMenuAudio();
+  void PlayChangeButtonActivityAudio();
+  void PlayBackButtonAudio();
+  void PlayAnswerFeedbackAudio(bool isCorrect);
+  void SoundOnOffSwitch(bool isSwitchOn);
+  // objToActivate is the button of the current setting: opaque and not clickable; the other faded.
+  static void ChangeSoundSwitchButtonColor(UiNode* objToInactivate, UiNode* objToActivate);
+  void ClickSoundOnButton();
+  void ClickSoundOffButton();
+  void ClickAnalyticsButton();
+  Task ClickSoundOnButtonIE();
+  Task ClickSoundOffButtonIE();
+  Task ClickAnalyticsButtonIE();
+
+  // The clips, by the platform's cue names.
+  std::string changeMenuPageButtonSound = "menu";
+  std::string changeSmallButtonActivitySound = "button";
+  std::string clickBackButtonSound = "back";
+  std::string correctAnswerSound = "right";
+  std::string incorrectAnswerSound = "wrong";
+  std::string changeScrollerPageButtonSound = "page";
+  AudioSource changeMenuAudioSource, changeButtonActivityAudioSource, backButtonAudioSource, correctAudioSource,
+      incorrectAudioSource;
+  UiNode* m8_Sound_On = nullptr;
+  UiNode* m8_Sound_Off = nullptr;
+  UiNode* m8_Analytics = nullptr;
+  UiNode* m8_ChangeLanguage = nullptr;
+
+  // --- title screen (pending: used by menu navigation until its owner lands)
+  bool moveBackgroundElementsDown = false;
+  void MoveBackgroundElementsDown(bool isStart);
+  void StopMovingElementsDown();
+  Task DelayedStartLerps();
+
+  // --- scores on the menus (pending: used by menu navigation)
+  void UpdateMenuDisplayedHighScore();
+  void UpdateHighScoresOnPeriodicTable(int periodicTableIndex);
+
+  // --- custom quiz (pending: used by menu navigation)
+  void UpdateAllElementActivity();
+
+  // --- end screen (pending: used by menu navigation)
+  bool hasShownEndScoreTransition = false;
+  Task EndScoreTransition();
+
+  // --- past results (pending: used by menu navigation)
+  Task PastResultsTransition();
+
+  // --- UI strings (pending: used by menu navigation)
+  std::unique_ptr<GameTranslations> gameTranslations;
+
+  // --- paged scrollers (pending: the `_currentPage` of the scroller of menu 2, 3 or 4)
+  int ScrollerCurrentPage(int menu) const;
 
   // --- scene wiring
   UiNode* sceneRoot = nullptr;
@@ -194,18 +295,13 @@ class GameController {
   UiNode* e_Restart = nullptr;
 
   // --- owned by screens still to come; their owners replace these declarations
-  void BackButtonTransition(bool isBackButtonOn);
   void DisplayEndScreen();
   void AutoPlay();
   void AutoCaptureScreenshot(std::string customSuffix);
   Task AutoClickAnswer();
   void SaveScrollerPositions();
-  void PlayAnswerFeedbackAudio(bool isCorrect);
   Task StartQuizPeriodicTable();
   Task PeriodicTableAnswerTransition(const Element* selected, const Element* correct, bool isCorrect);
-  Task ShowMenu(int nextMenu, ButtonTransition thisButtonTransition, UiNode* thisButton, bool isStart);
-  Task MenuButtonFade(UiNode* buttonObj, bool isFadeIn, bool isInstant);
-  Task ClickSmallButtonLerp(UiNode* obj, float pressScale, float speed);
   bool isAutoPlay = false;
   bool allowScreeshots = false;
   bool allowRecordings = false;
@@ -288,7 +384,6 @@ class GameController {
  private:
   void CreateGameLanguages();
   void BuildMultipleChoiceOptions();
-  void SwitchToTitleMenu();
 };
 
 }  // namespace valence

@@ -12,6 +12,7 @@ class Random;
 class Log;
 struct DeviceInfo;
 class EventSystem;
+class Audio;
 }  // namespace valence::platform
 
 namespace valence {
@@ -26,6 +27,8 @@ struct GameServices {
   platform::EventSystem* input = nullptr;
   // Opens an address in the platform's app store or browser; false when it could not. Empty: nothing opens.
   std::function<bool(const std::string&)> openUrl = nullptr;
+  // The interface sounds; none: every cue stays silent.
+  platform::Audio* audio = nullptr;
 };
 
 }  // namespace valence

@@ -5,16 +5,12 @@
 
 namespace valence {
 
-void GameController::BackButtonTransition(bool) {}
 void GameController::AutoPlay() {}
 void GameController::AutoCaptureScreenshot(std::string) {}
 platform::Task GameController::AutoClickAnswer() { co_return; }
 void GameController::SaveScrollerPositions() {}
-void GameController::PlayAnswerFeedbackAudio(bool) {}
 platform::Task GameController::StartQuizPeriodicTable() { co_return; }
 platform::Task GameController::PeriodicTableAnswerTransition(const Element*, const Element*, bool) { co_return; }
-platform::Task GameController::MenuButtonFade(UiNode*, bool, bool) { co_return; }
-platform::Task GameController::ClickSmallButtonLerp(UiNode*, float, float) { co_return; }
 
 void GameController::DisplayEndScreen() {
   StopTimer();
@@ -22,23 +18,6 @@ void GameController::DisplayEndScreen() {
   IncreaseNumOfGamesPlayed();
   UpdateHighScore();
   services.tasks.Start(ShowMenu(6, ButtonTransition::None, nullptr, false));
-}
-
-platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition, UiNode*, bool) {
-  canClickButtons = false;
-  previousMenu = currentMenu;
-  currentMenu = nextMenu;
-  for (UiNode* canvas : canvases) {
-    if (canvas && canvas->canvas()) canvas->canvas()->enabled = false;
-  }
-  if (nextMenu == 0) {
-    co_await StartQuiz();
-  } else if (nextMenu >= 0 && nextMenu < static_cast<int>(canvases.size())) {
-    if (UiNode* canvas = canvases[static_cast<std::size_t>(nextMenu)]; canvas && canvas->canvas()) {
-      canvas->canvas()->enabled = true;
-    }
-  }
-  canClickButtons = true;
 }
 
 std::string GameController::AtomicNumberCaption() const { return "Atomic Number"; }

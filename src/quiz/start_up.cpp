@@ -73,10 +73,41 @@ std::string GameController::BindScene(UiNode& root) {
   q_TextInput_Submit_Button = require("q_TextInput_Submit_Button");
   m1_RateApp = require("m1_RateApp");
 
+  // Menu navigation and settings.
+  backButton = require("backButton");
+  settingsButton = require("settingsButton");
+  pastResultsButton = require("pastResultsButton");
+  m1_Start_Button = require("m1_Start_Button");
+  m2_Select_Button = require("m2_Select_Button");
+  m3_Select_Button = require("m3_Select_Button");
+  m4_Start_Button = require("m4_Start_Button");
+  m7_Select_Button = require("m7_Select_Button");
+  m8_Scaler = require("m8_Scaler");
+  m8_Sound_On = require("m8_Sound_On");
+  m8_Sound_Off = require("m8_Sound_Off");
+  m8_Analytics = require("m8_Analytics");
+  m8_ChangeLanguage = require("m8_ChangeLanguage");
+  // Objects of screens still being built: bound when the scene has them, every use tolerates their absence.
+  const auto optional = [&root](std::string_view name) { return root.Find(name); };
+  m2_Scaler = optional("m2_Scaler");
+  m3_Scaler = optional("m3_Scaler");
+  m4_Scaler = optional("m4_Scaler");
+  m7_Scaler = optional("m7_Scaler");
+  m10_Scaler = optional("m10_Scaler");
+  m10_BackFade = optional("m10_BackFade");
+  m10_StartQuiz_Button = optional("m10_StartQuiz_Button");
+  m4_HighScore = optional("m4_HighScore");
+  e_newHighScore = optional("e_newHighScore");
+  e_RateApp = optional("e_RateApp");
+  e_Scroller = optional("e_Scroller");
+  if (!e_Restart) e_Restart = optional("e_Restart");
+
   return binder.Problems();
 }
 
 void GameController::Start() {
+  // Scene wiring: the click handlers the screens are authored with.
+  InitializeMenuButtons();
   // 1.
   DestroyEditorTools();
   // 2. Menu numbers 5 and 9 are unused and keep no canvas.
@@ -96,8 +127,8 @@ void GameController::Start() {
     questionElementColor = questionElement->image()->color;
     questionElementBackgroundColor = questionElementColor;
   }
-  // 9. The title menu is on before start-up goes on.
-  SwitchToTitleMenu();
+  // 9. Its first step runs here: the title menu is on before start-up goes on.
+  services.tasks.Start(ShowMenu(1, ButtonTransition::None, nullptr, true));
   // 10.
   InitializeGameLanguagesArray();
   SetSavedGameLanguage();
@@ -108,6 +139,9 @@ void GameController::Start() {
   previousMenu = 1;
   // 13.
   SetIsLowQualityDevice();
+  // 14.
+  AddSoundsToButtons();
+  InitializeIsSoundOn();
   // 15.
   currentPastResultsElementNumber = 1;
   // 16.
@@ -144,16 +178,6 @@ void GameController::CreateGameLanguages() {
   japanese->usesRichInputField = false;
 }
 
-void GameController::SwitchToTitleMenu() {
-  previousMenu = currentMenu;
-  currentMenu = 1;
-  for (UiNode* canvas : canvases) {
-    if (canvas && canvas->canvas()) canvas->canvas()->enabled = false;
-  }
-  if (menu1 && menu1->canvas()) menu1->canvas()->enabled = true;
-  canClickButtons = true;
-}
-
 void GameController::BuildMultipleChoiceOptions() {
   multipleChoiceOptions.clear();
   for (UiNode* object : multipleChoiceObjects) {
@@ -171,10 +195,6 @@ void GameController::BuildMultipleChoiceOptions() {
 void GameController::Update() {
   if (services.device.platform != platform::PlatformKind::Android) return;
   if (services.input && services.input->BackKeyDownThisFrame()) ClickBackButton();
-}
-
-void GameController::ClickBackButton() {
-  // The menus give the back key its destinations; until then there is nowhere to go back to.
 }
 
 }  // namespace valence

@@ -112,7 +112,9 @@ TEST(AutomationDriver, AnswersEveryRequest) {
   EXPECT_EQ(start["worldRect"], json::array({700.0, 635.0, 520.0, 150.0}));
   EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "Label"}, {"within", "m1_Start_Button"}})["label"]["text"], "Start");
   EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "menu2"}})["canvas"]["enabled"], false);
-  EXPECT_EQ(h.Ok({{"cmd", "find"}, {"name", "Label"}})["objects"].size(), 3u);
+  const std::size_t labels = h.App().Scene().FindAll("Label").size();
+  EXPECT_GE(labels, 3u);
+  EXPECT_EQ(h.Ok({{"cmd", "find"}, {"name", "Label"}})["objects"].size(), labels);
 
   const json state = h.Ok({{"cmd", "state"}})["state"];
   EXPECT_EQ(state["currentMenu"], 1);

@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "app/game_scene.h"
@@ -18,8 +19,11 @@ std::unique_ptr<platform::UiNode> MakeGameScene() {
 GameFixture::GameFixture(platform::DeviceInfo deviceInfo, std::uint64_t seed)
     : prefs(platform::PreferencesStore::OpenInMemory(log)), random(seed), device(std::move(deviceInfo)),
       scene(MakeGameScene()), input(std::make_unique<platform::EventSystem>(*scene)) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  audio = std::make_unique<platform::Audio>();
   GameServices services{tasks, *prefs, random, log, device};
   services.input = input.get();
+  services.audio = audio.get();
   game = std::make_unique<GameController>(services);
   if (const std::string problems = game->BindScene(*scene); !problems.empty()) throw std::runtime_error(problems);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/audio.h"
 #include "platform/device_info.h"
 #include "platform/event_system.h"
 #include "platform/frame_tasks.h"
@@ -25,6 +26,7 @@ struct GameFixture {
   platform::DeviceInfo device;
   std::unique_ptr<platform::UiNode> scene;
   std::unique_ptr<platform::EventSystem> input;
+  std::unique_ptr<platform::Audio> audio;  // silent device; records every cue played
   std::unique_ptr<GameController> game;
 };
 

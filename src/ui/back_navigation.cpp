@@ -1,0 +1,38 @@
+// The back button and the hardware back key.
+
+#include "platform/frame_tasks.h"
+#include "quiz/game_controller.h"
+
+namespace valence {
+
+int GameController::BackTarget(int menu) const {
+  switch (menu) {
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 7: return 8;
+    case 8: return previousMenuBeforeSettingsMenu;
+    case 10: return 4;
+    case 11: return previousMenuBeforePastResultsMenu;
+    case 1: return kNoBackTarget;
+    default:
+      // The quiz, the end screen and any number that is no menu go back to the level choice.
+      return currentLevel && currentLevel->levelNum == 0 ? 10 : 4;
+  }
+}
+
+void GameController::ClickBackButton() {
+  if (!canClickButtons) return;
+  // The title is the bottom of the stack: there is nothing behind it to go back to.
+  if (BackTarget(currentMenu) == kNoBackTarget) return;
+  PlayBackButtonAudio();
+  services.tasks.Start(ClickBackButtonIE());
+}
+
+platform::Task GameController::ClickBackButtonIE() {
+  const int target = BackTarget(currentMenu);
+  if (target != kNoBackTarget) services.tasks.Start(ShowMenu(target, ButtonTransition::None, nullptr, false));
+  co_await platform::NextFrame{};
+}
+
+}  // namespace valence

@@ -1,0 +1,36 @@
+// Temporary stand-ins for what menu navigation calls in screens that are still being built (title
+// background, menu scores, custom quiz, end screen, past results, UI strings, paged scrollers).
+// Each goes when its owner lands.
+
+#include "localization/game_translations.h"
+#include "quiz/game_controller.h"
+
+namespace valence {
+
+void GameController::MoveBackgroundElementsDown(bool) { moveBackgroundElementsDown = true; }
+void GameController::StopMovingElementsDown() { moveBackgroundElementsDown = false; }
+
+// The title's staged entrance; it runs the one-time layout adjustment on its way.
+platform::Task GameController::DelayedStartLerps() {
+  AdjustMenuLayout();
+  co_return;
+}
+
+void GameController::UpdateMenuDisplayedHighScore() {}
+void GameController::UpdateHighScoresOnPeriodicTable(int) {}
+void GameController::UpdateAllElementActivity() {}
+
+platform::Task GameController::EndScoreTransition() {
+  hasShownEndScoreTransition = true;
+  co_return;
+}
+
+platform::Task GameController::PastResultsTransition() { co_return; }
+
+void GameTranslations::ChangeGameLanguage(GameLanguage*) {}
+void GameTranslations::ChangeQuestionTypeOptions(GameFormat*) {}
+
+// Until the scrollers exist every menu shows its first page.
+int GameController::ScrollerCurrentPage(int) const { return 0; }
+
+}  // namespace valence
