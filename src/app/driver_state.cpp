@@ -1,5 +1,7 @@
 #include "app/driver_state.h"
 
+#include <vector>
+
 namespace valence::app {
 
 namespace {
@@ -46,6 +48,14 @@ nlohmann::json ControllerState(const GameController& g) {
     options.push_back(o.Element ? nlohmann::json(o.Element->AtomicNumber) : nlohmann::json(nullptr));
   }
   s["multipleChoiceOptions"] = options;
+  s["previousMenuBeforeSettingsMenu"] = g.previousMenuBeforeSettingsMenu;
+  s["previousMenuBeforePastResultsMenu"] = g.previousMenuBeforePastResultsMenu;
+  s["currentGameMode"] = g.currentGameMode;
+  s["currentGameFormat"] = g.currentGameFormat ? nlohmann::json(g.currentGameFormat->abbreviation) : nlohmann::json(nullptr);
+  s["currentGameType"] = g.currentGameType ? nlohmann::json(g.currentGameType->abbreviation) : nlohmann::json(nullptr);
+  s["currentLevel"] = g.currentLevel ? nlohmann::json{{"levelNum", g.currentLevel->levelNum},
+                                                      {"questions", std::vector<int>(g.currentLevel->questions.begin(), g.currentLevel->questions.end())}}
+                                     : nlohmann::json(nullptr);
   return s;
 }
 
