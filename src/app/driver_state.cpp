@@ -46,6 +46,9 @@ nlohmann::json ControllerState(const GameController& g) {
     options.push_back(o.Element ? nlohmann::json(o.Element->AtomicNumber) : nlohmann::json(nullptr));
   }
   s["multipleChoiceOptions"] = options;
+  s["currentGameMode"] = g.currentGameMode;
+  s["moveBackgroundElementsDown"] = g.moveBackgroundElementsDown;
+  s["showRateAppButton"] = g.showRateAppButton;
   return s;
 }
 

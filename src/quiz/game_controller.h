@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "catalogue/periodic_table.h"
+#include "localization/game_translations.h"
 #include "platform/decimal.h"
 #include "platform/frame_tasks.h"
 #include "platform/geometry.h"
 #include "platform/ui_node.h"
 #include "quiz/game_services.h"
 #include "quiz/quiz_records.h"
+#include "ui/parent_width_scaler.h"
+#include "ui/safe_area_fitter.h"
 
 namespace valence {
 
@@ -116,6 +119,8 @@ class GameController {
   void InitializeGameLanguagesArray();
   void SetSavedGameLanguage();
   GameLanguage* StringToGameLanguage(const std::string& languageString);
+  // At start-up: the scrollers, then every text in the start-up language.
+  Task ChangeLanguageAndInitializeScrollers();
 
   // --- language layout
   void SetLocalizedFontSizes();
@@ -123,6 +128,16 @@ class GameController {
 
   // --- menus
   void ClickBackButton();
+  void ClickStartMenu1();
+  void AdjustMenuLayout();
+  UiNode* settingsButton = nullptr;
+
+  // --- paged scrollers
+  void InitializeScrollers();
+  Task ShowPreviousQuestionAnswerConfig_IE();
+
+  // --- UI strings
+  std::unique_ptr<GameTranslations> gameTranslations;
 
   // --- scene wiring
   UiNode* sceneRoot = nullptr;
@@ -285,10 +300,44 @@ class GameController {
   UiNode* q_TextInput_Submit_Button = nullptr;
   int textInputDoneStep = 0;  // the per-frame step that submits on the keyboard's Done key
 
+  // --- title screen background and start-up animation
+  // One decorative square behind the menus: its object, the element it shows and its three labels
+  // (symbol, name, atomic number as authored, in tree order).
+  struct BackgroundElement {
+    UiNode* Object = nullptr;
+    valence::Element* Element = nullptr;  // none when the authored number is not an atomic number
+    UiNode* PrimaryText = nullptr;
+    UiNode* SecondaryText = nullptr;
+    UiNode* AtomicNumberText = nullptr;
+    explicit BackgroundElement(UiNode* object) : Object(object) {}
+  };
+  void InitializeBackgroundElements();
+  void MoveBackgroundElementsDown(bool isStart);
+  void StopMovingElementsDown();
+  void HideBackgroundElementSquareValues(bool hide, bool isStart);
+  Task MoveBackElementsDownMoreEfficiently(BackgroundElement backgroundElement);
+  void HideObjectsForDelayedStart(bool isHide);
+  Task DelayedStartLerps();
+  Task DelayedShowOtherButtons();
+
+  std::vector<UiNode*> backgroundElementsObjects;
+  std::vector<BackgroundElement> backgroundElements;
+  bool moveBackgroundElementsDown = false;
+  UiNode* m1_Title_Image = nullptr;
+  UiNode* m1_Start_Button = nullptr;
+  UiNode* m1_BackgroundFade_1 = nullptr;
+  UiNode* m1_BackgroundFade_2 = nullptr;
+
+  // --- screen adaptation
+  void AdjustForTallAspectRatio();
+  UiNode* mainCanvas = nullptr;       // the root; its canvas scaler scales the whole interface
+  UiNode* menu_background = nullptr;  // the canvas of the squares behind the menus
+  std::vector<std::unique_ptr<ParentWidthScaler>> parentWidthScalers;
+  std::unique_ptr<SafeAreaFitter> safeArea;
+
  private:
   void CreateGameLanguages();
   void BuildMultipleChoiceOptions();
-  void SwitchToTitleMenu();
 };
 
 }  // namespace valence

@@ -2,6 +2,7 @@
 // format, automatic play, UI strings). Each goes when its owner lands.
 
 #include "quiz/game_controller.h"
+#include "ui/transitions.h"
 
 namespace valence {
 
@@ -13,7 +14,6 @@ void GameController::SaveScrollerPositions() {}
 void GameController::PlayAnswerFeedbackAudio(bool) {}
 platform::Task GameController::StartQuizPeriodicTable() { co_return; }
 platform::Task GameController::PeriodicTableAnswerTransition(const Element*, const Element*, bool) { co_return; }
-platform::Task GameController::MenuButtonFade(UiNode*, bool, bool) { co_return; }
 platform::Task GameController::ClickSmallButtonLerp(UiNode*, float, float) { co_return; }
 
 void GameController::DisplayEndScreen() {
@@ -24,8 +24,13 @@ void GameController::DisplayEndScreen() {
   services.tasks.Start(ShowMenu(6, ButtonTransition::None, nullptr, false));
 }
 
-platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition, UiNode*, bool) {
+platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition, UiNode*, bool isStart) {
   canClickButtons = false;
+  if (nextMenu == 0) {
+    StopMovingElementsDown();
+  } else if (!moveBackgroundElementsDown) {
+    MoveBackgroundElementsDown(isStart);
+  }
   previousMenu = currentMenu;
   currentMenu = nextMenu;
   for (UiNode* canvas : canvases) {
@@ -38,7 +43,37 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition, UiNode*,
       canvas->canvas()->enabled = true;
     }
   }
+  if (isStart) co_await DelayedStartLerps();
   canClickButtons = true;
+}
+
+platform::Task GameController::MenuButtonFade(UiNode* buttonObj, bool isFadeIn, bool isInstant) {
+  if (!buttonObj) co_return;
+  const float from = isFadeIn ? 0.0f : 1.0f, to = isFadeIn ? 1.0f : 0.0f;
+  const float fromScale = isFadeIn ? 0.4f : 1.0f, toScale = isFadeIn ? 1.0f : 0.8f;
+  std::vector<UiNode*> images, labels;
+  buttonObj->Visit(
+      [&](UiNode& node) {
+        if (node.image()) images.push_back(&node);
+        if (node.richLabel()) labels.push_back(&node);
+      },
+      false);
+  if (isInstant) {
+    for (UiNode* node : images) {
+      if (platform::Image* image = node->image()) image->color.a = to;
+    }
+    for (UiNode* node : labels) {
+      if (platform::TextLabel* label = node->richLabel()) label->color.a = to;
+    }
+    buttonObj->localScale = {toScale, toScale, 0};
+    co_await platform::NextFrame{};
+    co_return;
+  }
+  const float speed = isFadeIn ? 4.0f : 10.0f;
+  for (UiNode* node : images) services.tasks.Start(Transitions::FadeImageLerp(node, from, to, speed));
+  for (UiNode* node : labels) services.tasks.Start(Transitions::FadeTextMeshLerp(node, from, to, speed));
+  co_await Transitions::ScaleLerp(buttonObj, fromScale, toScale, speed);
+  co_await platform::NextFrame{};
 }
 
 std::string GameController::AtomicNumberCaption() const { return "Atomic Number"; }

@@ -73,6 +73,24 @@ std::string GameController::BindScene(UiNode& root) {
   q_TextInput_Submit_Button = require("q_TextInput_Submit_Button");
   m1_RateApp = require("m1_RateApp");
 
+  // Title screen background and start-up animation; screen adaptation.
+  mainCanvas = &root;
+  menu_background = require("menu_background");
+  backgroundElementsObjects.clear();
+  if (UiNode* squares = require("backgroundElementsObjects")) {
+    for (const auto& square : squares->Children()) backgroundElementsObjects.push_back(square.get());
+  }
+  m1_Title_Image = require("m1_Title_Image");
+  m1_Start_Button = require("m1_Start_Button");
+  m1_BackgroundFade_1 = require("m1_BackgroundFade_1");
+  m1_BackgroundFade_2 = require("m1_BackgroundFade_2");
+  settingsButton = require("settingsButton");
+  parentWidthScalers.clear();
+  if (UiNode* ribbon = require("m1_CategoryRibbon")) {
+    parentWidthScalers.push_back(std::make_unique<ParentWidthScaler>(*ribbon, services.tasks));
+  }
+  if (UiNode* content = require("sharedButtons")) safeArea = std::make_unique<SafeAreaFitter>(*content);
+
   return binder.Problems();
 }
 
@@ -91,13 +109,20 @@ void GameController::Start() {
   // 5.
   SetLocalizedFontSizes();
   SetLocalizedTitleObjects();
+  AdjustForTallAspectRatio();
+  // 6.
+  gameTranslations = std::make_unique<GameTranslations>(*this);
   // 7.
   if (questionElement && questionElement->image()) {
     questionElementColor = questionElement->image()->color;
     questionElementBackgroundColor = questionElementColor;
   }
-  // 9. The title menu is on before start-up goes on.
-  SwitchToTitleMenu();
+  // 8. The squares must know whether they may move before the title sets them moving in step 9;
+  // step 13 decides the same again.
+  SetIsLowQualityDevice();
+  InitializeBackgroundElements();
+  // 9. The first step switches the title menu on before start-up goes on.
+  services.tasks.Start(ShowMenu(1, ButtonTransition::None, nullptr, true));
   // 10.
   InitializeGameLanguagesArray();
   SetSavedGameLanguage();
@@ -142,16 +167,6 @@ void GameController::CreateGameLanguages() {
   chineseSimplified->usesRichInputField = false;
   chineseTraditional->usesRichInputField = false;
   japanese->usesRichInputField = false;
-}
-
-void GameController::SwitchToTitleMenu() {
-  previousMenu = currentMenu;
-  currentMenu = 1;
-  for (UiNode* canvas : canvases) {
-    if (canvas && canvas->canvas()) canvas->canvas()->enabled = false;
-  }
-  if (menu1 && menu1->canvas()) menu1->canvas()->enabled = true;
-  canClickButtons = true;
 }
 
 void GameController::BuildMultipleChoiceOptions() {
