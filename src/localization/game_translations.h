@@ -16,7 +16,6 @@ class GameTranslations {
 
   // The atomic number as the question-type picture shows it in the current language.
   std::string GetLocalizedAtomicNumberForGraphic(const Element& thisElement) const;
-
   // Applies a language to every text of the screen.
   void ChangeGameLanguage(GameLanguage* lang);
   // Relabels the question-type pages for the chosen answer format.

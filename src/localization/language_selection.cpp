@@ -31,3 +31,14 @@ GameLanguage* GameController::StringToGameLanguage(const std::string& languageSt
 }
 
 }  // namespace valence
+
+namespace valence {
+
+platform::Task GameController::ChangeLanguageAndInitializeScrollers() {
+  co_await platform::NextFrame{};
+  InitializeScrollers();
+  if (gameTranslations) gameTranslations->ChangeGameLanguage(currentLanguage);
+  co_await ShowPreviousQuestionAnswerConfig_IE();
+}
+
+}  // namespace valence

@@ -18,6 +18,8 @@
 #include "quiz/game_services.h"
 #include "quiz/quiz_records.h"
 #include "ui/audio_source.h"
+#include "ui/parent_width_scaler.h"
+#include "ui/safe_area_fitter.h"
 
 namespace valence {
 
@@ -118,6 +120,8 @@ class GameController {
   void InitializeGameLanguagesArray();
   void SetSavedGameLanguage();
   GameLanguage* StringToGameLanguage(const std::string& languageString);
+  // At start-up: the scrollers, then every text in the start-up language.
+  Task ChangeLanguageAndInitializeScrollers();
 
   // --- language layout
   void SetLocalizedFontSizes();
@@ -199,12 +203,6 @@ class GameController {
   UiNode* m8_Analytics = nullptr;
   UiNode* m8_ChangeLanguage = nullptr;
 
-  // --- title screen (pending: used by menu navigation until its owner lands)
-  bool moveBackgroundElementsDown = false;
-  void MoveBackgroundElementsDown(bool isStart);
-  void StopMovingElementsDown();
-  Task DelayedStartLerps();
-
   // --- scores on the menus (pending: used by menu navigation)
   void UpdateMenuDisplayedHighScore();
   void UpdateHighScoresOnPeriodicTable(int periodicTableIndex);
@@ -224,6 +222,10 @@ class GameController {
 
   // --- paged scrollers (pending: the `_currentPage` of the scroller of menu 2, 3 or 4)
   int ScrollerCurrentPage(int menu) const;
+
+  // --- paged scrollers (pending)
+  void InitializeScrollers();
+  Task ShowPreviousQuestionAnswerConfig_IE();
 
   // --- scene wiring
   UiNode* sceneRoot = nullptr;
@@ -380,6 +382,40 @@ class GameController {
   UiNode* q_TextInput_ResultBackground = nullptr;
   UiNode* q_TextInput_Submit_Button = nullptr;
   int textInputDoneStep = 0;  // the per-frame step that submits on the keyboard's Done key
+
+  // --- title screen background and start-up animation
+  // One decorative square behind the menus: its object, the element it shows and its three labels
+  // (symbol, name, atomic number as authored, in tree order).
+  struct BackgroundElement {
+    UiNode* Object = nullptr;
+    valence::Element* Element = nullptr;  // none when the authored number is not an atomic number
+    UiNode* PrimaryText = nullptr;
+    UiNode* SecondaryText = nullptr;
+    UiNode* AtomicNumberText = nullptr;
+    explicit BackgroundElement(UiNode* object) : Object(object) {}
+  };
+  void InitializeBackgroundElements();
+  void MoveBackgroundElementsDown(bool isStart);
+  void StopMovingElementsDown();
+  void HideBackgroundElementSquareValues(bool hide, bool isStart);
+  Task MoveBackElementsDownMoreEfficiently(BackgroundElement backgroundElement);
+  void HideObjectsForDelayedStart(bool isHide);
+  Task DelayedStartLerps();
+  Task DelayedShowOtherButtons();
+
+  std::vector<UiNode*> backgroundElementsObjects;
+  std::vector<BackgroundElement> backgroundElements;
+  bool moveBackgroundElementsDown = false;
+  UiNode* m1_Title_Image = nullptr;
+  UiNode* m1_BackgroundFade_1 = nullptr;
+  UiNode* m1_BackgroundFade_2 = nullptr;
+
+  // --- screen adaptation
+  void AdjustForTallAspectRatio();
+  UiNode* mainCanvas = nullptr;       // the root; its canvas scaler scales the whole interface
+  UiNode* menu_background = nullptr;  // the canvas of the squares behind the menus
+  std::vector<std::unique_ptr<ParentWidthScaler>> parentWidthScalers;
+  std::unique_ptr<SafeAreaFitter> safeArea;
 
  private:
   void CreateGameLanguages();

@@ -2,6 +2,7 @@
 // format, automatic play, UI strings). Each goes when its owner lands.
 
 #include "quiz/game_controller.h"
+#include "ui/transitions.h"
 
 namespace valence {
 

@@ -101,6 +101,21 @@ std::string GameController::BindScene(UiNode& root) {
   e_RateApp = optional("e_RateApp");
   e_Scroller = optional("e_Scroller");
   if (!e_Restart) e_Restart = optional("e_Restart");
+  // Title screen background and start-up animation; screen adaptation.
+  mainCanvas = &root;
+  menu_background = require("menu_background");
+  backgroundElementsObjects.clear();
+  if (UiNode* squares = require("backgroundElementsObjects")) {
+    for (const auto& square : squares->Children()) backgroundElementsObjects.push_back(square.get());
+  }
+  m1_Title_Image = require("m1_Title_Image");
+  m1_BackgroundFade_1 = require("m1_BackgroundFade_1");
+  m1_BackgroundFade_2 = require("m1_BackgroundFade_2");
+  parentWidthScalers.clear();
+  if (UiNode* ribbon = require("m1_CategoryRibbon")) {
+    parentWidthScalers.push_back(std::make_unique<ParentWidthScaler>(*ribbon, services.tasks));
+  }
+  if (UiNode* content = require("sharedButtons")) safeArea = std::make_unique<SafeAreaFitter>(*content);
 
   return binder.Problems();
 }
@@ -122,12 +137,19 @@ void GameController::Start() {
   // 5.
   SetLocalizedFontSizes();
   SetLocalizedTitleObjects();
+  AdjustForTallAspectRatio();
+  // 6.
+  gameTranslations = std::make_unique<GameTranslations>(*this);
   // 7.
   if (questionElement && questionElement->image()) {
     questionElementColor = questionElement->image()->color;
     questionElementBackgroundColor = questionElementColor;
   }
-  // 9. Its first step runs here: the title menu is on before start-up goes on.
+  // 8. The squares must know whether they may move before the title sets them moving in step 9;
+  // step 13 decides the same again.
+  SetIsLowQualityDevice();
+  InitializeBackgroundElements();
+  // 9. The first step switches the title menu on before start-up goes on.
   services.tasks.Start(ShowMenu(1, ButtonTransition::None, nullptr, true));
   // 10.
   InitializeGameLanguagesArray();

@@ -7,15 +7,6 @@
 
 namespace valence {
 
-void GameController::MoveBackgroundElementsDown(bool) { moveBackgroundElementsDown = true; }
-void GameController::StopMovingElementsDown() { moveBackgroundElementsDown = false; }
-
-// The title's staged entrance; it runs the one-time layout adjustment on its way.
-platform::Task GameController::DelayedStartLerps() {
-  AdjustMenuLayout();
-  co_return;
-}
-
 void GameController::UpdateMenuDisplayedHighScore() {}
 void GameController::UpdateHighScoresOnPeriodicTable(int) {}
 void GameController::UpdateAllElementActivity() {}
@@ -27,7 +18,6 @@ platform::Task GameController::EndScoreTransition() {
 
 platform::Task GameController::PastResultsTransition() { co_return; }
 
-void GameTranslations::ChangeGameLanguage(GameLanguage*) {}
 void GameTranslations::ChangeQuestionTypeOptions(GameFormat*) {}
 
 // Until the scrollers exist every menu shows its first page.

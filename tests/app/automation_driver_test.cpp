@@ -176,10 +176,11 @@ TEST(AutomationDriver, SubprocessAnswersLineByLineAndSurvivesErrors) {
   const std::string requests = testing::TempPath("requests.jsonl");
   {
     std::ofstream out(requests);
-    out << R"({"cmd":"tap","name":"m1_Start_Button"})" << "\n"
+    // The start button appears with the title's entrance, after about two seconds.
+    out << R"({"cmd":"advance","seconds":3})" << "\n"
+        << R"({"cmd":"tap","name":"m1_Start_Button"})" << "\n"
         << "garbage\n"
         << R"({"cmd":"get","name":"nothing"})" << "\n"
-        << R"({"cmd":"advance","seconds":0.5})" << "\n"
         << R"({"cmd":"quit"})" << "\n"
         << R"({"cmd":"state"})" << "\n";
   }
@@ -193,10 +194,10 @@ TEST(AutomationDriver, SubprocessAnswersLineByLineAndSurvivesErrors) {
   while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) answers.push_back(json::parse(buffer.data()));
   EXPECT_EQ(pclose(pipe), 0);
   ASSERT_EQ(answers.size(), 5u) << "nothing is answered after quit";
-  EXPECT_EQ(answers[0]["hit"], "m1_Start_Button");
-  EXPECT_EQ(answers[1]["ok"], false);
+  EXPECT_EQ(answers[0]["frame"], 30);
+  EXPECT_EQ(answers[1]["hit"], "m1_Start_Button");
   EXPECT_EQ(answers[2]["ok"], false);
-  EXPECT_EQ(answers[3]["frame"], 5);
+  EXPECT_EQ(answers[3]["ok"], false);
   EXPECT_EQ(answers[4]["ok"], true);
 }
 

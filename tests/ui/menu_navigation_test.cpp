@@ -12,7 +12,7 @@ using nlohmann::json;
 using testing::DriverHarness;
 
 // Long enough for any menu switch of these menus to end, short enough to stay on the menu.
-constexpr double kSettle = 1.0;
+constexpr double kSettle = 3.0;  // longer than the title's entrance and any menu switch
 
 json State(DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
 json Get(DriverHarness& h, const std::string& name) { return h.Ok({{"cmd", "get"}, {"name", name}}); }

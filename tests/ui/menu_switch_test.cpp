@@ -9,10 +9,11 @@ using platform::UiNode;
 using testing::GameFixture;
 using BT = GameController::ButtonTransition;
 
+// Started and past the title's entrance.
 struct Started : GameFixture {
   Started() {
     Start();
-    Frames(1);
+    Frames(30);
   }
 };
 
