@@ -56,6 +56,7 @@ nlohmann::json ControllerState(const GameController& g) {
   s["currentLevel"] = g.currentLevel ? nlohmann::json{{"levelNum", g.currentLevel->levelNum},
                                                       {"questions", std::vector<int>(g.currentLevel->questions.begin(), g.currentLevel->questions.end())}}
                                      : nlohmann::json(nullptr);
+  s["hasShownEndScoreTransition"] = g.hasShownEndScoreTransition;
   return s;
 }
 
