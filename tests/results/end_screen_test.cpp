@@ -25,6 +25,11 @@ struct EndedRun {
     g.currentGameFormat = &GameController::multipleChoiceGameFormat;
     g.currentGameType = &GameController::nameToAtomicNumber;
     g.currentLevel = &GameController::level5;
+    // The list's grid as the sizes below assume it: three columns, cells 70 high, spacing 10.
+    platform::GridLayout& grid = *g.e_Scroll_Content->gridLayout();
+    grid.columns = 3;
+    grid.cellSize.y = 70;
+    grid.spacing.y = 10;
   }
   Element& E(int z) { return g.periodicTable.Elements[static_cast<std::size_t>(z - 1)]; }
   // Asks `numbers` in this order; every third answer is wrong (the next element was chosen instead).
@@ -47,11 +52,11 @@ struct EndedRun {
     }
     return rows;
   }
-  // Runs the entrance to its end, as the menu switch would.
-  void Entrance() {
-    const platform::TaskHandle task = f.tasks.Start(g.EndScoreTransition());
-    for (int i = 0; i < 200 && f.tasks.IsRunning(task); ++i) f.Frames(1, 0.05f);
-    ASSERT_FALSE(f.tasks.IsRunning(task)) << "the entrance never ended";
+  // Ends the run and lets the switch to the end screen, with its entrance, play to its end.
+  void End() {
+    g.DisplayEndScreen();
+    for (int i = 0; i < 200 && !g.canClickButtons; ++i) f.Frames(1, 0.05f);
+    ASSERT_TRUE(g.canClickButtons) << "the switch to the end screen never ended";
   }
 
   GameFixture f;
@@ -104,7 +109,6 @@ TEST(EndScreen, RowsStandInAskingOrderAndHideTheRest) {
 }
 
 TEST(EndScreen, ContentHeightFollowsTheGridRows) {
-  // Cells 70 high with spacing 10 in three columns (the test scene's grid).
   struct Case {
     int questions;
     float height;
@@ -303,14 +307,17 @@ TEST(EndScreen, EndingTheRunStopsTheClockAndCountsTheGame) {
   g.timerVal = 95;
   g.timerOn = true;
   g.timerIE = run.f.tasks.Start(g.startTimer());
+  // Left over from the previous end screen: the new one must still play its entrance.
   g.hasShownEndScoreTransition = true;
+  g.e_score->label()->text = "old";
   run.Asked({1, 2, 3});
   g.DisplayEndScreen();
   EXPECT_EQ(g.services.prefs.GetInt("NumOfGamesPlayed", 0), 5);
   EXPECT_FALSE(g.timerOn);
   EXPECT_FALSE(run.f.tasks.IsRunning(g.timerIE));
   EXPECT_EQ(g.endTimerVal, g.timerVal);
-  EXPECT_FALSE(g.hasShownEndScoreTransition);
+  EXPECT_TRUE(g.hasShownEndScoreTransition);
+  EXPECT_NE(g.e_score->label()->text, "old");
   EXPECT_EQ(g.currentMenu, 6);
   EXPECT_TRUE(g.menu6_end->canvas()->enabled);
   EXPECT_EQ(run.ShownRows().size(), 3u);
@@ -348,8 +355,7 @@ TEST(EndScoreTransition, StoresANewBestAndShowsTheBadgeOnlyThen) {
     g.correctVal = c.right;
     g.incorrectVal = c.wrong;
     g.timerVal = c.seconds;
-    g.DisplayEndScreen();
-    run.Entrance();
+    run.End();
     const std::string label = std::string(c.stored ? c.stored : "-") + " vs " + std::to_string(c.right) + ":" +
                               std::to_string(c.seconds);
     EXPECT_TRUE(g.hasShownEndScoreTransition) << label;
@@ -373,7 +379,6 @@ TEST(EndScoreTransition, ScoreTextAndTheStepsBeforeTheButtons) {
   run.Asked({1, 2, 3, 4, 5, 6, 7});
   g.timerVal = 65;
   g.DisplayEndScreen();
-  const platform::TaskHandle task = run.f.tasks.Start(g.EndScoreTransition());
   // The first step hides everything it later brings in.
   for (UiNode* hidden : {g.e_newHighScore, g.e_RateApp, g.pastResultsButton, g.e_Restart, g.e_BackFade,
                          g.settingsButton, g.e_Scroller, g.backButton, g.e_WhiteFade, g.e_score}) {
@@ -383,7 +388,7 @@ TEST(EndScoreTransition, ScoreTextAndTheStepsBeforeTheButtons) {
             "<sprite=0>5   <sprite=1>2   <material=\"Cambay Bold TMP - Thick\"><size=70%><voffset=0.1em><sprite=2>1:05");
   // The list comes in after the score and the panel, from far below, and ends inside its view.
   bool listSeenFarBelow = false;
-  while (run.f.tasks.IsRunning(task)) {
+  for (int i = 0; i < 200 && !g.e_Restart->ActiveSelf(); ++i) {
     run.f.Frames(1, 0.05f);
     if (g.e_Scroller->ActiveSelf() && g.e_Scroll_Content->LocalPosition().y < -4000) listSeenFarBelow = true;
     if (g.e_Scroller->ActiveSelf()) {
@@ -413,7 +418,6 @@ TEST(EndScreenScene, ListReturnsIntoViewAndRestartStartsAgain) {
   g.numOfQuestions = 30;
   g.correctVal = 30;
   g.DisplayEndScreen();
-  h.App().Tasks().Start(g.EndScoreTransition());
   h.Ok({{"cmd", "advance"}, {"seconds", 5}});
 
   // Ten grid rows are taller than the view: the list's top meets the view's top.
