@@ -373,6 +373,27 @@ TEST(EndScoreTransition, StoresANewBestAndShowsTheBadgeOnlyThen) {
   }
 }
 
+TEST(EndScoreTransition, ComingBackFromTheSettingsShowsTheBadgeWithoutComparingAgain) {
+  EndedRun run;
+  GameController& g = run.g;
+  run.Asked({1, 2, 3, 4});
+  g.timerVal = 20;
+  run.End();
+  ASSERT_TRUE(g.isNewHighScore);
+  // Were the run compared again, it would beat this and overwrite it.
+  g.services.prefs.SetString(kScoreKey, "1:0:999");
+  g.ClickSettingsButton();
+  run.f.Frames(20, 0.05f);
+  ASSERT_EQ(g.currentMenu, 8);
+  EXPECT_FALSE(g.e_newHighScore->ActiveSelf());
+  g.ClickBackButton();
+  run.f.Frames(20, 0.05f);
+  ASSERT_EQ(g.currentMenu, 6);
+  EXPECT_TRUE(g.e_newHighScore->ActiveSelf());
+  EXPECT_EQ(g.services.prefs.GetString(kScoreKey, ""), "1:0:999");
+  EXPECT_EQ(run.ShownRows().size(), 4u) << "the list keeps its rows";
+}
+
 TEST(EndScoreTransition, ScoreTextAndTheStepsBeforeTheButtons) {
   EndedRun run;
   GameController& g = run.g;
