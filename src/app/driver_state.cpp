@@ -57,6 +57,7 @@ nlohmann::json ControllerState(const GameController& g) {
                                                       {"questions", std::vector<int>(g.currentLevel->questions.begin(), g.currentLevel->questions.end())}}
                                      : nlohmann::json(nullptr);
   s["moveBackgroundElementsDown"] = g.moveBackgroundElementsDown;
+  s["hasShownEndScoreTransition"] = g.hasShownEndScoreTransition;
   return s;
 }
 

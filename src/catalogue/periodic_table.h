@@ -27,6 +27,9 @@ class PeriodicTable {
   void InitializeElements();
   // Mass numbers of the elements without a standard weight. Needs the elements.
   void InitializeMassNumbers();
+  // The rows of the end screen's results list, one per element, copied from the controller's row template
+  // under the list's content. Needs the elements and `gameController`.
+  void InitializeEndElementObjects();
 
   // Element Z is at index Z - 1.
   std::vector<Element> Elements;

@@ -210,10 +210,6 @@ class GameController {
   // --- custom quiz (pending: used by menu navigation)
   void UpdateAllElementActivity();
 
-  // --- end screen (pending: used by menu navigation)
-  bool hasShownEndScoreTransition = false;
-  Task EndScoreTransition();
-
   // --- past results (pending: used by menu navigation)
   Task PastResultsTransition();
 
@@ -297,7 +293,6 @@ class GameController {
   UiNode* e_Restart = nullptr;
 
   // --- owned by screens still to come; their owners replace these declarations
-  void DisplayEndScreen();
   void AutoPlay();
   void AutoCaptureScreenshot(std::string customSuffix);
   Task AutoClickAnswer();
@@ -345,6 +340,25 @@ class GameController {
   bool showRateAppButton = false;
   UiNode* m1_RateApp = nullptr;
   UiNode* e_RateApp = nullptr;
+
+  // --- end screen
+  // Ends the run: counts the game, stops the clock, fills the results list and opens the end screen.
+  void DisplayEndScreen();
+  // One row per question of the run just ended, in asking order; sizes the list's content to them.
+  void PopulateEndResultsScroller();
+  // The end screen's entrance; it also compares and stores the best score, once per end screen.
+  Task EndScoreTransition();
+  // What a row shows for element `e` of the run just ended.
+  std::string EndResultQuestionText(const Element& e) const;
+  std::string EndResultAnswerText(const Element& e) const;
+
+  bool hasShownEndScoreTransition = false;
+  UiNode* e_score = nullptr;
+  UiNode* e_WhiteFade = nullptr;
+  UiNode* e_BackFade = nullptr;
+  UiNode* e_Scroll_Content = nullptr;
+  UiNode* e_newHighScore_Text = nullptr;
+  UiNode* endElementTemplate = nullptr;
 
   // --- text-input answers
   // Judges a typed answer to the current question: the current element when right, else a placeholder

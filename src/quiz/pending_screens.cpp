@@ -13,14 +13,6 @@ void GameController::SaveScrollerPositions() {}
 platform::Task GameController::StartQuizPeriodicTable() { co_return; }
 platform::Task GameController::PeriodicTableAnswerTransition(const Element*, const Element*, bool) { co_return; }
 
-void GameController::DisplayEndScreen() {
-  StopTimer();
-  endTimerVal = timerVal;
-  IncreaseNumOfGamesPlayed();
-  UpdateHighScore();
-  services.tasks.Start(ShowMenu(6, ButtonTransition::None, nullptr, false));
-}
-
 std::string GameController::AtomicNumberCaption() const { return "Atomic Number"; }
 std::string GameController::AtomicWeightCaption() const { return "Atomic Weight"; }
 

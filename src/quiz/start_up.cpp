@@ -97,10 +97,6 @@ std::string GameController::BindScene(UiNode& root) {
   m10_BackFade = optional("m10_BackFade");
   m10_StartQuiz_Button = optional("m10_StartQuiz_Button");
   m4_HighScore = optional("m4_HighScore");
-  e_newHighScore = optional("e_newHighScore");
-  e_RateApp = optional("e_RateApp");
-  e_Scroller = optional("e_Scroller");
-  if (!e_Restart) e_Restart = optional("e_Restart");
   // Title screen background and start-up animation; screen adaptation.
   mainCanvas = &root;
   menu_background = require("menu_background");
@@ -117,6 +113,20 @@ std::string GameController::BindScene(UiNode& root) {
   }
   if (UiNode* content = require("sharedButtons")) safeArea = std::make_unique<SafeAreaFitter>(*content);
 
+  // End screen.
+  e_score = require("e_score");
+  e_WhiteFade = require("e_WhiteFade");
+  e_BackFade = require("e_BackFade");
+  e_Scroller = require("e_Scroller");
+  e_Scroll_Content = require("e_Scroll_Content");
+  e_newHighScore = require("e_newHighScore");
+  e_newHighScore_Text = require("e_newHighScore_Text");
+  e_RateApp = require("e_RateApp");
+  e_Restart = require("e_Restart");
+  endElementTemplate = require("endElementTemplate");
+  if (e_Restart && e_Restart->button()) e_Restart->button()->AddListener([this] { ClickRestart(); });
+  if (e_RateApp && e_RateApp->button()) e_RateApp->button()->AddListener([this] { RateUs(); });
+
   return binder.Problems();
 }
 
@@ -132,6 +142,8 @@ void GameController::Start() {
   periodicTable.InitializeCategories();
   periodicTable.InitializeElements();
   periodicTable.InitializeMassNumbers();
+  periodicTable.gameController = this;
+  periodicTable.InitializeEndElementObjects();
   // 4.
   CreateGameLanguages();
   // 5.

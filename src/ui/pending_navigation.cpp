@@ -1,5 +1,5 @@
 // Temporary stand-ins for what menu navigation calls in screens that are still being built (title
-// background, menu scores, custom quiz, end screen, past results, UI strings, paged scrollers).
+// background, menu scores, custom quiz, past results, UI strings, paged scrollers).
 // Each goes when its owner lands.
 
 #include "localization/game_translations.h"
@@ -10,11 +10,6 @@ namespace valence {
 void GameController::UpdateMenuDisplayedHighScore() {}
 void GameController::UpdateHighScoresOnPeriodicTable(int) {}
 void GameController::UpdateAllElementActivity() {}
-
-platform::Task GameController::EndScoreTransition() {
-  hasShownEndScoreTransition = true;
-  co_return;
-}
 
 platform::Task GameController::PastResultsTransition() { co_return; }
 
