@@ -81,6 +81,8 @@ TEST(QuizRunScenario, MultipleChoiceRunToTheLastAnswer) {
   ASSERT_TRUE(prefs.contains(best));
   EXPECT_EQ(prefs[best]["value"], "6:4:" + std::to_string(state["endTimerVal"].get<int>()));
   EXPECT_EQ(prefs["NumOfGamesPlayed"], (json{{"kind", "int"}, {"value", 1}}));
+  h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+  h.Ok({{"cmd", "screenshot"}, {"path", ::testing::TempDir() + "end_MC_English.png"}});
   (void)g;
 }
 
@@ -134,6 +136,8 @@ TEST(QuizRunScenario, TextInputRunTypedToTheLastAnswer) {
     EXPECT_EQ(prefs["TI:SN:" + std::to_string(z) + ":Ans"]["value"], right ? "1:" : "0:") << z;
   }
   EXPECT_TRUE(prefs.contains("Standard Mode:Text Input:AtomicSymbol to Name:9"));
+  h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+  h.Ok({{"cmd", "screenshot"}, {"path", ::testing::TempDir() + "end_TI_German.png"}});
 }
 
 }  // namespace
