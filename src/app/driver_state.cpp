@@ -20,6 +20,10 @@ nlohmann::json ControllerState(const GameController& g) {
   s["isLowQualityDevice"] = g.isLowQualityDevice;
   s["currentPastResultsElementNumber"] = g.currentPastResultsElementNumber;
   s["currentLanguage"] = LanguageName(g.currentLanguage);
+  s["currentSelectedLanguageSquare"] = g.currentSelectedLanguageSquare
+                                           ? nlohmann::json(g.currentSelectedLanguageSquare->Name())
+                                           : nlohmann::json(nullptr);
+  s["newGameLanguage"] = LanguageName(g.gameTranslations ? g.gameTranslations->newGameLanguage : nullptr);
   s["autoPlayGameNum"] = g.autoPlayGameNum;
   s["autoPlayQuestionNumMax"] = g.autoPlayQuestionNumMax;
   s["currentGameMode"] = g.currentGameMode;

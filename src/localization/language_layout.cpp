@@ -28,4 +28,12 @@ void GameController::SetLocalizedTitleObjects() {
   indonesian->titleObject = title_Obj_Indonesian;
 }
 
+void GameController::ChangeTitleImage() {
+  // Languages share pictures, so every picture goes off before the current one comes on.
+  for (GameLanguage* language : gameLanguages) {
+    if (language && language->titleObject) language->titleObject->SetActive(false);
+  }
+  if (currentLanguage && currentLanguage->titleObject) currentLanguage->titleObject->SetActive(true);
+}
+
 }  // namespace valence

@@ -122,10 +122,24 @@ class GameController {
   GameLanguage* StringToGameLanguage(const std::string& languageString);
   // At start-up: the scrollers, then every text in the start-up language.
   Task ChangeLanguageAndInitializeScrollers();
+  void InitializeCurrentSelectedLanguageSquare();
+  void ClickLanguageOption(const std::string& languageName);
+  void ClickSelectLanguageMenu7();
+  void ClickChangeLanguageButton();
+  void ButtonLanguageSettings();
+  // Gives the language menu's buttons their handlers and the Arabic tile its shaped name.
+  void WireLanguageMenu();
+
+  UiNode* currentSelectedLanguageSquare = nullptr;
 
   // --- language layout
   void SetLocalizedFontSizes();
   void SetLocalizedTitleObjects();
+  void ChangeTitleImage();
+
+  // --- UI strings
+  // The texts of the current language; made at start-up step 6.
+  std::unique_ptr<GameTranslations> gameTranslations;
 
   // --- menu navigation
   // The only way to change the current menu; input stays locked until it ends.
@@ -212,9 +226,6 @@ class GameController {
 
   // --- past results (pending: used by menu navigation)
   Task PastResultsTransition();
-
-  // --- UI strings (pending: used by menu navigation)
-  std::unique_ptr<GameTranslations> gameTranslations;
 
   // --- paged scrollers (pending: the `_currentPage` of the scroller of menu 2, 3 or 4)
   int ScrollerCurrentPage(int menu) const;

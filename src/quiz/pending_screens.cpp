@@ -13,8 +13,14 @@ void GameController::SaveScrollerPositions() {}
 platform::Task GameController::StartQuizPeriodicTable() { co_return; }
 platform::Task GameController::PeriodicTableAnswerTransition(const Element*, const Element*, bool) { co_return; }
 
-std::string GameController::AtomicNumberCaption() const { return "Atomic Number"; }
-std::string GameController::AtomicWeightCaption() const { return "Atomic Weight"; }
+std::string GameController::AtomicNumberCaption() const {
+  return gameTranslations && !gameTranslations->atomicNumber.empty() ? gameTranslations->atomicNumber
+                                                                     : "Atomic Number";
+}
+std::string GameController::AtomicWeightCaption() const {
+  return gameTranslations && !gameTranslations->atomicWeight.empty() ? gameTranslations->atomicWeight
+                                                                     : "Atomic Weight";
+}
 
 std::string GameController::TextInputPlaceholderCaption() const {
   switch (currentGameType ? currentGameType->page : 0) {

@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device_info.h"
 #include "platform/event_system.h"
 #include "platform/frame_tasks.h"
+#include "platform/log.h"
 #include "platform/scene_binder.h"
 #include "quiz/game_controller.h"
 
@@ -127,6 +130,9 @@ std::string GameController::BindScene(UiNode& root) {
   if (e_Restart && e_Restart->button()) e_Restart->button()->AddListener([this] { ClickRestart(); });
   if (e_RateApp && e_RateApp->button()) e_RateApp->button()->AddListener([this] { RateUs(); });
 
+  // language menu
+  WireLanguageMenu();
+
   return binder.Problems();
 }
 
@@ -152,6 +158,12 @@ void GameController::Start() {
   AdjustForTallAspectRatio();
   // 6.
   gameTranslations = std::make_unique<GameTranslations>(*this);
+  if (sceneRoot) {
+    const std::vector<std::string> missing = gameTranslations->Start(*sceneRoot);
+    std::string line = "GameTranslations: labels not in the scene:";
+    for (const std::string& name : missing) line += " " + name;
+    if (!missing.empty()) services.log.Write(line);
+  }
   // 7.
   if (questionElement && questionElement->image()) {
     questionElementColor = questionElement->image()->color;
@@ -174,6 +186,7 @@ void GameController::Start() {
   // 13.
   SetIsLowQualityDevice();
   // 14.
+  InitializeCurrentSelectedLanguageSquare();
   AddSoundsToButtons();
   InitializeIsSoundOn();
   // 15.
@@ -227,6 +240,7 @@ void GameController::BuildMultipleChoiceOptions() {
 }
 
 void GameController::Update() {
+  if (gameTranslations) gameTranslations->Update();
   if (services.device.platform != platform::PlatformKind::Android) return;
   if (services.input && services.input->BackKeyDownThisFrame()) ClickBackButton();
 }

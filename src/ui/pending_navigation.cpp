@@ -1,5 +1,5 @@
 // Temporary stand-ins for what menu navigation calls in screens that are still being built (title
-// background, menu scores, custom quiz, past results, UI strings, paged scrollers).
+// background, menu scores, custom quiz, past results, paged scrollers).
 // Each goes when its owner lands.
 
 #include "localization/game_translations.h"
@@ -12,8 +12,6 @@ void GameController::UpdateHighScoresOnPeriodicTable(int) {}
 void GameController::UpdateAllElementActivity() {}
 
 platform::Task GameController::PastResultsTransition() { co_return; }
-
-void GameTranslations::ChangeQuestionTypeOptions(GameFormat*) {}
 
 // Until the scrollers exist every menu shows its first page.
 int GameController::ScrollerCurrentPage(int) const { return 0; }
