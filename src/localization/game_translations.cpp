@@ -1,4 +1,5 @@
 #include "localization/game_translations.h"
+#include "localization/typed_answer_captions.h"
 
 #include <utility>
 
@@ -240,6 +241,14 @@ void GameTranslations::ChangeLanguageStrings() {
   const GameController& g = gameController;
   const GameLanguage* lang = newGameLanguage;
   if (lang == nullptr) return;
+  const TypedAnswerCaptions& captions = TypedAnswerCaptionsFor(lang->name);
+  const bool rightToLeft = lang == g.arabic.get();
+  auto caption = [&](std::string_view text) {
+    return rightToLeft ? std::string(blackRichTextTag) + platform::ShapeArabic(text, false, true) : std::string(text);
+  };
+  nameOrSymbol = caption(captions.nameOrSymbol);
+  elementName = caption(captions.elementName);
+  atomicSymbol = caption(captions.atomicSymbol);
   UiStringFields<std::string>& fields = *this;
   if (lang == g.arabic.get()) {
     ForEachUiString(fields, ui_strings::arabic,

@@ -56,7 +56,7 @@ class GameTranslations : public UiStringFields<std::string> {
   GameController& gameController;
   GameLanguage* newGameLanguage = nullptr;
 
-  // Captions of the typed-answer placeholder that have no texts in any language yet; they stay empty.
+  // Captions of the empty answer field that the menu texts lack (see typed_answer_captions.h).
   std::string nameOrSymbol, elementName, atomicSymbol;
 
   // --- labels that show the strings

@@ -315,7 +315,7 @@ class GameController {
   bool allowRecordings = false;
   int autoPlayQuestionNum = 0;
   UiNode* appPreviewRecorder = nullptr;
-  // Stand-ins for the translation strings `atomicNumber` and `atomicWeight` until the string tables land.
+  // The translation strings `atomicNumber` and `atomicWeight` (empty before a language is applied).
   std::string AtomicNumberCaption() const;
   std::string AtomicWeightCaption() const;
 

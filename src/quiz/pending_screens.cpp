@@ -13,25 +13,4 @@ void GameController::SaveScrollerPositions() {}
 platform::Task GameController::StartQuizPeriodicTable() { co_return; }
 platform::Task GameController::PeriodicTableAnswerTransition(const Element*, const Element*, bool) { co_return; }
 
-std::string GameController::AtomicNumberCaption() const {
-  return gameTranslations && !gameTranslations->atomicNumber.empty() ? gameTranslations->atomicNumber
-                                                                     : "Atomic Number";
-}
-std::string GameController::AtomicWeightCaption() const {
-  return gameTranslations && !gameTranslations->atomicWeight.empty() ? gameTranslations->atomicWeight
-                                                                     : "Atomic Weight";
-}
-
-std::string GameController::TextInputPlaceholderCaption() const {
-  switch (currentGameType ? currentGameType->page : 0) {
-    case 1: return "Atomic Number";
-    case 2: return "Atomic Symbol";
-    case 3: return "Atomic Weight";
-    case 4:
-    case 6: return "Name or Symbol";
-    case 5: return "Element Name";
-    default: return "";
-  }
-}
-
 }  // namespace valence

@@ -27,6 +27,7 @@ T& Checked(T* p);
 struct Quiz {
   explicit Quiz(std::uint64_t seed = 1) : f({}, seed), g(*f.game) {
     f.Start();
+    f.Frames(1);  // the start-up language is applied in the first frame
     g.currentMenu = 0;
     g.currentGameFormat = &GameController::multipleChoiceGameFormat;
   }
