@@ -1,5 +1,6 @@
 #include "app/driver_state.h"
 
+#include <utility>
 #include <vector>
 
 namespace valence::app {
@@ -62,6 +63,10 @@ nlohmann::json ControllerState(const GameController& g) {
                                      : nlohmann::json(nullptr);
   s["moveBackgroundElementsDown"] = g.moveBackgroundElementsDown;
   s["hasShownEndScoreTransition"] = g.hasShownEndScoreTransition;
+  // The paged menus: the page each scroller shows or glides to.
+  const std::pair<const char*, const ScrollSnapRect*> scrollers[] = {
+      {"m2_Scroller", &g.m2_ScrollSnapRect}, {"m3_Scroller", &g.m3_ScrollSnapRect}, {"m4_Scroller", &g.m4_ScrollSnapRect}};
+  for (const auto& [name, scroller] : scrollers) s[name] = {{"_currentPage", scroller->_currentPage}};
   return s;
 }
 

@@ -40,6 +40,7 @@ const NameTable<KeyboardType> kKeyboards = {
     {"decimalPad", KeyboardType::DecimalPad},
 };
 const NameTable<LabelKind> kLabelKinds = {{"rich", LabelKind::Rich}, {"basic", LabelKind::Basic}};
+const NameTable<SpriteSet> kSpriteSets = {{"answers", SpriteSet::AnswerIcons}, {"arrows", SpriteSet::Arrows}};
 
 std::vector<std::string_view> SplitSpaces(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -362,7 +363,7 @@ class Loader {
   void ReadLabel(pugi::xml_node element, UiNode& node) {
     const ElementReader r(*this, element,
                           {"kind", "text", "color", "fontSize", "autoSize", "min", "max", "align", "material",
-                           "margin", "wrap", "enabled", "raycast"});
+                           "margin", "wrap", "enabled", "raycast", "sprites"});
     LabelKind labelKind = LabelKind::Rich;
     r.Enum("kind", labelKind, kLabelKinds);
     TextLabel& l = node.AddLabel(labelKind);
@@ -378,6 +379,7 @@ class Loader {
     r.Bool("wrap", l.wrap);
     r.Bool("enabled", l.enabled);
     r.Bool("raycast", l.raycastTarget);
+    r.Enum("sprites", l.spriteSet, kSpriteSets);
   }
 
   void Refer(const ElementReader& r, pugi::xml_node element, UiNode& owner, const char* attribute, UiNode*& slot) {

@@ -21,7 +21,8 @@
 //     <scaler reference="1920 1080" match="0"/>                       match: 0 width .. 1 height
 //     <image sprite="panel" color="#FFFFFFFF" enabled="true" raycast="true" preserveAspect="false"/>
 //     <label kind="rich|basic" text="..." color="#323232FF" fontSize="36" autoSize="false" min="18" max="72"
-//            align="center" material="" margin="l t r b" wrap="true" enabled="true" raycast="false"/>
+//            align="center" material="" margin="l t r b" wrap="true" enabled="true" raycast="false"
+//            sprites="answers"/>                   which icons <sprite=N> draws: answers or arrows
 //     <button interactable="true"/>
 //     <input kind="rich|basic" text="" textComponent="childName" placeholder="childName"
 //            interactable="true" enabled="true" keyboard="default"/>

@@ -17,6 +17,7 @@
 #include "platform/ui_node.h"
 #include "quiz/game_services.h"
 #include "quiz/quiz_records.h"
+#include "ui/scroll_snap_rect.h"
 #include "ui/audio_source.h"
 #include "ui/parent_width_scaler.h"
 #include "ui/safe_area_fitter.h"
@@ -217,9 +218,13 @@ class GameController {
   UiNode* m8_Analytics = nullptr;
   UiNode* m8_ChangeLanguage = nullptr;
 
-  // --- scores on the menus (pending: used by menu navigation)
+  // --- scores on the menus (UpdateHighScoresOnPeriodicTable pending: used by menu navigation)
   void UpdateMenuDisplayedHighScore();
   void UpdateHighScoresOnPeriodicTable(int periodicTableIndex);
+  UiNode* m4_HighScore_Percent = nullptr;
+  UiNode* m4_HighScore_Time = nullptr;
+  UiNode* m4_Select_Text = nullptr;  // the start button's caption on the custom level's page
+  UiNode* m4_Start_Text = nullptr;   // and on every other page
 
   // --- custom quiz (pending: used by menu navigation)
   void UpdateAllElementActivity();
@@ -227,12 +232,21 @@ class GameController {
   // --- past results (pending: used by menu navigation)
   Task PastResultsTransition();
 
-  // --- paged scrollers (pending: the `_currentPage` of the scroller of menu 2, 3 or 4)
-  int ScrollerCurrentPage(int menu) const;
-
-  // --- paged scrollers (pending)
+  // --- paged scrollers
+  // One pager per paged menu, wired to its scroll view by BindScene and started by InitializeScrollers.
+  ScrollSnapRect m2_ScrollSnapRect, m3_ScrollSnapRect, m4_ScrollSnapRect;
+  UiNode *m2_Scroller = nullptr, *m3_Scroller = nullptr, *m4_Scroller = nullptr;
+  UiNode *m2_Prev_Button = nullptr, *m2_Next_Button = nullptr, *m3_Prev_Button = nullptr,
+         *m3_Next_Button = nullptr, *m4_Prev_Button = nullptr, *m4_Next_Button = nullptr;
+  UiNode *m2_PageSelectionIcons = nullptr, *m3_PageSelectionIcons = nullptr, *m4_PageSelectionIcons = nullptr;
+  // The level pages' miniature tables are filled in here, then the three pagers start.
   void InitializeScrollers();
   Task ShowPreviousQuestionAnswerConfig_IE();
+  void SaveScrollerPositions();
+  // Gives each pager its scroll view, buttons and page dots (the authored part of a pager).
+  void WireScrollSnapRects();
+  // The `_currentPage` of the scroller of menu 2, 3 or 4; 0 for any other menu.
+  int ScrollerCurrentPage(int menu) const;
 
   // --- scene wiring
   UiNode* sceneRoot = nullptr;
@@ -307,7 +321,6 @@ class GameController {
   void AutoPlay();
   void AutoCaptureScreenshot(std::string customSuffix);
   Task AutoClickAnswer();
-  void SaveScrollerPositions();
   Task StartQuizPeriodicTable();
   Task PeriodicTableAnswerTransition(const Element* selected, const Element* correct, bool isCorrect);
   bool isAutoPlay = false;

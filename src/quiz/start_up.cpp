@@ -90,6 +90,25 @@ std::string GameController::BindScene(UiNode& root) {
   m8_Sound_Off = require("m8_Sound_Off");
   m8_Analytics = require("m8_Analytics");
   m8_ChangeLanguage = require("m8_ChangeLanguage");
+  // Paged scrollers and the best score of the level menu.
+  m2_Scroller = require("m2_Scroller");
+  m3_Scroller = require("m3_Scroller");
+  m4_Scroller = require("m4_Scroller");
+  m2_Prev_Button = require("m2_Prev_Button");
+  m2_Next_Button = require("m2_Next_Button");
+  m3_Prev_Button = require("m3_Prev_Button");
+  m3_Next_Button = require("m3_Next_Button");
+  m4_Prev_Button = require("m4_Prev_Button");
+  m4_Next_Button = require("m4_Next_Button");
+  m2_PageSelectionIcons = require("m2_PageSelectionIcons");
+  m3_PageSelectionIcons = require("m3_PageSelectionIcons");
+  m4_PageSelectionIcons = require("m4_PageSelectionIcons");
+  m4_HighScore = require("m4_HighScore");
+  m4_HighScore_Percent = require("m4_HighScore_Percent");
+  m4_HighScore_Time = require("m4_HighScore_Time");
+  m4_Select_Text = require("m4_Select_Text");
+  m4_Start_Text = require("m4_Start_Text");
+  WireScrollSnapRects();
   // Objects of screens still being built: bound when the scene has them, every use tolerates their absence.
   const auto optional = [&root](std::string_view name) { return root.Find(name); };
   m2_Scaler = optional("m2_Scaler");
@@ -99,7 +118,6 @@ std::string GameController::BindScene(UiNode& root) {
   m10_Scaler = optional("m10_Scaler");
   m10_BackFade = optional("m10_BackFade");
   m10_StartQuiz_Button = optional("m10_StartQuiz_Button");
-  m4_HighScore = optional("m4_HighScore");
   // Title screen background and start-up animation; screen adaptation.
   mainCanvas = &root;
   menu_background = require("menu_background");

@@ -7,13 +7,9 @@
 
 namespace valence {
 
-void GameController::UpdateMenuDisplayedHighScore() {}
 void GameController::UpdateHighScoresOnPeriodicTable(int) {}
 void GameController::UpdateAllElementActivity() {}
 
 platform::Task GameController::PastResultsTransition() { co_return; }
-
-// Until the scrollers exist every menu shows its first page.
-int GameController::ScrollerCurrentPage(int) const { return 0; }
 
 }  // namespace valence

@@ -76,7 +76,7 @@ TEST(MenuNavigation, TitleToLevelChoiceByTaps) {
   const json start = Get(h, "m4_Start_Button");
   EXPECT_EQ(start["localScale"], json::array({1.0, 1.0, 0.0}));
   EXPECT_EQ(start["image"]["color"][3], 1.0);
-  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "Label"}, {"within", "m4_Start_Button"}})["label"]["color"][3], 1.0);
+  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "m4_select_Text"}, {"within", "m4_Start_Button"}})["label"]["color"][3], 1.0);
 
   // The first level page is the custom level: it opens the custom choice, no quiz starts.
   TapAndSettle(h, "m4_Start_Button");

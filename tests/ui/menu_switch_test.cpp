@@ -95,7 +95,7 @@ TEST(ShowMenu, LargePressRestoresTheButtonAndTheQuizLeavesNoLevelMenu) {
   EXPECT_FLOAT_EQ(button->image()->color.a, 0.0f);
   f.tasks.Start(g.MenuButtonFade(button, true, true));
   EXPECT_FLOAT_EQ(button->image()->color.a, 1.0f);
-  EXPECT_FLOAT_EQ(button->Find("Label")->label()->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(button->Find("m4_select_Text")->label()->color.a, 1.0f);
   EXPECT_EQ(button->localScale.x, 1.0f);
 }
 

@@ -1,0 +1,46 @@
+#include "ui/level_miniature.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace valence {
+namespace {
+
+constexpr int kColumns = 18;
+constexpr int kRows = 9;
+constexpr int kFirstDetachedRow = 8;
+
+}  // namespace
+
+platform::Vector2 LevelMiniatureSize(const MiniatureStyle& style) {
+  const float pitch = style.cellSize + style.spacing;
+  return {kColumns * pitch - style.spacing, kRows * pitch - style.spacing + style.detachedRowsGap};
+}
+
+void BuildLevelMiniature(platform::UiNode& holder, const PeriodicTable& table, std::span<const int> lit,
+                         const MiniatureStyle& style) {
+  if (holder.ChildCount() > 0) return;
+  std::vector<bool> isLit(table.Elements.size() + 1, false);
+  for (const int z : lit) {
+    if (z >= 1 && z <= static_cast<int>(table.Elements.size())) isLit[static_cast<std::size_t>(z)] = true;
+  }
+  const platform::Vector2 size = LevelMiniatureSize(style);
+  const float pitch = style.cellSize + style.spacing;
+  for (const Element& element : table.Elements) {
+    if (element.Column < 1 || element.Column > kColumns || element.Row < 1 || element.Row > kRows) continue;
+    platform::UiNode& cell = holder.CreateChild("Mini_" + std::to_string(element.AtomicNumber));
+    cell.sizeDelta = {style.cellSize, style.cellSize};
+    const float gap = element.Row >= kFirstDetachedRow ? style.detachedRowsGap : 0;
+    cell.anchoredPosition = {-size.x / 2 + style.cellSize / 2 + static_cast<float>(element.Column - 1) * pitch,
+                             size.y / 2 - style.cellSize / 2 - static_cast<float>(element.Row - 1) * pitch - gap};
+    const bool on = isLit[static_cast<std::size_t>(element.AtomicNumber)] && element.Category;
+    platform::Image& image = cell.AddImage(on ? style.litSprite : style.idleSprite);
+    image.color = on ? element.Category->BoxColors[static_cast<std::size_t>(std::clamp(style.litFill, 0, 2))]
+                     : style.idleColor;
+    // The page under it takes the drag.
+    image.raycastTarget = false;
+  }
+}
+
+}  // namespace valence
