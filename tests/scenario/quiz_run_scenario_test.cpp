@@ -6,11 +6,13 @@
 #include <string>
 
 #include "support/driver_harness.h"
+#include "support/quiz_play.h"
 
 namespace valence {
 namespace {
 
 using nlohmann::json;
+using testing::AnswerMultipleChoice;
 using testing::DriverHarness;
 
 // Starts a run the way the level menu does, without the menus in between.
@@ -23,28 +25,6 @@ void StartRun(DriverHarness& h, GameFormat& format, GameType& type, const Period
   g.currentLevel = &level;
   h.App().Tasks().Start(g.ShowMenu(0, GameController::ButtonTransition::None, nullptr, false));
   h.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
-}
-
-// Taps the option holding `z` (right) or another one (wrong); returns whether it answered right.
-bool AnswerMultipleChoice(DriverHarness& h, bool right) {
-  const json state = h.Ok({{"cmd", "state"}})["state"];
-  const int asked = state["currentElement"];
-  for (int i = 0; i < 6; ++i) {
-    const json& offered = state["multipleChoiceOptions"][static_cast<std::size_t>(i)];
-    if (offered.is_null() || (offered == asked) != right) continue;
-    const std::string box = "q_Option_" + std::to_string(i + 1);
-    const int answered = state["correctVal"].get<int>() + state["incorrectVal"].get<int>();
-    EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", box}})["hit"], box);
-    // The feedback plays with the buttons locked; wait until the next question takes answers.
-    for (int frames = 0; frames < 400; ++frames) {
-      h.Ok({{"cmd", "frames"}, {"n", 1}});
-      const GameController& g = h.Game();
-      if (g.canClickButtons && g.correctVal + g.incorrectVal == answered + 1) break;
-    }
-    return right;
-  }
-  ADD_FAILURE() << "no option to tap";
-  return false;
 }
 
 TEST(QuizRunScenario, MultipleChoiceRunToTheLastAnswer) {
