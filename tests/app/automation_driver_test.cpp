@@ -110,11 +110,11 @@ TEST(AutomationDriver, AnswersEveryRequest) {
   EXPECT_EQ(start["image"]["sprite"], "pill");
   EXPECT_EQ(start["button"]["interactable"], true);
   EXPECT_EQ(start["worldRect"], json::array({700.0, 635.0, 520.0, 150.0}));
-  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "Label"}, {"within", "m1_Start_Button"}})["label"]["text"], "Start");
+  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "Name"}, {"within", "m7_german"}})["label"]["text"], "Deutsch");
   EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "menu2"}})["canvas"]["enabled"], false);
-  const std::size_t labels = h.App().Scene().FindAll("Label").size();
+  const std::size_t labels = h.App().Scene().FindAll("Name").size();
   EXPECT_GE(labels, 3u);
-  EXPECT_EQ(h.Ok({{"cmd", "find"}, {"name", "Label"}})["objects"].size(), labels);
+  EXPECT_EQ(h.Ok({{"cmd", "find"}, {"name", "Name"}})["objects"].size(), labels);
 
   const json state = h.Ok({{"cmd", "state"}})["state"];
   EXPECT_EQ(state["currentMenu"], 1);
@@ -154,8 +154,8 @@ TEST(AutomationDriver, BadRequestsGetAnErrorAndTheGameGoesOn) {
       {R"({"no":"cmd"})", "missing field 'cmd'"},
       {R"({"cmd":"dance"})", "unknown command 'dance'"},
       {R"({"cmd":"get","name":"noSuchObject"})", "no object named 'noSuchObject'"},
-      {R"({"cmd":"get","name":"Label"})", "ambiguous name 'Label'"},
-      {R"({"cmd":"tap","name":"Label","within":"nowhere"})", "no object named 'nowhere'"},
+      {R"({"cmd":"get","name":"Name"})", "ambiguous name 'Name'"},
+      {R"({"cmd":"tap","name":"Name","within":"nowhere"})", "no object named 'nowhere'"},
       {R"({"cmd":"advance","seconds":"soon"})", "must be a number"},
       {R"({"cmd":"advance","seconds":-1})", "seconds must be"},
       {R"({"cmd":"frames","n":2.5})", "n must be a whole number"},

@@ -137,10 +137,9 @@ TEST_F(ChangeGameLanguage, EveryLabelGetsItsString) {
 
 TEST_F(ChangeGameLanguage, LabelsTheSceneLacksAreReportedAndSkipped) {
   f.Start();
+  f.scene->Find("m8_changeLanguage")->SetName("renamed");
   const std::vector<std::string> missing = t().Start(*f.scene);
-  for (const char* absent : {"m11_atomicNumber", "m8_changeLanguage"}) {
-    EXPECT_NE(std::find(missing.begin(), missing.end(), absent), missing.end()) << absent;
-  }
+  EXPECT_NE(std::find(missing.begin(), missing.end(), "m8_changeLanguage"), missing.end());
   for (const char* present : {"start_Text", "m4_select_Text", "m4_start_Text", "m3_select_Text",
                               "previousScores_Button", "nameToAtomicNumber"}) {
     EXPECT_EQ(std::find(missing.begin(), missing.end(), present), missing.end()) << present;
