@@ -11,7 +11,7 @@ namespace valence::app {
 
 std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error,
                                          const std::string& extraCanvasXml) {
-  std::unique_ptr<GameApp> app(new GameApp());  // private constructor
+  auto app = std::make_unique<GameApp>(Token{});
   app->log_ = std::make_unique<platform::Log>(true);
   platform::Log& log = *app->log_;
 

@@ -49,7 +49,12 @@ class GameApp {
   int ScreenHeight() const { return screenHeight_; }
 
  private:
-  GameApp() = default;
+  struct Token {};  // only Create makes a game app, but make_unique needs a public constructor
+
+ public:
+  explicit GameApp(Token) {}
+
+ private:
 
   std::unique_ptr<platform::Log> log_;
   platform::TaskScheduler tasks_;

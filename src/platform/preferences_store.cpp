@@ -264,7 +264,7 @@ OpenAttempt PreferencesStore::Impl::PrepareAll() {
   return {OpenOutcome::Ready, {}};
 }
 
-PreferencesStore::PreferencesStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PreferencesStore::PreferencesStore(Token, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PreferencesStore::~PreferencesStore() = default;
 
 std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory(Log& log) {
@@ -275,7 +275,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory(Log& log) {
     // Only an exhausted process gets here; a store that reads as empty keeps the game going.
     log.Write("Preferences store: could not create an in-memory store: " + attempt.reason);
   }
-  return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+  return std::make_unique<PreferencesStore>(Token{}, std::move(impl));
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path, Log& log) {
@@ -300,7 +300,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
   }
   if (attempt.outcome == OpenOutcome::Ready && impl->readOnly) {
     // The player's values are still worth showing; only this run's changes are lost.
-    PreferencesStore readOnlyFile(std::move(impl));
+    PreferencesStore readOnlyFile(Token{}, std::move(impl));
     auto copy = OpenInMemory(log);
     for (const Entry& entry : readOnlyFile.All()) {
       if (entry.isInt) {
@@ -317,7 +317,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
               "); this run keeps its preferences in memory only");
     return OpenInMemory(log);
   }
-  return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+  return std::make_unique<PreferencesStore>(Token{}, std::move(impl));
 }
 
 std::string PreferencesStore::DefaultPath() {

@@ -56,7 +56,12 @@ class PreferencesStore {
 
  private:
   struct Impl;
-  explicit PreferencesStore(std::unique_ptr<Impl> impl);
+  struct Token {};  // only the factories make a store, but make_unique needs a public constructor
+
+ public:
+  PreferencesStore(Token, std::unique_ptr<Impl> impl);
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 
