@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/category.h"
@@ -30,6 +32,21 @@ class PeriodicTable {
   // The rows of the end screen's results list, one per element, copied from the controller's row template
   // under the list's content. Needs the elements and `gameController`.
   void InitializeEndElementObjects();
+
+  // The four table views: builds the catalogue (the three steps above), copies the templates under their
+  // parents, links every element to its cells, collects the quiz table's empty positions and makes the
+  // end screen's rows. Once, at start-up; needs `gameController` to be the single controller.
+  void InitalizePeriodicTables(platform::UiNode* periodicTableTemplate,
+                               platform::UiNode* m4_periodicTableMenuStandardParent,
+                               platform::UiNode* m4_periodicTableMenuCustomParent, platform::UiNode* q_quizTableParent,
+                               platform::UiNode* periodicTableBackgroundTemplate);
+  // Links the cells of one view: 0 the standard table, 1 the custom-choice table, 2 the quiz table.
+  void InitializeElementObjects(platform::UiNode* thisPeriodicTable, int periodicTableIndex);
+  // Sets the sprite of every image of the object and of its active descendants.
+  static void ChangeAllSpritesInChildren(platform::UiNode* thisObject, const std::string& thisSprite);
+  // The atomic number a cell's name carries between its first and second underscore; 0 for an empty
+  // position and for a name that carries no number.
+  static int CellAtomicNumber(std::string_view cellName);
 
   // Element Z is at index Z - 1.
   std::vector<Element> Elements;

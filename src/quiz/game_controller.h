@@ -228,9 +228,13 @@ class GameController {
 
   // --- custom quiz (pending: used by menu navigation)
   void UpdateAllElementActivity();
+  // Tap handler of the cells of the custom-choice table.
+  void ClickElementToChangeActivityCustomMenu(Element* thisElement);
 
   // --- past results (pending: used by menu navigation)
   Task PastResultsTransition();
+  // Tap handler of the cells of the standard table.
+  void ClickPastResultsMoreInfoElement(Element* thisElement);
 
   // --- paged scrollers
   // One pager per paged menu, wired to its scroll view by BindScene and started by InitializeScrollers.
@@ -321,8 +325,6 @@ class GameController {
   void AutoPlay();
   void AutoCaptureScreenshot(std::string customSuffix);
   Task AutoClickAnswer();
-  Task StartQuizPeriodicTable();
-  Task PeriodicTableAnswerTransition(const Element* selected, const Element* correct, bool isCorrect);
   bool isAutoPlay = false;
   bool allowScreeshots = false;
   bool allowRecordings = false;
@@ -454,6 +456,50 @@ class GameController {
   UiNode* menu_background = nullptr;  // the canvas of the squares behind the menus
   std::vector<std::unique_ptr<ParentWidthScaler>> parentWidthScalers;
   std::unique_ptr<SafeAreaFitter> safeArea;
+
+  // --- periodic-table views
+  // The two templates the four views are copied from (their cells are made at start-up), the past-score
+  // label of the standard table's cells, and the views' parents on menus 11 and 10.
+  UiNode* periodicTableTemplate = nullptr;
+  UiNode* periodicTableBackgroundTemplate = nullptr;
+  UiNode* pastScoreTemplate = nullptr;
+  UiNode* m4_periodicTableMenuStandardParent = nullptr;
+  UiNode* m4_periodicTableMenuCustomParent = nullptr;
+  std::string backgroundBoxSpriteCustom = "custom_box";
+
+  // --- periodic-table answers
+  Task StartQuizPeriodicTable();
+  Task InitializePeriodicTable();
+  void InitializeElementsForQuizTable();
+  void ChangeDisplayedValuesPT();
+  void FormatPeriodicTable(const PeriodicTableSpecs& lvl);
+  void HideElementsOnPeriodicTable(const PeriodicTableSpecs& lvl);
+  bool GetZoomSetting();
+  void ChangeZoomInButtonImg();
+  void ClickZoomButton();
+  Task ClickZoomButtonIE();
+  void ShowFullPT(bool show);
+  Task PeriodicTableQuestionElementFadeIn();
+  // Tap handler of every element box of the quiz table; the box's name carries the atomic number.
+  void ClickElement(UiNode* thisElementObj);
+  Task PeriodicTableAnswerTransition(const Element* selectedElement, const Element* correctElement, bool correct);
+  // The stored key of the zoom setting of a level.
+  static std::string ZoomSettingKey(const PeriodicTableSpecs& lvl);
+
+  bool currentlyShowingFullPT = true;
+  platform::Image* previousAnswerElementImage = nullptr;
+  std::string zoomIn = "zoom_in";
+  std::string zoomOut = "zoom_out";
+  std::string activeBoxSprite = "cell_thin";
+  std::string inactiveBoxSprite = "cell_thin";
+  std::string periodicTableBlockSprite = "cell_thin";
+  std::string periodicTableMediumBlockSprite = "cell_medium";
+  std::string periodicTableThickBlockSprite = "cell_thick";
+  std::string periodicTableBlockSpriteHighlighted = "cell_thin_highlight";
+  std::string periodicTableMediumBlockSpriteHighlighted = "cell_medium_highlight";
+  std::string periodicTableThickBlockSpriteHighlighted = "cell_thick_highlight";
+  std::string textCambayBoldMaterial = "Cambay Bold TMP";
+  std::string textCambayBoldOutlineMaterial = "Cambay Bold TMP - Outline 2";
 
  private:
   void CreateGameLanguages();

@@ -9,7 +9,5 @@ namespace valence {
 void GameController::AutoPlay() {}
 void GameController::AutoCaptureScreenshot(std::string) {}
 platform::Task GameController::AutoClickAnswer() { co_return; }
-platform::Task GameController::StartQuizPeriodicTable() { co_return; }
-platform::Task GameController::PeriodicTableAnswerTransition(const Element*, const Element*, bool) { co_return; }
 
 }  // namespace valence

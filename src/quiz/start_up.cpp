@@ -151,6 +151,14 @@ std::string GameController::BindScene(UiNode& root) {
   // language menu
   WireLanguageMenu();
 
+  // Periodic-table views and answers.
+  periodicTableTemplate = require("periodicTableTemplate");
+  periodicTableBackgroundTemplate = require("periodicTableBackgroundTemplate");
+  pastScoreTemplate = require("pastScoreTemplate");
+  m4_periodicTableMenuStandardParent = require("m4_periodicTableMenuStandardParent");
+  m4_periodicTableMenuCustomParent = require("m4_periodicTableMenuCustomParent");
+  if (q_ZoomButton && q_ZoomButton->button()) q_ZoomButton->button()->AddListener([this] { ClickZoomButton(); });
+
   return binder.Problems();
 }
 
@@ -162,12 +170,11 @@ void GameController::Start() {
   // 2. Menu numbers 5 and 9 are unused and keep no canvas.
   canvases = {menu0_quiz, menu1, menu2, menu3, menu4, nullptr, menu6_end, menu7_languageSettings,
               menu8_settings, nullptr, menu10_custom, m11_pastResultsCanvas, q_Objects};
-  // 3. The catalogue; the table views are built here too once they exist.
-  periodicTable.InitializeCategories();
-  periodicTable.InitializeElements();
-  periodicTable.InitializeMassNumbers();
+  // 3.
   periodicTable.gameController = this;
-  periodicTable.InitializeEndElementObjects();
+  periodicTable.InitalizePeriodicTables(periodicTableTemplate, m4_periodicTableMenuStandardParent,
+                                        m4_periodicTableMenuCustomParent, q_quizTableParent,
+                                        periodicTableBackgroundTemplate);
   // 4.
   CreateGameLanguages();
   // 5.
