@@ -172,8 +172,11 @@ TEST_F(StartedGame, ATapOnAWrappedQuizCellAnswersWithTheInnerBox) {
   g.currentMenu = 0;
   g.canClickButtons = true;
   lutetium.QuizElement->button()->Click();
+  EXPECT_FALSE(g.canClickButtons) << "the answer flow has begun";
   EXPECT_EQ(g.correctVal, 1) << "the inner box names lutetium";
-  // Another menu ignores the tap.
+  // Locked input and another menu both ignore the tap.
+  lutetium.QuizElement->button()->Click();
+  EXPECT_EQ(g.correctVal + g.incorrectVal, 1);
   g.canClickButtons = true;
   g.currentMenu = 11;
   lutetium.QuizElement->button()->Click();
