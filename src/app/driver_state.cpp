@@ -63,6 +63,7 @@ nlohmann::json ControllerState(const GameController& g) {
                                      : nlohmann::json(nullptr);
   s["moveBackgroundElementsDown"] = g.moveBackgroundElementsDown;
   s["hasShownEndScoreTransition"] = g.hasShownEndScoreTransition;
+  s["currentlyShowingFullPT"] = g.currentlyShowingFullPT;
   // The paged menus: the page each scroller shows or glides to.
   const std::pair<const char*, const ScrollSnapRect*> scrollers[] = {
       {"m2_Scroller", &g.m2_ScrollSnapRect}, {"m3_Scroller", &g.m3_ScrollSnapRect}, {"m4_Scroller", &g.m4_ScrollSnapRect}};

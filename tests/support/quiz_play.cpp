@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace valence::testing {
 
 using nlohmann::json;
@@ -29,6 +31,42 @@ bool AnswerMultipleChoice(DriverHarness& h, bool right) {
   }
   ADD_FAILURE() << "no option to tap";
   return false;
+}
+
+std::string CellName(const GameController& g, int z) {
+  return "Cell_" + std::to_string(z) + "_" + g.periodicTable.Elements.at(static_cast<std::size_t>(z - 1)).AtomicSymbol;
+}
+
+void TapQuizCell(DriverHarness& h, int z) {
+  const GameController& g = h.Game();
+  const int answered = g.correctVal + g.incorrectVal;
+  const std::string cell = CellName(g, z);
+  EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", cell}, {"within", "q_quizTableParent"}})["hit"], cell);
+  for (int frames = 0; frames < 400; ++frames) {
+    h.Ok({{"cmd", "frames"}, {"n", 1}});
+    if (g.canClickButtons && g.correctVal + g.incorrectVal == answered + 1) break;
+  }
+}
+
+int AnswerPeriodicTable(DriverHarness& h, bool right) {
+  const GameController& g = h.Game();
+  if (!g.currentElement || !g.currentLevel) {
+    ADD_FAILURE() << "no question asked";
+    return 0;
+  }
+  const int asked = g.currentElement->AtomicNumber;
+  int z = right ? asked : 0;
+  for (const int candidate : g.currentLevel->questions) {
+    if (z != 0) break;
+    const Element& e = g.periodicTable.Elements.at(static_cast<std::size_t>(candidate - 1));
+    if (candidate != asked && e.QuizElement->button()->interactable) z = candidate;
+  }
+  if (z == 0) {
+    ADD_FAILURE() << "no cell to tap";
+    return 0;
+  }
+  TapQuizCell(h, z);
+  return z;
 }
 
 }  // namespace valence::testing

@@ -13,4 +13,15 @@ void SettleInput(DriverHarness& h, int maxFrames = 400);
 // feedback to end. False when there was no such option.
 bool AnswerMultipleChoice(DriverHarness& h, bool right);
 
+// The name of element z's box in the table views, as the design fixes it.
+std::string CellName(const GameController& g, int z);
+
+// Taps the quiz-table cell of the asked element (right) or of another element of the level that still
+// takes taps (wrong), then waits for the feedback to end. Returns the atomic number tapped, 0 when
+// there was none to tap.
+int AnswerPeriodicTable(DriverHarness& h, bool right);
+
+// Taps element z's cell on the quiz table and waits for the answer's feedback to end.
+void TapQuizCell(DriverHarness& h, int z);
+
 }  // namespace valence::testing
