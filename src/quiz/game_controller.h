@@ -218,23 +218,73 @@ class GameController {
   UiNode* m8_Analytics = nullptr;
   UiNode* m8_ChangeLanguage = nullptr;
 
-  // --- scores on the menus (UpdateHighScoresOnPeriodicTable pending: used by menu navigation)
+  // --- scores on the menus
   void UpdateMenuDisplayedHighScore();
+  // Each element's share of right answers for the current format and type, on the standard table's cells.
   void UpdateHighScoresOnPeriodicTable(int periodicTableIndex);
   UiNode* m4_HighScore_Percent = nullptr;
   UiNode* m4_HighScore_Time = nullptr;
   UiNode* m4_Select_Text = nullptr;  // the start button's caption on the custom level's page
   UiNode* m4_Start_Text = nullptr;   // and on every other page
+  Color defaultPeriodicTableColor{0.93f, 0.94f, 0.96f, 1};  // a cell whose element has no history
 
-  // --- custom quiz (pending: used by menu navigation)
+  // --- custom quiz
+  // The selection of one element for the current format and type, as stored.
+  std::string GetPreviousElementActivityKey(const Element& thisElement) const;
+  int GetPreviousElementActivity(const Element& thisElement) const;
+  void SetPreviousElementActivity();
+  void UpdateElementActivity(Element& thisElement, bool changeActivity);
   void UpdateAllElementActivity();
+  void ChangeElementActivity(Element& clickedElement);
   // Tap handler of the cells of the custom-choice table.
   void ClickElementToChangeActivityCustomMenu(Element* thisElement);
+  void ClickCustomQuiz();
+  void ClickSelectMenu10();
+  // The selected elements in order of atomic number become the current level, number 0.
+  void GenerateCustomQuestionList();
 
-  // --- past results (pending: used by menu navigation)
-  Task PastResultsTransition();
+  // A level built from the selection; owns the numbers its questions refer to.
+  struct CustomLevel {
+    std::vector<int> numbers;
+    PeriodicTableSpecs specs{0, {}};
+  };
+  std::unique_ptr<CustomLevel> customLevel;
+  std::string activeBoxSpriteCustom = "custom_box_selected";
+  std::string inactiveBoxSpriteCustom = "custom_box";
+  UiNode* m4_Custom_Button = nullptr;  // only where the scene has one
+
+  // --- past results
+  // Red through yellow to green for a share of right answers in [0, 1].
+  static Color ColorDependingOnPercent(float deci);
+  // The percentage shown on a cell; empty for -1 (no history).
+  std::string GetDisplayedPercentString(float fractionCorrect, bool isFaded) const;
+  void ClickPastResultsButton();
+  void ClickPastResultsCancel();
   // Tap handler of the cells of the standard table.
   void ClickPastResultsMoreInfoElement(Element* thisElement);
+  void UpdatePastResultsMoreInfo(Element& thisElement);
+  void ResetPastResultMoreInfoHighlightedText();
+  void ChangePastResultsSelectedElementHighlight(Element& thisElement);
+  void UpdateProgressBar(Element& thisElement);
+  Task PastResultsTransition();
+  Task PastResultsMoreInfoTransition();
+
+  Color backgroundColor{0.91f, 0.93f, 0.95f, 1};  // an answer box that holds no answer
+  UiNode* m11_pastResults_BackgroundBox = nullptr;
+  UiNode* m11_pastResults_TransitionScaler = nullptr;
+  UiNode* m11_pastResults_TitleBox_Game_Text = nullptr;
+  UiNode* m11_pastResults_TitleBox_Questions_Text = nullptr;
+  UiNode* m11_pastResults_MoreInfo = nullptr;
+  UiNode* m11_pastResults_MoreInfo_AtomicSymbol = nullptr;
+  UiNode* m11_pastResults_MoreInfo_AtomicName = nullptr;
+  UiNode* m11_pastResults_MoreInfo_AtomicNumber = nullptr;
+  UiNode* m11_pastResults_MoreInfo_AtomicWeight = nullptr;
+  UiNode* m11_pastResults_MoreInfo_ScorePercent = nullptr;
+  UiNode* m11_pastResults_MoreInfo_LastTenResults = nullptr;
+  UiNode* m11_pastResults_MoreInfo_NoPastResults_Text = nullptr;
+  std::vector<UiNode*> m11_pastResults_MoreInfo_Boxes;  // box 0 holds the newest answer
+  UiNode* m11_pastResults_MoreInfo_Selection = nullptr;
+  UiNode* m11_pastResults_Cancel_Button = nullptr;
 
   // --- paged scrollers
   // One pager per paged menu, wired to its scroll view by BindScene and started by InitializeScrollers.

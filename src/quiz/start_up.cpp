@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,7 +118,6 @@ std::string GameController::BindScene(UiNode& root) {
   m7_Scaler = optional("m7_Scaler");
   m10_Scaler = optional("m10_Scaler");
   m10_BackFade = optional("m10_BackFade");
-  m10_StartQuiz_Button = optional("m10_StartQuiz_Button");
   // Title screen background and start-up animation; screen adaptation.
   mainCanvas = &root;
   menu_background = require("menu_background");
@@ -147,6 +147,35 @@ std::string GameController::BindScene(UiNode& root) {
   endElementTemplate = require("endElementTemplate");
   if (e_Restart && e_Restart->button()) e_Restart->button()->AddListener([this] { ClickRestart(); });
   if (e_RateApp && e_RateApp->button()) e_RateApp->button()->AddListener([this] { RateUs(); });
+
+  // Custom quiz and past results.
+  m10_StartQuiz_Button = require("m10_StartQuiz_Button");
+  m4_Custom_Button = optional("m4_Custom_Button");
+  m11_pastResults_BackgroundBox = require("m11_pastResults_BackgroundBox");
+  m11_pastResults_TransitionScaler = require("m11_pastResults_TransitionScaler");
+  m11_pastResults_TitleBox_Game_Text = require("m11_pastResults_TitleBox_Game_Text");
+  m11_pastResults_TitleBox_Questions_Text = require("m11_pastResults_TitleBox_Questions_Text");
+  m11_pastResults_MoreInfo = require("m11_pastResults_MoreInfo");
+  m11_pastResults_MoreInfo_AtomicSymbol = require("m11_pastResults_MoreInfo_AtomicSymbol");
+  m11_pastResults_MoreInfo_AtomicName = require("m11_pastResults_MoreInfo_AtomicName");
+  m11_pastResults_MoreInfo_AtomicNumber = require("m11_pastResults_MoreInfo_AtomicNumber");
+  m11_pastResults_MoreInfo_AtomicWeight = require("m11_pastResults_MoreInfo_AtomicWeight");
+  m11_pastResults_MoreInfo_ScorePercent = require("m11_pastResults_MoreInfo_ScorePercent");
+  m11_pastResults_MoreInfo_LastTenResults = require("m11_pastResults_MoreInfo_LastTenResults");
+  m11_pastResults_MoreInfo_NoPastResults_Text = require("m11_pastResults_MoreInfo_NoPastResults_Text");
+  m11_pastResults_MoreInfo_Selection = require("m11_pastResults_MoreInfo_Selection");
+  m11_pastResults_Cancel_Button = require("m11_pastResults_Cancel_Button");
+  m11_pastResults_MoreInfo_Boxes.clear();
+  if (UiNode* boxes = require("m11_pastResults_MoreInfo_Boxes")) {
+    for (const auto& box : boxes->Children()) m11_pastResults_MoreInfo_Boxes.push_back(box.get());
+  }
+  const auto onClick = [](UiNode* node, std::function<void()> handler) {
+    if (node && node->button()) node->button()->AddListener(std::move(handler));
+  };
+  onClick(m10_StartQuiz_Button, [this] { ClickSelectMenu10(); });
+  onClick(m4_Custom_Button, [this] { ClickCustomQuiz(); });
+  onClick(pastResultsButton, [this] { ClickPastResultsButton(); });
+  onClick(m11_pastResults_Cancel_Button, [this] { ClickPastResultsCancel(); });
 
   // language menu
   WireLanguageMenu();
