@@ -54,6 +54,7 @@ Color SpriteTint(SpriteId id, std::size_t index) {
     case SpriteId::CellThinHighlight:
     case SpriteId::CellMediumHighlight:
     case SpriteId::CellThickHighlight:
+    case SpriteId::CellFrame:
     case SpriteId::CustomBoxSelected: return kCategories[index % kCategories.size()];
     case SpriteId::Tick: return {0.30f, 0.65f, 0.40f, 1};
     case SpriteId::Cross: return {0.85f, 0.35f, 0.35f, 1};

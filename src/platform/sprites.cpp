@@ -10,7 +10,7 @@
 namespace valence::platform {
 namespace {
 
-constexpr std::array<std::string_view, 25> kNames = {
+constexpr std::array<std::string_view, 26> kNames = {
     "square",
     "cell_thin",
     "cell_medium",
@@ -36,8 +36,9 @@ constexpr std::array<std::string_view, 25> kNames = {
     "page_dot",
     "panel",
     "pill",
+    "cell_frame",
 };
-static_assert(kNames.size() == static_cast<std::size_t>(SpriteId::Pill) + 1);
+static_assert(kNames.size() == static_cast<std::size_t>(SpriteId::CellFrame) + 1);
 
 // Colours of the inline icons, before the tint.
 constexpr Color kRightGreen{0.33f, 0.70f, 0.45f, 1};
@@ -268,6 +269,16 @@ void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tin
     case SpriteId::Panel: {
       const double radius = 0.08 * m;
       RingedBox(cr, width, height, radius, std::max(1.0, 0.006 * m), 0.88f, tint);
+      break;
+    }
+    case SpriteId::CellFrame: {
+      // Only the ring: what lies below shows through the middle.
+      const double border = std::clamp(0.1 * m, 1.0, m / 2);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      RoundedRect(cr, 0, 0, width, height, 0.16 * m);
+      RoundedRect(cr, border, border, width - 2 * border, height - 2 * border, std::max(0.0, 0.16 * m - border));
+      SetGrey(cr, tint, 0.55f);
+      cairo_fill(cr);
       break;
     }
     case SpriteId::Pill:

@@ -44,6 +44,7 @@ enum class SpriteId : std::uint8_t {
   PageDot,
   Panel,
   Pill,
+  CellFrame,  // the ring of a cell box alone, for a frame laid over a cell
 };
 
 // Every sprite name, in SpriteId order.
