@@ -1,5 +1,6 @@
 #include "localization/game_translations.h"
 #include "localization/typed_answer_captions.h"
+#include "ui/label_access.h"
 
 #include <utility>
 
@@ -114,17 +115,6 @@ constexpr std::string_view kMenu3Pictures[] = {"nameToAtomicNumber", "nameToAtom
 
 constexpr int kGold = 79;
 
-// The label a reference shows its text in: its own, else the first below it (a button's caption).
-TextLabel* LabelOf(UiNode* node) {
-  if (node == nullptr) return nullptr;
-  if (TextLabel* own = node->label()) return own;
-  return node->RichLabelInChildren(true);
-}
-
-void SetText(UiNode* node, std::string text) {
-  if (TextLabel* label = LabelOf(node)) label->text = std::move(text);
-}
-
 // An auto-sized label shrinks from its maximum, so that is the size that counts.
 void SetFontSize(UiNode* node, float size) {
   TextLabel* label = LabelOf(node);
@@ -210,12 +200,12 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
   AdjustTextInputForLanguage();
   // 6.
   for (const LabelRef& ref : kLabels) {
-    if (ref.text) SetText(this->*ref.node, this->*ref.text);
+    if (ref.text) SetLabelText(this->*ref.node, this->*ref.text);
   }
   // 7. The arrow points at where the answer goes, which is the other side for Arabic.
   const bool isArabic = g.currentLanguage != nullptr && g.currentLanguage == g.arabic.get();
   const std::string hydrogen = g.GetLocalizedElementName(1, false);
-  SetText(m2_textInput_nameExample_Text, isArabic ? "<sprite=0>" + hydrogen : hydrogen + " <sprite=0>");
+  SetLabelText(m2_textInput_nameExample_Text, isArabic ? "<sprite=0>" + hydrogen : hydrogen + " <sprite=0>");
   SetAlignment(m2_textInput_nameExample_Text, isArabic ? TextAlignment::Right : TextAlignment::Left);
   // 8.
   GameController::periodicTableGameFormat.localizedString = findElementsCategory;
@@ -289,22 +279,22 @@ void GameTranslations::UpdateMenuThreeGraphics() {
   const std::string name = g.GetLocalizedElementName(kGold, false);
   const std::string number = GetLocalizedAtomicNumberForGraphic(gold);
   const std::string weight = g.GetLocalizedAtomicWeightString(gold, false);
-  SetText(nameToAtomicNumber_AtomicSymbol_Text, symbol);
-  SetText(nameToAtomicNumber_AtomicName_Text, name);
-  SetText(nameToAtomicNumber_AtomicNumber_Text, number);
-  SetText(nameToAtomicSymbol_AtomicName_Text, name);
-  SetText(nameToAtomicSymbol_AtomicSymbol_Text, symbol);
-  SetText(nameToAtomicWeight_AtomicSymbol_Text, symbol);
-  SetText(nameToAtomicWeight_AtomicName_Text, name);
-  SetText(nameToAtomicWeight_AtomicWeight_Text, weight);
-  SetText(atomicNumberToName_AtomicNumber_Text, number);
-  SetText(atomicNumberToName_AtomicSymbol_Text, symbol);
-  SetText(atomicNumberToName_AtomicName_Text, name);
-  SetText(atomicSymbolToName_AtomicSymbol_Text, symbol);
-  SetText(atomicSymbolToName_AtomicName_Text, name);
-  SetText(atomicWeightToName_AtomicWeight_Text, weight);
-  SetText(atomicWeightToName_AtomicSymbol_Text, symbol);
-  SetText(atomicWeightToName_AtomicName_Text, name);
+  SetLabelText(nameToAtomicNumber_AtomicSymbol_Text, symbol);
+  SetLabelText(nameToAtomicNumber_AtomicName_Text, name);
+  SetLabelText(nameToAtomicNumber_AtomicNumber_Text, number);
+  SetLabelText(nameToAtomicSymbol_AtomicName_Text, name);
+  SetLabelText(nameToAtomicSymbol_AtomicSymbol_Text, symbol);
+  SetLabelText(nameToAtomicWeight_AtomicSymbol_Text, symbol);
+  SetLabelText(nameToAtomicWeight_AtomicName_Text, name);
+  SetLabelText(nameToAtomicWeight_AtomicWeight_Text, weight);
+  SetLabelText(atomicNumberToName_AtomicNumber_Text, number);
+  SetLabelText(atomicNumberToName_AtomicSymbol_Text, symbol);
+  SetLabelText(atomicNumberToName_AtomicName_Text, name);
+  SetLabelText(atomicSymbolToName_AtomicSymbol_Text, symbol);
+  SetLabelText(atomicSymbolToName_AtomicName_Text, name);
+  SetLabelText(atomicWeightToName_AtomicWeight_Text, weight);
+  SetLabelText(atomicWeightToName_AtomicSymbol_Text, symbol);
+  SetLabelText(atomicWeightToName_AtomicName_Text, name);
 }
 
 void GameTranslations::ChangeGraphicsTextDirection(bool isRTL) {
@@ -348,9 +338,9 @@ void GameTranslations::ChangeBackgroundElementsLanguage() {
   for (const auto& square : g.backgroundElements) {
     if (square.Element == nullptr) continue;
     const int number = square.Element->AtomicNumber;
-    SetText(square.SecondaryText, g.GetLocalizedElementName(number, false));
+    SetLabelText(square.SecondaryText, g.GetLocalizedElementName(number, false));
     const std::string digits = std::to_string(number);
-    SetText(square.AtomicNumberText, isArabic ? platform::ShapeArabic(digits, true, true) : digits);
+    SetLabelText(square.AtomicNumberText, isArabic ? platform::ShapeArabic(digits, true, true) : digits);
   }
 }
 
@@ -368,7 +358,7 @@ void GameTranslations::TextInputArabicOnValueChanged() {
   if (richField == nullptr || richField->inputField() == nullptr) return;
   const std::string& typed = richField->inputField()->text;
   // Markup typed by the player is shown as it stands rather than shaped into nonsense.
-  SetText(g.q_TextInput_Text_Rich,
+  SetLabelText(g.q_TextInput_Text_Rich,
           typed.find('<') != std::string::npos ? typed : platform::ShapeArabic(typed, false, true));
 }
 
@@ -378,12 +368,12 @@ void GameTranslations::ChangeQuestionTypeOptions(const GameFormat* gameFormat) {
   const bool bySymbol = gameFormat == &GameController::periodicTableGameFormat;
   SetLabelEnabled(atomicWeightToName_AtomicName_Text, !bySymbol);
   SetLabelEnabled(atomicNumberToName_AtomicName_Text, !bySymbol);
-  SetText(nameToAtomicNumber_Text, nameToAtomicNumber);
-  SetText(nameToAtomicSymbol_Text, nameToAtomicSymbol);
-  SetText(nameToAtomicWeight_Text, nameToAtomicWeight);
-  SetText(atomicNumberToName_Text, bySymbol ? atomicNumberToAtomicSymbol : atomicNumberToName);
-  SetText(atomicSymbolToName_Text, atomicSymbolToName);
-  SetText(atomicWeightToName_Text, bySymbol ? atomicWeightToAtomicSymbol : atomicWeightToName);
+  SetLabelText(nameToAtomicNumber_Text, nameToAtomicNumber);
+  SetLabelText(nameToAtomicSymbol_Text, nameToAtomicSymbol);
+  SetLabelText(nameToAtomicWeight_Text, nameToAtomicWeight);
+  SetLabelText(atomicNumberToName_Text, bySymbol ? atomicNumberToAtomicSymbol : atomicNumberToName);
+  SetLabelText(atomicSymbolToName_Text, atomicSymbolToName);
+  SetLabelText(atomicWeightToName_Text, bySymbol ? atomicWeightToAtomicSymbol : atomicWeightToName);
   const platform::Vector3 symbolPosition{214, bySymbol ? 17.0f : 35.7f, 0};
   if (atomicNumberToName_AtomicSymbol_Text) atomicNumberToName_AtomicSymbol_Text->SetLocalPosition(symbolPosition);
   if (atomicWeightToName_AtomicSymbol_Text) atomicWeightToName_AtomicSymbol_Text->SetLocalPosition(symbolPosition);

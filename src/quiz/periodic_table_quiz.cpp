@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "quiz/game_controller.h"
+#include "ui/label_access.h"
 #include "ui/periodic_table_template.h"
 #include "ui/table_grid.h"
 #include "ui/transitions.h"
@@ -37,16 +38,6 @@ bool Contains(const PeriodicTableSpecs& lvl, int z) {
 UiNode* GridCell(const Element& e) {
   if (e.QuizElement == nullptr) return nullptr;
   return IsWrappedCell(e.AtomicNumber) && e.QuizElement->Parent() ? e.QuizElement->Parent() : e.QuizElement;
-}
-
-UiNode* FirstRichLabelNode(UiNode* node) {
-  UiNode* found = nullptr;
-  if (node) {
-    node->Visit([&](UiNode& n) {
-      if (!found && n.richLabel()) found = &n;
-    });
-  }
-  return found;
 }
 
 // Every free line is hidden, except the first of a run of free lines that lies between two used ones,

@@ -10,6 +10,7 @@
 #include "platform/preferences_store.h"
 #include "platform/text_services.h"
 #include "quiz/game_controller.h"
+#include "ui/label_access.h"
 
 namespace valence {
 
@@ -21,17 +22,6 @@ using platform::UiNode;
 constexpr float kPlainSymbolFontSize = 35;
 constexpr float kSelectedSymbolFontSize = 40;
 constexpr const char* kSelectedSymbolTag = "<material=\"Cambay Bold TMP - Outline 2\"><color=\"white\">";
-
-// The label a reference shows its text in: its own, else the first below it.
-TextLabel* LabelOf(UiNode* node) {
-  if (node == nullptr) return nullptr;
-  if (TextLabel* own = node->label()) return own;
-  return node->RichLabelInChildren(true);
-}
-
-void SetText(UiNode* node, std::string text) {
-  if (TextLabel* label = LabelOf(node)) label->text = std::move(text);
-}
 
 void SetMaxFontSize(TextLabel* label, float size) {
   label->fontSizeMax = size;
@@ -99,12 +89,12 @@ void GameController::ClickPastResultsMoreInfoElement(Element* thisElement) {
 void GameController::UpdatePastResultsMoreInfo(Element& thisElement) {
   ResetPastResultMoreInfoHighlightedText();
   currentPastResultsElementNumber = thisElement.AtomicNumber;
-  SetText(m11_pastResults_MoreInfo_AtomicName, GetLocalizedElementName(thisElement.AtomicNumber, false));
-  SetText(m11_pastResults_MoreInfo_AtomicSymbol, thisElement.AtomicSymbol);
-  if (currentGameFormat) SetText(m11_pastResults_TitleBox_Game_Text, currentGameFormat->localizedString);
-  if (currentGameType) SetText(m11_pastResults_TitleBox_Questions_Text, currentGameType->localizedString);
-  SetText(m11_pastResults_MoreInfo_AtomicNumber, ShapeForCurrentLanguage(std::to_string(thisElement.AtomicNumber)));
-  SetText(m11_pastResults_MoreInfo_AtomicWeight, GetLocalizedAtomicWeightString(thisElement, false));
+  SetLabelText(m11_pastResults_MoreInfo_AtomicName, GetLocalizedElementName(thisElement.AtomicNumber, false));
+  SetLabelText(m11_pastResults_MoreInfo_AtomicSymbol, thisElement.AtomicSymbol);
+  if (currentGameFormat) SetLabelText(m11_pastResults_TitleBox_Game_Text, currentGameFormat->localizedString);
+  if (currentGameType) SetLabelText(m11_pastResults_TitleBox_Questions_Text, currentGameType->localizedString);
+  SetLabelText(m11_pastResults_MoreInfo_AtomicNumber, ShapeForCurrentLanguage(std::to_string(thisElement.AtomicNumber)));
+  SetLabelText(m11_pastResults_MoreInfo_AtomicWeight, GetLocalizedAtomicWeightString(thisElement, false));
   UpdateProgressBar(thisElement);
   ChangePastResultsSelectedElementHighlight(thisElement);
 }
@@ -145,10 +135,10 @@ void GameController::UpdateProgressBar(Element& thisElement) {
   const float x = ConvertPreviousAnsStrToDecimal(history);
   // Written even without a history; the label sits in the group that is hidden then.
   if (arabic && currentLanguage == arabic.get()) {
-    SetText(m11_pastResults_MoreInfo_ScorePercent,
+    SetLabelText(m11_pastResults_MoreInfo_ScorePercent,
             ShapeForCurrentLanguage(std::to_string(static_cast<int>(x * 100.0f)) + "\u066A"));
   } else {
-    SetText(m11_pastResults_MoreInfo_ScorePercent,
+    SetLabelText(m11_pastResults_MoreInfo_ScorePercent,
             platform::FormatPercentWholeDevice(x, services.device.systemLanguage));
   }
 

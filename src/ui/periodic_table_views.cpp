@@ -6,6 +6,7 @@
 
 #include "catalogue/periodic_table.h"
 #include "quiz/game_controller.h"
+#include "ui/label_access.h"
 #include "ui/periodic_table_template.h"
 #include "ui/table_grid.h"
 
@@ -16,16 +17,6 @@ using platform::UiNode;
 namespace {
 
 UiNode* FirstChild(UiNode* node) { return node && node->ChildCount() > 0 ? node->Child(0) : nullptr; }
-
-UiNode* FirstRichLabelNode(UiNode* node) {
-  UiNode* found = nullptr;
-  if (node) {
-    node->Visit([&](UiNode& n) {
-      if (!found && n.richLabel()) found = &n;
-    });
-  }
-  return found;
-}
 
 platform::TextLabel* FirstRichLabel(UiNode* node) {
   UiNode* found = FirstRichLabelNode(node);
