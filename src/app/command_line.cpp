@@ -99,6 +99,13 @@ const std::vector<OptionSpec>& Specs() {
          else return "--autoplay expects screenshots or recording, got '" + std::string(v) + "'";
          return std::string();
        }},
+      {"--autoplay-languages", "N", "autoplay ends after the first N languages (default all)",
+       [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<int>(v);
+         if (!n || *n < 1) return "--autoplay-languages expects a positive whole number, got '" + std::string(v) + "'";
+         o.autoplayLanguages = *n;
+         return std::string();
+       }},
       {"--fullscreen", "", "start in fullscreen (F11 switches)",
        [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
       {"--version", "", "print the version and exit",

@@ -22,6 +22,7 @@ struct Options {
   std::optional<unsigned long long> seed;
   std::optional<double> frameTime;  // fixed frame time in seconds
   AutoplayMode autoplay = AutoplayMode::None;
+  int autoplayLanguages = 0;  // languages autoplay plays before it ends; 0: all
   int frames = 120;  // frames a plain headless run plays before it ends
 };
 

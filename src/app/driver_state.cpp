@@ -48,6 +48,12 @@ nlohmann::json ControllerState(const GameController& g) {
   s["isNewHighScore"] = g.isNewHighScore;
   s["showRateAppButton"] = g.showRateAppButton;
   s["isAutoPlay"] = g.isAutoPlay;
+  s["allowScreeshots"] = g.allowScreeshots;
+  s["allowRecordings"] = g.allowRecordings;
+  s["autoPlayQuestionNum"] = g.autoPlayQuestionNum;
+  s["autoPlayLanguageNum"] = g.autoPlayLanguageNum;
+  s["autoPlayScreenshotSuffix"] = g.autoPlayScreenshotSuffix;
+  s["screenshotCount"] = g.screenshotCount;
   nlohmann::json options = nlohmann::json::array();
   for (const MultipleChoiceOption& o : g.multipleChoiceOptions) {
     options.push_back(o.Element ? nlohmann::json(o.Element->AtomicNumber) : nlohmann::json(nullptr));

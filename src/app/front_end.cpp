@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/automation_driver.h"
+#include "app/autoplay_run.h"
 #include "platform/compositor.h"
 #include "platform/headless_screen.h"
 #include "platform/sdl_window.h"
@@ -19,9 +22,15 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     : app_(app), screen_(screen), compositor_(std::make_unique<platform::Compositor>(screen.PixelWidth(), screen.PixelHeight())) {
   app_.Events().SetTextInputHandler([this](bool active) { screen_.SetTextInput(active); });
   FollowScreenSize();
+  app_.Game().services.captureScreen = [this](const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+    return Screenshot(path, nullptr);
+  };
 }
 
-FrontEnd::~FrontEnd() = default;
+FrontEnd::~FrontEnd() { app_.Game().services.captureScreen = nullptr; }
 
 void FrontEnd::FollowScreenSize() {
   if (screen_.PixelWidth() != compositor_->Width() || screen_.PixelHeight() != compositor_->Height()) {
@@ -60,10 +69,14 @@ bool FrontEnd::DeliverEvents() {
 }
 
 void FrontEnd::Step(float dt, double unscaledDt) {
-  FollowScreenSize();
-  app_.Frame(dt, unscaledDt);
+  Advance(dt, unscaledDt);
   compositor_->Draw(app_.Scene());
   screen_.Present(*compositor_);
+}
+
+void FrontEnd::Advance(float dt, double unscaledDt) {
+  FollowScreenSize();
+  app_.Frame(dt, unscaledDt);
 }
 
 bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
@@ -86,6 +99,7 @@ int RunWindow(GameApp& app, const Options& options) {
     return 1;
   }
   FrontEnd frontEnd(app, *window);
+  AutoplayRun autoplay(app, options);
   auto last = std::chrono::steady_clock::now();
   while (frontEnd.DeliverEvents()) {
     const auto now = std::chrono::steady_clock::now();
@@ -95,6 +109,9 @@ int RunWindow(GameApp& app, const Options& options) {
     const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
                                        : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
     frontEnd.Step(dt, elapsed);
+    autoplay.AfterFrame(dt);
+    if (autoplay.Stalled()) return 1;
+    if (autoplay.Ended()) break;
   }
   return 0;
 }
@@ -103,6 +120,17 @@ int RunHeadless(GameApp& app, const Options& options) {
   platform::HeadlessScreen screen(app.ScreenWidth(), app.ScreenHeight());
   FrontEnd frontEnd(app, screen);
   const float dt = static_cast<float>(options.frameTime.value_or(1.0 / 60));
+  AutoplayRun autoplay(app, options);
+  if (autoplay.Requested()) {
+    // Nobody watches these frames: only the screenshots are drawn.
+    while (!autoplay.Ended()) {
+      frontEnd.DeliverEvents();
+      frontEnd.Advance(dt);
+      autoplay.AfterFrame(dt);
+      if (autoplay.Stalled()) return 1;
+    }
+    return 0;
+  }
   for (int i = 0; i < options.frames; ++i) {
     frontEnd.DeliverEvents();
     frontEnd.Step(dt);

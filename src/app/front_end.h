@@ -26,6 +26,8 @@ class FrontEnd {
   bool DeliverEvents();
   // Runs one frame of `dt` seconds and draws it.
   void Step(float dt, double unscaledDt = -1);
+  // Runs one frame without drawing it.
+  void Advance(float dt, double unscaledDt = -1);
   bool Screenshot(const std::string& path, std::string* error);
 
   platform::Compositor& Compositor() { return *compositor_; }
@@ -41,7 +43,8 @@ class FrontEnd {
 
 // The window: real time with vsync until the window closes. Returns the exit status.
 int RunWindow(GameApp& app, const Options& options);
-// Headless without a driver: a number of fixed frames, then exit 0.
+// Headless without a driver: a number of fixed frames, then exit 0; with --autoplay, until the script
+// ends (exit 0) or stalls (exit 1).
 int RunHeadless(GameApp& app, const Options& options);
 // Headless with the automation driver on stdin and stdout.
 int RunDriver(GameApp& app, const Options& options);

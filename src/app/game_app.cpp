@@ -68,6 +68,9 @@ GameApp::~GameApp() = default;
 void GameApp::SetScreenSize(int widthPx, int heightPx) {
   screenWidth_ = widthPx;
   screenHeight_ = heightPx;
+  // The device reports the screen it draws on now (a window may be resized).
+  device_.screenWidth = widthPx;
+  device_.screenHeight = heightPx;
   scale_ = platform::FitRootToScreen(*scene_, {static_cast<float>(widthPx), static_cast<float>(heightPx)}).scale;
   events_->SetScaleFactor(scale_);
 }

@@ -75,8 +75,6 @@ class GameController {
 
   std::array<const PeriodicTableSpecs*, 27> levels{};
   bool isSoundOn = true;
-  int autoPlayGameNum = -1;
-  int autoPlayQuestionNumMax = 4;
   std::array<UiNode*, 13> canvases{};
 
   std::unique_ptr<GameLanguage> english, french, spanish, portuguese, german, chineseSimplified,
@@ -372,14 +370,6 @@ class GameController {
   UiNode* e_Restart = nullptr;
 
   // --- owned by screens still to come; their owners replace these declarations
-  void AutoPlay();
-  void AutoCaptureScreenshot(std::string customSuffix);
-  Task AutoClickAnswer();
-  bool isAutoPlay = false;
-  bool allowScreeshots = false;
-  bool allowRecordings = false;
-  int autoPlayQuestionNum = 0;
-  UiNode* appPreviewRecorder = nullptr;
   // The translation strings `atomicNumber` and `atomicWeight` (empty before a language is applied).
   std::string AtomicNumberCaption() const;
   std::string AtomicWeightCaption() const;
@@ -550,6 +540,32 @@ class GameController {
   std::string periodicTableThickBlockSpriteHighlighted = "cell_thick_highlight";
   std::string textCambayBoldMaterial = "Cambay Bold TMP";
   std::string textCambayBoldOutlineMaterial = "Cambay Bold TMP - Outline 2";
+
+  // --- autoplay
+  // Plays the scripted quizzes once per language by itself, for store screenshots or a preview video.
+  void ClickAutoPlay(bool isCaptureScreenshot);
+  void AutoPlay();
+  Task MenuAutoPlay();
+  Task AutoClickAnswer();
+  void SetPastResultsForAutoPlay();
+  void AutoCaptureScreenshot(std::string customSuffix);
+  // The file a screenshot with this suffix goes to, relative to the working folder.
+  std::string AutoPlayScreenshotPath(const std::string& customSuffix) const;
+  // True once the script has played its last language.
+  bool AutoPlayHasEnded() const;
+
+  bool isAutoPlay = false;
+  bool allowScreeshots = false;
+  bool allowRecordings = false;
+  int autoPlayGameNum = -1;
+  int autoPlayQuestionNum = 0;
+  int autoPlayQuestionNumMax = 4;
+  int autoPlayLanguageNum = 0;
+  std::string autoPlayScreenshotSuffix;
+  int screenshotCount = 0;
+  // How many languages of gameLanguages a run plays before it ends; 0 plays them all.
+  int autoPlayLanguageLimit = 0;
+  UiNode* appPreviewRecorder = nullptr;
 
  private:
   void CreateGameLanguages();

@@ -29,6 +29,9 @@ struct GameServices {
   std::function<bool(const std::string&)> openUrl = nullptr;
   // The interface sounds; none: every cue stays silent.
   platform::Audio* audio = nullptr;
+  // Draws the current frame and saves it as a PNG at `path` (folders made as needed); false when it could
+  // not. Empty: no screen to capture.
+  std::function<bool(const std::string& path)> captureScreen = nullptr;
 };
 
 }  // namespace valence

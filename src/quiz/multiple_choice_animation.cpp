@@ -90,7 +90,7 @@ platform::Task GameController::MultipleChoiceAnswerTransition(UiNode* endObj, bo
     co_await Transitions::ScaleLerp(pressedFrame, 0.9f, 1, 10);
     co_await WaitForSeconds{0.2};
     if (isAutoPlay && allowScreeshots && autoPlayQuestionNum == autoPlayQuestionNumMax) {
-      AutoCaptureScreenshot("");
+      AutoCaptureScreenshot(autoPlayScreenshotSuffix);
       co_await WaitForSeconds{0.3};
     } else if (isAutoPlay && allowRecordings && autoPlayGameNum == 5 &&
                autoPlayQuestionNum == autoPlayQuestionNumMax) {

@@ -297,7 +297,7 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
     if (currentGameFormat == &periodicTableGameFormat) {
       if (isAutoPlay && allowScreeshots && autoPlayQuestionNum == autoPlayQuestionNumMax) {
         co_await WaitForSeconds{0.2};
-        AutoCaptureScreenshot("");
+        AutoCaptureScreenshot(autoPlayScreenshotSuffix);
         co_await WaitForSeconds{0.3};
       }
       services.tasks.Start(PressButtonInward(s->QuizElement, true));

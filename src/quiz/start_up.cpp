@@ -188,6 +188,8 @@ std::string GameController::BindScene(UiNode& root) {
   m4_periodicTableMenuCustomParent = require("m4_periodicTableMenuCustomParent");
   if (q_ZoomButton && q_ZoomButton->button()) q_ZoomButton->button()->AddListener([this] { ClickZoomButton(); });
 
+  // Autoplay: developer wiring, absent from the shipped scene.
+  appPreviewRecorder = root.Find("appPreviewRecorder");
   return binder.Problems();
 }
 
