@@ -13,7 +13,8 @@ namespace {
 TEST(CommandLine, ParsesEveryOption) {
   const auto r = ParseCommandLine({"--headless", "--driver", "--prefs", "/tmp/p.sqlite", "--lang", "German",
                                    "--screen", "2340x1080", "--memory-mb", "1024", "--platform", "android",
-                                   "--seed", "42", "--dt=0.1", "--autoplay", "recording", "--frames", "5"});
+                                   "--seed", "42", "--dt=0.1", "--autoplay", "recording", "--frames", "5",
+                                   "--autoplay-languages", "2"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -28,6 +29,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_DOUBLE_EQ(*o.frameTime, 0.1);
   EXPECT_EQ(o.autoplay, AutoplayMode::Recording);
   EXPECT_EQ(o.frames, 5);
+  EXPECT_EQ(o.autoplayLanguages, 2);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneClearReason) {
@@ -50,6 +52,7 @@ TEST(CommandLine, RejectsBadInputWithOneClearReason) {
       {{"--dt", "nan"}, "--dt expects"},
       {{"--platform", "ios"}, "--platform expects"},
       {{"--autoplay", "yes"}, "--autoplay expects"},
+      {{"--autoplay-languages", "0"}, "--autoplay-languages expects"},
       {{"--prefs"}, "--prefs needs a value"},
       {{"--headless=1"}, "--headless takes no value"},
       {{"--driver"}, "--driver needs --headless"},
@@ -64,7 +67,7 @@ TEST(CommandLine, RejectsBadInputWithOneClearReason) {
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = HelpText();
   for (const char* option : {"--headless", "--driver", "--prefs", "--lang", "--screen", "--memory-mb", "--platform",
-                             "--seed", "--dt", "--autoplay", "--fullscreen", "--version", "--help"}) {
+                             "--seed", "--dt", "--autoplay", "--autoplay-languages", "--fullscreen", "--version", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
