@@ -158,6 +158,16 @@ TEST(Autoplay, ScreenshotModePlaysTheScriptInEveryLanguageAndEnds) {
   EXPECT_FALSE(g.hasShownEndScoreTransition) << "the end screen is never reached";
   run.h.Ok({{"cmd", "advance"}, {"seconds", 20}});
   EXPECT_EQ(run.captures.size(), 84u) << "nothing more after the end";
+
+  // The made-up spread survives the run where no scripted quiz asked the element; an asked one has its
+  // right answer in front.
+  const std::set<int> asked = {113, 100, 93, 89, 84, 77, 94};
+  const auto history = [&g](int z) { return g.services.prefs.GetString("PT:NZ:" + std::to_string(z) + ":Ans", ""); };
+  for (int z = 1; z <= 26; ++z) EXPECT_EQ(history(z), "1:1:1:1:1:1:1:1:1:1:") << z;
+  for (int z = 76; z <= 118; ++z) {
+    EXPECT_EQ(history(z), asked.count(z) ? "1:0:0:0:0:0:0:0:0:0:" : "0:0:0:0:0:0:0:0:0:0:") << z;
+  }
+  EXPECT_EQ(history(40), "1:1:1:1:1:0:1:0:0:0:");
 }
 
 // The made-up histories of the periodic-table name-to-number quiz, by atomic number, for a seed.
