@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "platform/frame_tasks.h"
 #include "quiz/game_controller.h"
 #include "ui/transitions.h"
@@ -121,15 +123,19 @@ platform::Task GameController::MultipleChoiceAnswerTransition(UiNode* endObj, bo
     tasks.Start(Transitions::FadeImageLerp(pressedMark, 1, 0, 7));
   }
 
+  std::vector<platform::TaskHandle> boxFades;
   for (std::size_t i = 0; i < multipleChoiceOptions.size(); ++i) {
     const MultipleChoiceOption option = multipleChoiceOptions[i];
     UiNode* frame = MultipleChoiceFrame(option);
     if (frame == nullptr) continue;
     tasks.Start(Transitions::ScaleLerp(frame, 1, 0.75f, 5));
     for (UiNode* label : MultipleChoiceLabels(frame)) tasks.Start(Transitions::FadeTextMeshLerp(label, 1, 0, 7));
-    tasks.Start(Transitions::FadeImageLerp(option.OptionObject, 1, 0, 5));
+    boxFades.push_back(tasks.Start(Transitions::FadeImageLerp(option.OptionObject, 1, 0, 5)));
   }
   co_await WaitForSeconds{0.2};
+  // A fade whose last step falls in this same frame would write the green or red back over the reset
+  // below (it keeps the colour it started from); its box is invisible by now, so it can stop here.
+  for (const platform::TaskHandle fade : boxFades) tasks.Stop(fade);
 
   tasks.Start(QuestionElementFadeInOut(questionElement, false, 5));
   // The next entrance fades the boxes in from these colours, so the green and red do not come back.

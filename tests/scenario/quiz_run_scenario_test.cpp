@@ -146,3 +146,39 @@ TEST(QuizRunScenario, QuizScreensInThreeScripts) {
 
 }  // namespace
 }  // namespace valence
+
+namespace valence {
+namespace {
+
+// Window frame times vary; whatever their rhythm, the boxes of the next question come back in their own
+// colour, never in the green or red of an earlier answer.
+TEST(QuizRunScenario, BoxesComeBackCleanWhateverTheFrameTimes) {
+  DriverHarness h({"--dt", "0.05", "--seed", "9"});
+  StartRun(h, GameController::multipleChoiceGameFormat, GameController::nameToAtomicSymbol, GameController::level2);
+  GameController& g = h.Game();
+  const platform::Color base = g.multipleChoiceOptions[0].OptionObject->image()->color;
+  platform::Random rhythm(3);
+  for (int q = 0; q < 17; ++q) {
+    const int asked = g.currentElement->AtomicNumber;
+    for (std::size_t i = 0; i < g.multipleChoiceOptions.size(); ++i) {
+      const Element* offered = g.multipleChoiceOptions[i].Element;
+      if (offered && (offered->AtomicNumber == asked) == (q % 2 == 0)) {
+        h.Ok({{"cmd", "tap"}, {"name", "q_Option_" + std::to_string(i + 1)}});
+        break;
+      }
+    }
+    const int answered = q + 1;
+    for (int frames = 0; frames < 600 && !(g.canClickButtons && g.correctVal + g.incorrectVal == answered); ++frames) {
+      h.Ok({{"cmd", "frames"}, {"n", 1}, {"dt", rhythm.Range(4, 70) / 1000.0}});
+    }
+    h.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+    for (const MultipleChoiceOption& option : g.multipleChoiceOptions) {
+      const platform::Color c = option.OptionObject->image()->color;
+      EXPECT_EQ((platform::Color{c.r, c.g, c.b, 1}), (platform::Color{base.r, base.g, base.b, 1}))
+          << "question " << q + 2 << ", " << option.OptionObject->Name();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valence
