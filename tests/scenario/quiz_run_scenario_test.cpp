@@ -18,7 +18,7 @@ using testing::DriverHarness;
 // Starts a run the way the level menu does, without the menus in between.
 void StartRun(DriverHarness& h, GameFormat& format, GameType& type, const PeriodicTableSpecs& level) {
   GameController& g = h.Game();
-  h.Ok({{"cmd", "advance"}, {"seconds", 1}});
+  h.Ok({{"cmd", "advance"}, {"seconds", 3}});  // past the title's entrance, as a player would be
   g.currentGameMode = "Standard Mode";
   g.currentGameFormat = &format;
   g.currentGameType = &type;
