@@ -48,10 +48,12 @@ TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
   {
     std::ofstream out(script);
     out << "set -e\n"
-        << std::string(VALENCE_BINARY) << " --prefs " << prefs << " --lang English >/dev/null 2>&1 &\n"
+        << std::string(VALENCE_BINARY) << " --prefs " << prefs << " --lang English --dt 0.1 >/dev/null 2>&1 &\n"
         << "GAME=$!\n"
         << "W=$(xdotool search --sync --onlyvisible --name '^Valence$' | head -1)\n"
-        << "sleep 6\n"  // the title's entrance; pauses are generous for a busy machine
+        // Each frame moves the game by 0.1 s, so the game runs ahead of these pauses on any machine that
+        // draws a frame in under 0.1 s; the pauses are generous for a busy one.
+        << "sleep 6\n"
         << click(start, 2.5) << click(next2, 1.5) << click(next2, 1.5) << click(select2, 2.5) << click(select3, 2.5)
         << click(next4, 1.5) << click(start4, 4)
         << "xdotool type --window \"$W\" --delay 50 'wrongname'\n"
