@@ -18,15 +18,15 @@ std::optional<T> ParseNumber(std::string_view text) {
   return value;
 }
 
-struct OptionSpec {
+struct OptionDefinition {
   std::string_view name;
   std::string_view argument;  // empty for a flag
   std::string_view help;
   std::function<std::string(Options&, std::string_view)> apply;  // returns an error text or ""
 };
 
-const std::vector<OptionSpec>& Specs() {
-  static const std::vector<OptionSpec> specs = {
+const std::vector<OptionDefinition>& Definitions() {
+  static const std::vector<OptionDefinition> definitions = {
       {"--headless", "", "run without a window, rendering offscreen",
        [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
       {"--driver", "", "answer automation requests (JSON Lines) on stdin; implies a virtual clock",
@@ -113,7 +113,7 @@ const std::vector<OptionSpec>& Specs() {
       {"--help", "", "print this help and exit",
        [](Options& o, std::string_view) { o.help = true; return std::string(); }},
   };
-  return specs;
+  return definitions;
 }
 
 }  // namespace
@@ -127,29 +127,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       inlineValue = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
     }
-    const OptionSpec* spec = nullptr;
-    for (const auto& s : Specs()) {
-      if (s.name == arg) spec = &s;
+    const OptionDefinition* option = nullptr;
+    for (const auto& s : Definitions()) {
+      if (s.name == arg) option = &s;
     }
-    if (!spec) {
+    if (!option) {
       result.error = "unknown option '" + std::string(args[i]) + "' (try --help)";
       return result;
     }
     std::string_view value;
-    if (!spec->argument.empty()) {
+    if (!option->argument.empty()) {
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        result.error = std::string(spec->name) + " needs a value: " + std::string(spec->argument);
+        result.error = std::string(option->name) + " needs a value: " + std::string(option->argument);
         return result;
       }
     } else if (inlineValue) {
-      result.error = std::string(spec->name) + " takes no value";
+      result.error = std::string(option->name) + " takes no value";
       return result;
     }
-    if (std::string error = spec->apply(result.options, value); !error.empty()) {
+    if (std::string error = option->apply(result.options, value); !error.empty()) {
       result.error = std::move(error);
       return result;
     }
@@ -164,7 +164,7 @@ std::string HelpText() {
   std::string text =
       "Usage: valence [options]\n"
       "A periodic-table quiz game. Without options it opens in a window.\n\nOptions:\n";
-  for (const auto& s : Specs()) {
+  for (const auto& s : Definitions()) {
     std::string left = "  " + std::string(s.name);
     if (!s.argument.empty()) left += " " + std::string(s.argument);
     if (left.size() < 34) left.resize(34, ' ');

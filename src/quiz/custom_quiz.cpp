@@ -84,9 +84,9 @@ void GameController::GenerateCustomQuestionList() {
   for (const Element& element : periodicTable.Elements) {
     if (element.IsToBeTested) level->numbers.push_back(element.AtomicNumber);
   }
-  level->specs.questions = level->numbers;
+  level->record.questions = level->numbers;
   // The previous custom level may still be the current one; it goes only once its successor has taken over.
-  currentLevel = &level->specs;
+  currentLevel = &level->record;
   customLevel = std::move(level);
 }
 

@@ -244,7 +244,7 @@ class GameController {
   // A level built from the selection; owns the numbers its questions refer to.
   struct CustomLevel {
     std::vector<int> numbers;
-    PeriodicTableSpecs specs{0, {}};
+    PeriodicTableSpecs record{0, {}};
   };
   std::unique_ptr<CustomLevel> customLevel;
   std::string activeBoxSpriteCustom = "custom_box_selected";
