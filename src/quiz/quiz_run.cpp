@@ -7,6 +7,8 @@
 
 #include "platform/random.h"
 #include "quiz/game_controller.h"
+#include "ui/label_access.h"
+#include "ui/scene_edits.h"
 #include "ui/transitions.h"
 
 namespace valence {
@@ -15,12 +17,6 @@ using platform::NextFrame;
 using platform::WaitForSeconds;
 
 namespace {
-void SetCanvasEnabled(platform::UiNode* node, bool enabled) {
-  if (node && node->canvas()) node->canvas()->enabled = enabled;
-}
-void SetActive(platform::UiNode* node, bool active) {
-  if (node) node->SetActive(active);
-}
 void SetLocalY(platform::UiNode* node, float y) {
   if (!node) return;
   platform::Vector3 p = node->LocalPosition();
@@ -29,9 +25,6 @@ void SetLocalY(platform::UiNode* node, float y) {
 }
 void SetMaxFontSize(platform::UiNode* node, float size) {
   if (node && node->label()) node->label()->fontSizeMax = size;
-}
-void SetText(platform::UiNode* node, std::string text) {
-  if (node && node->label()) node->label()->text = std::move(text);
 }
 }  // namespace
 
@@ -128,7 +121,7 @@ void GameController::InitializeQuestionElement() {
       SetLocalY(primary, 25.5f);
       SetMaxFontSize(primary, 75);
       SetActive(caption, true);
-      SetText(caption, AtomicNumberCaption());
+      SetLabelText(caption, AtomicNumberCaption());
       break;
     case 5:
       SetLocalY(primary, 5);
@@ -139,7 +132,7 @@ void GameController::InitializeQuestionElement() {
       SetLocalY(primary, 25.5f);
       SetMaxFontSize(primary, 60);
       SetActive(caption, true);
-      SetText(caption, AtomicWeightCaption());
+      SetLabelText(caption, AtomicWeightCaption());
       break;
     default:
       break;
@@ -188,16 +181,16 @@ void GameController::NewQuestion() {
       const std::string number = ShapeForCurrentLanguage(std::to_string(z));
       const std::string name = GetLocalizedElementName(z, false);
       switch (currentGameType ? currentGameType->page : 0) {
-        case 1: SetText(primary, currentElement->AtomicSymbol); SetText(secondary, name); break;
+        case 1: SetLabelText(primary, currentElement->AtomicSymbol); SetLabelText(secondary, name); break;
         case 2:
-          SetText(primary, "");
+          SetLabelText(primary, "");
           if (currentLanguage) SetMaxFontSize(primary, currentLanguage->fontSize);
-          SetText(secondary, name);
+          SetLabelText(secondary, name);
           break;
-        case 3: SetText(primary, currentElement->AtomicSymbol); SetText(secondary, name); break;
-        case 4: SetText(primary, number); SetText(secondary, ""); break;
-        case 5: SetText(primary, currentElement->AtomicSymbol); SetText(secondary, ""); break;
-        case 6: SetText(primary, GetLocalizedAtomicWeightString(*currentElement, true)); SetText(secondary, ""); break;
+        case 3: SetLabelText(primary, currentElement->AtomicSymbol); SetLabelText(secondary, name); break;
+        case 4: SetLabelText(primary, number); SetLabelText(secondary, ""); break;
+        case 5: SetLabelText(primary, currentElement->AtomicSymbol); SetLabelText(secondary, ""); break;
+        case 6: SetLabelText(primary, GetLocalizedAtomicWeightString(*currentElement, true)); SetLabelText(secondary, ""); break;
         default: break;
       }
     }
@@ -217,7 +210,7 @@ void GameController::UpdateScore(bool addCorrectPoint) {
 std::string GameController::UpdateScoreText() {
   std::string text = "<sprite=0>" + ShapeForCurrentLanguage(std::to_string(correctVal)) + "   <sprite=1>" +
                      ShapeForCurrentLanguage(std::to_string(incorrectVal));
-  SetText(score, text);
+  SetLabelText(score, text);
   return text;
 }
 
@@ -227,7 +220,7 @@ platform::Task GameController::startTimer() {
   timerOn = true;
   while (timerOn) {
     ++timerVal;
-    SetText(timer, ConvertSecToMinSec(timerVal));
+    SetLabelText(timer, ConvertSecToMinSec(timerVal));
     co_await WaitForSeconds{1};
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/frame_tasks.h"
 #include "platform/text_services.h"
 #include "quiz/game_controller.h"
+#include "ui/label_access.h"
 #include "ui/transitions.h"
 
 namespace valence {
@@ -52,7 +53,7 @@ platform::Task GameController::InitializeTextInput() {
   const bool rich = field == q_TextInput_InputField_Rich;
   UiNode* placeholder = rich ? q_TextInput_Placeholder_Rich : q_TextInput_Placeholder_Basic;
   if (currentQuestionNum == 1) {
-    if (placeholder && placeholder->label()) placeholder->label()->text = TextInputPlaceholderCaption();
+    SetLabelText(placeholder, TextInputPlaceholderCaption());
     services.tasks.Start(MenuButtonFade(q_TextInput_Submit_Button, true, true));
     if (q_TextInput_ResultBackground && q_TextInput_ResultBackground->image()) {
       q_TextInput_ResultBackground->image()->color = zeroAlpha;
@@ -99,7 +100,7 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
   if (!rich && label && label->label()) label->label()->kind = platform::LabelKind::Rich;
   const bool isArabic = currentLanguage == arabic.get();
   auto setLabel = [&](std::string text) {
-    if (label && label->label()) label->label()->text = std::move(text);
+    SetLabelText(label, std::move(text));
   };
   auto setMark = [&](const std::string& sprite) {
     if (q_TextInput_ResultMark && q_TextInput_ResultMark->image()) {

@@ -3,6 +3,7 @@
 
 #include "platform/frame_tasks.h"
 #include "quiz/game_controller.h"
+#include "ui/label_access.h"
 #include "ui/transitions.h"
 
 namespace valence {
@@ -43,7 +44,7 @@ platform::Task GameController::EndScoreTransition() {
   hasShownEndScoreTransition = true;
   isNewHighScore = UpdateHighScore();
   const std::string scoreText = UpdateScoreText() + kTimeTag + ConvertSecToMinSec(timerVal);
-  if (e_score && e_score->label()) e_score->label()->text = scoreText;
+  SetLabelText(e_score, scoreText);
   ShowRateApp();
   SetActive({e_newHighScore, e_RateApp, pastResultsButton, e_Restart, e_BackFade, settingsButton, e_Scroller,
              backButton, e_WhiteFade, e_score},

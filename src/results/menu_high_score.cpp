@@ -4,20 +4,10 @@
 #include "platform/preferences_store.h"
 #include "platform/text_services.h"
 #include "quiz/game_controller.h"
+#include "ui/label_access.h"
+#include "ui/scene_edits.h"
 
 namespace valence {
-namespace {
-
-void SetLabelText(platform::UiNode* node, const std::string& text) {
-  if (node && node->label()) node->label()->text = text;
-}
-
-void SetActive(platform::UiNode* node, bool active) {
-  if (node) node->SetActive(active);
-}
-
-}  // namespace
-
 void GameController::UpdateMenuDisplayedHighScore() {
   int page = 0;
   if (currentMenu == 10) {

@@ -11,6 +11,7 @@
 #include "platform/preferences_store.h"
 #include "platform/random.h"
 #include "quiz/game_controller.h"
+#include "ui/scene_edits.h"
 
 namespace valence {
 
@@ -66,9 +67,6 @@ constexpr RightAnswerRange kRightAnswers[] = {
 constexpr int kShownElement = 40;
 constexpr const char* kShownElementHistory = "1:1:1:1:1:0:1:0:0:0:";
 
-void SetCanvasEnabled(platform::UiNode* node, bool enabled) {
-  if (node && node->canvas()) node->canvas()->enabled = enabled;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The staged entrance of the title menu at start-up: title picture, start button, then the small buttons.
 
 #include "quiz/game_controller.h"
+#include "ui/scene_edits.h"
 #include "ui/transitions.h"
 
 namespace valence {
@@ -10,9 +11,6 @@ using platform::UiNode;
 using platform::WaitForSeconds;
 
 namespace {
-void SetActive(UiNode* node, bool active) {
-  if (node) node->SetActive(active);
-}
 void SetScale(UiNode* node, float scale) {
   if (node) node->localScale = {scale, scale, 0};
 }

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
+
+#include "support/run_valence.h"
 
 namespace valence::app {
 namespace {
@@ -72,22 +71,8 @@ TEST(CommandLine, HelpListsEveryOption) {
   }
 }
 
-struct ProcessResult {
-  int status;
-  std::string output;
-};
-
-ProcessResult RunValence(const std::string& args) {
-  const std::string command = "SDL_AUDIODRIVER=dummy " + std::string(VALENCE_BINARY) + " " + args + " 2>&1";
-  ProcessResult run{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using valence::testing::ProcessResult;
+using valence::testing::RunValence;
 
 TEST(Executable, ExitStatusAndMessages) {
   const ProcessResult version = RunValence("--version");

@@ -146,7 +146,6 @@ TEST_F(CustomChoice, TheLevelHoldsTheSelectionInAscendingOrderAndOutlivesTheNext
 
 // --- the whole game, by taps
 
-json State(testing::DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
 
 void TapButton(testing::DriverHarness& h, const std::string& name) {
   EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", name}})["hit"], name);

@@ -227,7 +227,6 @@ TEST_F(PastResults, ChoosingAnotherElementRestoresThePreviousCellAndFramesTheNew
 
 // --- the whole game, by taps
 
-json State(testing::DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
 
 void TapButton(testing::DriverHarness& h, const std::string& name) {
   EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", name}})["hit"], name);

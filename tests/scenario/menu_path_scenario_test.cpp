@@ -17,7 +17,6 @@ using testing::AnswerMultipleChoice;
 using testing::DriverHarness;
 using testing::SettleInput;
 
-json State(DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
 
 void Tap(DriverHarness& h, const std::string& name) {
   EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", name}})["hit"], name);

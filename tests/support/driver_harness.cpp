@@ -55,4 +55,15 @@ nlohmann::json DriverHarness::Ok(const nlohmann::json& request) {
   return response;
 }
 
+nlohmann::json State(DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
+
+nlohmann::json Get(DriverHarness& h, const std::string& name) { return h.Ok({{"cmd", "get"}, {"name", name}}); }
+
+std::vector<std::string> Sounds(DriverHarness& h) {
+  std::vector<std::string> cues;
+  const nlohmann::json played = h.Ok({{"cmd", "sounds"}});
+  for (const nlohmann::json& cue : played["sounds"]) cues.push_back(cue["cue"]);
+  return cues;
+}
+
 }  // namespace valence::testing

@@ -41,6 +41,12 @@ class DriverHarness {
   std::unique_ptr<app::AutomationDriver> driver_;
 };
 
+// Shorthands for the requests tests make most: the controller's state, one object, the cues played since
+// the last call.
+nlohmann::json State(DriverHarness& h);
+nlohmann::json Get(DriverHarness& h, const std::string& name);
+std::vector<std::string> Sounds(DriverHarness& h);
+
 // A fresh path in the test's temporary folder.
 std::string TempPath(const std::string& name);
 

@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "support/driver_harness.h"
+#include "support/run_valence.h"
 
 namespace valence {
 namespace {
@@ -266,24 +265,6 @@ TEST(Autoplay, AScreenshotThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
   EXPECT_EQ(failures, 6);
 }
 
-struct ProcessResult {
-  int status = -1;
-  std::string output;
-};
-
-ProcessResult RunIn(const fs::path& folder, const std::string& args) {
-  const std::string command = "cd '" + folder.string() + "' && SDL_AUDIODRIVER=dummy " +
-                              std::string(VALENCE_BINARY) + " " + args + " 2>&1";
-  ProcessResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 fs::path FreshFolder(const std::string& name) {
   const fs::path folder = testing::TempPath(name);
   fs::remove_all(folder);
@@ -294,8 +275,10 @@ fs::path FreshFolder(const std::string& name) {
 // The full script writes 84 files and takes some seconds; the first two languages show the same.
 TEST(AutoplayExecutable, WritesSixPngsPerLanguageUnderTheWorkingFolderAndExits) {
   const fs::path folder = FreshFolder("autoplay_run");
-  const ProcessResult run = RunIn(folder, "--headless --autoplay screenshots --autoplay-languages 2 --seed 4 "
-                                          "--screen 2340x1080 --prefs " + (folder / "p.sqlite").string());
+  const testing::ProcessResult run = testing::RunValence(
+      "--headless --autoplay screenshots --autoplay-languages 2 --seed 4 --screen 2340x1080 --prefs " +
+          (folder / "p.sqlite").string(),
+      folder.string());
   ASSERT_EQ(run.status, 0) << run.output;
   std::set<std::string> written;
   for (const auto& entry : fs::recursive_directory_iterator(folder / "Screenshots")) {
@@ -318,8 +301,9 @@ TEST(AutoplayExecutable, WritesSixPngsPerLanguageUnderTheWorkingFolderAndExits) 
 TEST(AutoplayExecutable, AnUnwritableFolderGivesOneLinePerScreenshotAndStillEnds) {
   const fs::path folder = FreshFolder("autoplay_blocked");
   std::ofstream(folder / "Screenshots") << "a file where the folder should be";
-  const ProcessResult run = RunIn(folder, "--headless --autoplay screenshots --autoplay-languages 1 --prefs " +
-                                              (folder / "p.sqlite").string());
+  const testing::ProcessResult run = testing::RunValence(
+      "--headless --autoplay screenshots --autoplay-languages 1 --prefs " + (folder / "p.sqlite").string(),
+      folder.string());
   EXPECT_EQ(run.status, 0);
   std::size_t lines = 0;
   for (std::size_t at = run.output.find("cannot write the screenshot"); at != std::string::npos;

@@ -14,14 +14,6 @@ using testing::DriverHarness;
 // Long enough for any menu switch of these menus to end, short enough to stay on the menu.
 constexpr double kSettle = 3.0;  // longer than the title's entrance and any menu switch
 
-json State(DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
-json Get(DriverHarness& h, const std::string& name) { return h.Ok({{"cmd", "get"}, {"name", name}}); }
-std::vector<std::string> Sounds(DriverHarness& h) {
-  std::vector<std::string> cues;
-  const json played = h.Ok({{"cmd", "sounds"}});
-  for (const json& cue : played["sounds"]) cues.push_back(cue["cue"]);
-  return cues;
-}
 
 // Taps a button and lets the switch it starts run to its end.
 void TapAndSettle(DriverHarness& h, const std::string& name) {

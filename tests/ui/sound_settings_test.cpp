@@ -15,14 +15,6 @@ using testing::DriverHarness;
 
 constexpr double kSettle = 3.0;  // longer than the title's entrance and any menu switch
 
-json State(DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
-json Get(DriverHarness& h, const std::string& name) { return h.Ok({{"cmd", "get"}, {"name", name}}); }
-std::vector<std::string> Sounds(DriverHarness& h) {
-  std::vector<std::string> cues;
-  const json played = h.Ok({{"cmd", "sounds"}});
-  for (const json& cue : played["sounds"]) cues.push_back(cue["cue"]);
-  return cues;
-}
 json StoredSound(DriverHarness& h) {
   const json prefs = h.Ok({{"cmd", "prefs"}})["prefs"];
   return prefs.contains("isSoundEnabled") ? prefs["isSoundEnabled"]["value"] : json(nullptr);

@@ -9,8 +9,6 @@ namespace {
 using nlohmann::json;
 using testing::DriverHarness;
 
-json State(DriverHarness& h) { return h.Ok({{"cmd", "state"}})["state"]; }
-json Get(DriverHarness& h, const char* name) { return h.Ok({{"cmd", "get"}, {"name", name}}); }
 
 // The title's start button is wired by the menus; until they are, the test wires the handler itself.
 void WireStartButton(DriverHarness& h) {

@@ -1,0 +1,22 @@
+#include "support/run_valence.h"
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace valence::testing {
+
+ProcessResult RunValence(const std::string& args, const std::string& folder) {
+  const std::string command = (folder.empty() ? std::string() : "cd '" + folder + "' && ") +
+                              "SDL_AUDIODRIVER=dummy " + std::string(VALENCE_BINARY) + " " + args + " 2>&1";
+  ProcessResult run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+}  // namespace valence::testing

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace valence::testing {
+
+struct ProcessResult {
+  int status = -1;  // the exit status, or -1 when the process did not exit normally
+  std::string output;  // standard output and standard error together
+};
+
+// Runs the game's executable with `args` (silent audio), in `folder` when one is given.
+ProcessResult RunValence(const std::string& args, const std::string& folder = {});
+
+}  // namespace valence::testing
