@@ -178,7 +178,7 @@ try {
   const deskTitle = desktopShot(titleSteps, path.join(profile, 'desktop-title.png'));
   const titleDiff = await compare(page, webTitle, deskTitle);
   console.log(`title vs desktop: ${JSON.stringify(titleDiff)}`);
-  check(titleDiff.sameSize && titleDiff.farShare < 0.025, 'the title matches the desktop build within 2.5% of its pixels');
+  check(titleDiff.sameSize && titleDiff.farShare < 0.02, 'the title matches the desktop build within 2% of its pixels');
 
   // --- a multiple-choice quiz (format page 1), by taps on the option that holds the asked element
   let s = await startQuiz(page, 1, 0, 1);
@@ -264,7 +264,7 @@ try {
   const deskQuiz = desktopShot(quizSteps, path.join(profile, 'desktop-quiz.png'));
   const quizDiff = await compare(qp, webQuiz, deskQuiz);
   console.log(`quiz vs desktop: ${JSON.stringify(quizDiff)}`);
-  check(quizDiff.sameSize && quizDiff.farShare < 0.025, 'the quiz screen matches the desktop build within 2.5% of its pixels');
+  check(quizDiff.sameSize && quizDiff.farShare < 0.02, 'the quiz screen matches the desktop build within 2% of its pixels');
   if (phoneDir) {
     mkdirSync(phoneDir, { recursive: true });
     for (const [name, url] of [['title', webTitle], ['title-desktop', deskTitle], ['quiz', webQuiz], ['quiz-desktop', deskQuiz]]) {
