@@ -27,5 +27,9 @@ tests="$root/tests/web"
 if [ ! -d "$tests/node_modules/puppeteer-core" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules" ]; then
   (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
+# The desktop build's text-service results, for the page's to be compared with.
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+VALENCE_TEXT_REPORT="$report" "$root/build/valence_tests" --gtest_filter='TextServicesReport.*' >/dev/null
 cd "$tests"
-exec node web_test.mjs "$root/build-web" "$root/build/valence" "$@"
+node web_test.mjs "$root/build-web" "$root/build/valence" --text-report "$report" "$@"

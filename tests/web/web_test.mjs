@@ -2,7 +2,7 @@
 // text-input (typed into the page's input element) and a periodic-table quiz to the end screen through
 // window.valence.request, reloads and finds the best scores and histories kept, compares the title and a
 // quiz screen with the desktop build's screenshots, and reloads offline from the service worker's copy.
-// Usage: node web_test.mjs BUILD_WEB_DIR DESKTOP_VALENCE [--phone OUT_DIR] [--measure]
+// Usage: node web_test.mjs BUILD_WEB_DIR DESKTOP_VALENCE [--text-report DESKTOP_REPORT] [--phone OUT_DIR]
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import http from 'node:http';
@@ -12,9 +12,9 @@ import puppeteer from 'puppeteer-core';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
-const measure = process.argv.includes('--measure');
+const textReportFile = argAfter('--text-report');
 if (!buildWeb || !desktopBinary) {
-  console.error('usage: node web_test.mjs BUILD_WEB_DIR DESKTOP_VALENCE [--phone DIR] [--measure]');
+  console.error('usage: node web_test.mjs BUILD_WEB_DIR DESKTOP_VALENCE [--text-report FILE] [--phone DIR]');
   process.exit(2);
 }
 function argAfter(flag) {
@@ -179,6 +179,16 @@ try {
   const titleDiff = await compare(page, webTitle, deskTitle);
   console.log(`title vs desktop: ${JSON.stringify(titleDiff)}`);
   check(titleDiff.sameSize && titleDiff.farShare < 0.02, 'the title matches the desktop build within 2% of its pixels');
+
+  // --- the text services on every name of the fourteen lists, against the desktop build's report
+  if (textReportFile) {
+    const desktopLines = readFileSync(textReportFile, 'utf8').split('\n');
+    const webLines = (await page.evaluate(() => window.valence.textReport())).split('\n');
+    const differing = webLines.filter((l, i) => l !== desktopLines[i]);
+    for (const l of differing.slice(0, 5)) console.log(`  page: ${JSON.stringify(l)}`);
+    check(webLines.length === desktopLines.length && differing.length === 0,
+      `the text services give the desktop's results for all ${desktopLines.length - 1} lines (${differing.length} differ)`);
+  }
 
   // --- a multiple-choice quiz (format page 1), by taps on the option that holds the asked element
   let s = await startQuiz(page, 1, 0, 1);

@@ -168,6 +168,7 @@ var ValenceHost = (function () {
     timing,
     get screenshots() { return ValenceCanvas.screenshots; },
     frameTimes: () => frameTimes.slice(),
+    textReport: () => takeString(_valence_text_report()),
     // The same JSON lines as --driver; settles once the writes the request made are durable.
     async request(line) {
       if (!started) throw new Error('the game has not started');

@@ -18,6 +18,7 @@
 #include "app/game_app.h"
 #include "platform/compositor.h"
 #include "platform/web/web_screen.h"
+#include "tools/text_services_report.h"
 
 namespace {
 
@@ -113,6 +114,9 @@ EMSCRIPTEN_KEEPALIVE char* valence_request(const char* line) {
   bool quit = false;
   return Copy(page->driver->Handle(line ? line : "", &quit));
 }
+
+// The text services' results for every name list, to compare with the desktop build's (the caller frees it).
+EMSCRIPTEN_KEEPALIVE char* valence_text_report() { return Copy(valence::TextServicesReport()); }
 
 // kind 0 down, 1 move, 2 up; pixels from the canvas's top left.
 EMSCRIPTEN_KEEPALIVE void valence_pointer(int kind, double x, double y, int pointer, int pressed) {

@@ -11,8 +11,12 @@ var ValenceBrowser = (function () {
     // `locale` is an ICU id ("fr_FR", "zh_Hans_CN"); halves round away from zero, as ICU's half-up does.
     percent(fraction, locale) {
       const options = { style: 'percent', maximumFractionDigits: 0, roundingMode: 'halfExpand' };
+      let tag = locale.replace(/_/g, '-') || 'und';
+      // Newer locale data write Arabic percentages in Latin digits; the game shows Arabic-Indic digits
+      // in Arabic everywhere, as the desktop's ICU does here.
+      if (tag === 'ar') tag = 'ar-u-nu-arab';
       try {
-        return new Intl.NumberFormat(locale.replace(/_/g, '-') || 'und', options).format(fraction);
+        return new Intl.NumberFormat(tag, options).format(fraction);
       } catch (e) {
         return new Intl.NumberFormat('und', options).format(fraction);
       }
