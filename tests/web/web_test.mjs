@@ -180,6 +180,18 @@ try {
   console.log(`title vs desktop: ${JSON.stringify(titleDiff)}`);
   check(titleDiff.sameSize && titleDiff.farShare < 0.02, 'the title matches the desktop build within 2% of its pixels');
 
+  // --- the page follows a resize (a rotation is one): canvas size, layout and hit-testing
+  await page.setViewport({ width: 600, height: 900, deviceScaleFactor: 2 });
+  await page.waitForFunction(() => document.querySelector('#stage canvas').width === 1200, { timeout: 10000 })
+    .catch(() => {});
+  const sized = await page.evaluate(() => [document.querySelector('#stage canvas').width, document.querySelector('#stage canvas').height]);
+  check(sized[0] === 1200 && sized[1] === 1800, `the canvas follows the window at its pixel ratio (${sized})`);
+  const start = (await ok(page, { cmd: 'get', name: 'm1_Start_Button' })).worldRect;
+  check(start[0] >= 0 && start[0] + start[2] <= 1200 && start[1] >= 0 && start[1] + start[3] <= 1800,
+    `the title's start button lies on the resized screen (${start.map(Math.round)})`);
+  await page.setViewport({ width: W, height: H, deviceScaleFactor: 1 });
+  await page.waitForFunction((w) => document.querySelector('#stage canvas').width === w, { timeout: 10000 }, W);
+
   // --- the text services on every name of the fourteen lists, against the desktop build's report
   if (textReportFile) {
     const desktopLines = readFileSync(textReportFile, 'utf8').split('\n');
