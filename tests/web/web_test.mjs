@@ -226,21 +226,21 @@ try {
   check(focused === 'valence-input', 'the page focuses its input element for typing');
   const tiQuestions = s.numOfQuestions;
   for (let q = 0; q < tiQuestions; ++q) {
-    s = await state(page);
-    if (s.currentMenu === 6) break;
-    // The field takes text again once the last answer's feedback has gone.
+    // The field takes text again once the last answer's feedback has gone, and an answer counts once the
+    // next question is in place.
     for (let i = 0; i < 50; ++i) {
       const field = (await ok(page, { cmd: 'get', name: 'q_TextInput_InputField_Rich' })).input;
-      if (field.focused && field.interactable && field.text === '') break;
+      s = await state(page);
+      if (field.focused && field.interactable && field.text === '' && s.canClickButtons && s.canStartQuiz) break;
       await ok(page, { cmd: 'advance', seconds: 0.1 });
     }
+    if (s.currentMenu === 6) break;
     await page.type('#valence-input', String(s.currentElement));
     if (q === 0) {
       const field = (await ok(page, { cmd: 'get', name: 'q_TextInput_InputField_Rich' })).input;
       check(field.text === String(s.currentElement), `what is typed reaches the game's field (${JSON.stringify(field)})`);
     }
     await page.keyboard.press('Enter');
-    await ok(page, { cmd: 'advance', seconds: 1.5 });
     s = await waitAnswered(page, q + 1);
   }
   await ok(page, { cmd: 'advance', seconds: 2 });
