@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/driver_request_checks.h"
 #include "app/driver_state.h"
 
 namespace valence::app {
@@ -85,7 +86,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   *quit = false;
   json response;
   try {
-    json request = json::parse(line, nullptr, true);
+    json request = ParseRequest(line);
     if (!request.is_object()) throw RequestError{"a request is a JSON object"};
     const std::string cmd = StringField(request, "cmd", true);
     platform::EventSystem& events = app_.Events();
@@ -103,6 +104,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
     if (cmd == "advance") {
       const double seconds = NumberField(request, "seconds");
       if (seconds < 0 || seconds > 36000) throw RequestError{"seconds must be between 0 and 36000"};
+      FramesFor(seconds, frameTime_, "advance");
       double elapsed = 0;
       while (elapsed + 1e-9 < seconds) {
         app_.Frame(frameTime_);
@@ -114,6 +116,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const double dt = NumberField(request, "dt", frameTime_);
       if (n < 0 || n > 1e6 || n != std::floor(n)) throw RequestError{"n must be a whole number from 0 to 1000000"};
       if (dt <= 0 || dt > 10) throw RequestError{"dt must be above 0 and at most 10 seconds"};
+      CheckFrameCount(n, "frames");
       for (int i = 0; i < static_cast<int>(n); ++i) app_.Frame(static_cast<float>(dt));
       response = clockJson();
     } else if (cmd == "tap") {
@@ -135,6 +138,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       if (seconds < 0 || seconds > 600) throw RequestError{"seconds must be between 0 and 600"};
       const Vector2 start = target.WorldMatrix().Apply(target.LocalRect().Center());
       events.PointerDown(events.RootToScreen(start));
+      CheckFrameCount(std::lround(seconds / frameTime_), "drag");
       const int steps = std::max(1, static_cast<int>(std::lround(seconds / frameTime_)));
       for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
@@ -216,10 +220,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       response = {{"ok", true}, {"lines", app_.Log().TakeNew()}};
     } else if (cmd == "screenshot") {
       const std::string path = StringField(request, "path", true);
-      std::string error;
-      if (!screenshot_ || !screenshot_(path, &error)) {
-        throw RequestError{error.empty() ? "this front end takes no screenshots" : error};
-      }
+      WriteScreenshot(path, app_.Prefs().Files(), screenshot_);
       response = {{"ok", true}, {"path", path}};
     } else if (cmd == "quit") {
       *quit = true;
@@ -230,6 +231,8 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   } catch (const json::exception& e) {
     response = {{"ok", false}, {"error", std::string("not a JSON request: ") + e.what()}};
   } catch (const RequestError& e) {
+    response = {{"ok", false}, {"error", e.message}};
+  } catch (const RequestRefused& e) {
     response = {{"ok", false}, {"error", e.message}};
   }
   return response.dump(-1, ' ', false, json::error_handler_t::replace);
