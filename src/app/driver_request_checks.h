@@ -25,8 +25,9 @@ struct RequestRefused {
 // depth, that names a key twice.
 nlohmann::json ParseRequest(const std::string& line);
 
-// About a second of frames on a desktop; ten minutes of play at 60 frames a second fit in one request.
-constexpr int kMaxFramesPerRequest = 40000;
+// About two seconds of work on a desktop (longer under the sanitizers); five minutes of play at 60 frames a
+// second fit in one request.
+constexpr int kMaxFramesPerRequest = 20000;
 
 // The frames that `seconds` of play take at `frameTime` (rounded up); refused past the cap, with the
 // cap in the message.
