@@ -105,14 +105,14 @@ void WriteScreenshot(const std::string& path, const std::vector<std::string>& pr
     if (!file.empty() && SameFile(target, file)) throw RequestRefused{"'" + path + "' is the game's store"};
   }
 
+  if (!capture) throw RequestRefused{"this front end takes no screenshots"};
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, &temporary);
   if (fd < 0) throw RequestRefused{"cannot write the screenshot '" + path + "': " + std::strerror(errno)};
   close(fd);
   std::string ignoredWhy;  // it names the temporary file
-  if (!capture || !capture(temporary, &ignoredWhy)) {
+  if (!capture(temporary, &ignoredWhy)) {
     fs::remove(temporary, error);
-    if (!capture) throw RequestRefused{"this front end takes no screenshots"};
     throw RequestRefused{"cannot write the screenshot '" + path + "'"};
   }
   fs::rename(temporary, target, error);
