@@ -339,7 +339,8 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
   }
   if (textInput) {
     canStartQuiz = true;
-  } else {
+  } else if (currentMenu == 0) {
+    // After the last answer the end screen's switch owns the lock until its entrance has ended.
     canClickButtons = true;
   }
   co_await NextFrame{};
