@@ -103,6 +103,8 @@ void ScrollSnapRect::SetPage(int aPageIndex) {
   _currentPage = index;
   gameController->UpdateMenuDisplayedHighScore();
   _currentLerpToPage = _currentPage;
+  // A jump has no glide for the dots to follow, so they are set here (a restored page among them).
+  if (_showPageSelection) SetPageSelection(index);
 }
 
 int ScrollSnapRect::LerpToPage(int aPageIndex) {

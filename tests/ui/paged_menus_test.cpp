@@ -39,6 +39,16 @@ int PageSounds(DriverHarness& h) {
   return n;
 }
 
+// The pages whose dot is lit (drawn at the selected size) under each pager, in page order.
+std::vector<int> LitDots(DriverHarness& h, const std::string& menu, int pages) {
+  std::vector<int> lit;
+  for (int i = 0; i < pages; ++i) {
+    const json dot = h.Ok({{"cmd", "get"}, {"name", menu + "_PageIcon_" + std::to_string(i)}});
+    if (dot["size"] == json::array({26, 26})) lit.push_back(i);
+  }
+  return lit;
+}
+
 bool Interactable(DriverHarness& h, const std::string& name) {
   return h.Ok({{"cmd", "get"}, {"name", name}})["button"]["interactable"].get<bool>();
 }
@@ -112,6 +122,9 @@ TEST(PagedMenus, TheChosenPagesAreRestoredAtTheNextStart) {
     EXPECT_EQ(Page(h, "m2_Scroller"), 0);
     EXPECT_EQ(Page(h, "m3_Scroller"), 0);
     EXPECT_EQ(Page(h, "m4_Scroller"), 0);
+    EXPECT_EQ(LitDots(h, "m2", 3), std::vector<int>{0});
+    EXPECT_EQ(LitDots(h, "m3", 6), std::vector<int>{0});
+    EXPECT_EQ(LitDots(h, "m4", 27), std::vector<int>{0});
     GameController& g = h.Game();
     g.currentGameFormat = &GameController::textInputGameFormat;
     g.currentGameType = &GameController::atomicWeightToName;
@@ -127,6 +140,10 @@ TEST(PagedMenus, TheChosenPagesAreRestoredAtTheNextStart) {
   EXPECT_EQ(Page(h, "m2_Scroller"), 2);
   EXPECT_EQ(Page(h, "m3_Scroller"), 5);
   EXPECT_EQ(Page(h, "m4_Scroller"), 9);  // the random-20 level sits on page 9
+  // The dots show the restored pages, not the first ones.
+  EXPECT_EQ(LitDots(h, "m2", 3), std::vector<int>{2});
+  EXPECT_EQ(LitDots(h, "m3", 6), std::vector<int>{5});
+  EXPECT_EQ(LitDots(h, "m4", 27), std::vector<int>{9});
   EXPECT_FALSE(Interactable(h, "m2_Next_Button"));
   EXPECT_FALSE(Interactable(h, "m3_Next_Button"));
   EXPECT_TRUE(Interactable(h, "m4_Next_Button"));
