@@ -15,6 +15,11 @@ struct ScalerCase {
   Vector2 rootSize;
 };
 
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+  *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
+
 class ScalerTest : public ::testing::TestWithParam<ScalerCase> {};
 
 TEST_P(ScalerTest, ScaleAndRootSizeFollowTheMatchSetting) {

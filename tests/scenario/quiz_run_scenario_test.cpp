@@ -191,6 +191,8 @@ struct ClockCase {
   float frameTime;
   double wallTime = -1;  // the real time of each frame where a window caps the frame time; -1: the same
 };
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 
 class QuizClock : public ::testing::TestWithParam<ClockCase> {};
 
