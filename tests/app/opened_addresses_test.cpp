@@ -85,6 +85,7 @@ TEST(OpenedAddresses, DriverStartsNoProgram) {
   int status = 0;
   while (waitpid(-1, &status, 0) > 0 || errno == EINTR) {
   }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
 
   EXPECT_EQ(run.status, 0) << run.output;
   std::istringstream lines(run.output);
