@@ -85,10 +85,16 @@ set(CPACK_PACKAGE_NAME valence)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${VALENCE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "periodic table quiz game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Valence is a quiz game about the chemical elements. Pick an answer format (find the element on the table, choose one of six options, or type the answer), one of six question types and a level, from the first ten elements to all 118. The game keeps the best score of every combination and the last answers for every element, in fourteen languages.")
+# Debian wants the lines of the description under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Valence is a quiz game about the chemical elements. Pick an answer format"
+  "(find the element on the table, choose one of six options, or type the"
+  "answer), one of six question types and a level, from the first ten elements"
+  "to all 118. The game keeps the best score of every combination and the last"
+  "answers for every element, in fourteen languages.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# An educational game: in Debian's education section its executable belongs in bin/, on everyone's path.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game draws every text with the Noto fonts; shlibdeps adds the libraries.
@@ -96,3 +102,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The install test stages the install target from this build.
+target_compile_definitions(valence_tests PRIVATE VALENCE_CMAKE="${CMAKE_COMMAND}"
+  VALENCE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VALENCE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(valence_tests valence_package_data)

@@ -116,6 +116,7 @@ std::vector<DesktopTexts> DesktopTranslations(std::string* error) {
   std::vector<DesktopTexts> all;
   for (const Language& language : kLanguages) {
     DesktopTexts texts;
+    texts.language = language.gameName;
     texts.locale = language.locale;
     // Arabic in the scene is already shaped, so only the other languages take the title's subtitle.
     if (language.strings) texts.genericName = TitleSubtitle(screens, language.gameName);

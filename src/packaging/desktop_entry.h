@@ -13,6 +13,7 @@
 namespace valence::packaging {
 
 struct DesktopTexts {
+  std::string language;  // the game's name of the language ("German"); English covers American English
   std::string locale;  // the key suffix ("de", "zh_CN"); empty for the untranslated default
   std::string genericName;
   std::string comment;
