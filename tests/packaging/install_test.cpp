@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "quiz/game_controller.h"
 #include "support/driver_harness.h"
 #include "support/run_valence.h"
 
@@ -32,8 +35,11 @@ struct TempFolder {
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
-    const testing::ProcessResult install = testing::RunCommand("DESTDIR=" + Quoted(stage.path.string()) + " " + Quoted(VALENCE_CMAKE) +
-                               " --install " + Quoted(VALENCE_BUILD_DIR) + " --prefix /opt/valence-test");
+    // Installing writes the build's install manifest: one test at a time.
+    const std::string lock = Quoted(std::string(VALENCE_BUILD_DIR) + "/install-test.lock");
+    const testing::ProcessResult install =
+        testing::RunCommand("DESTDIR=" + Quoted(stage.path.string()) + " flock " + lock + " " + Quoted(VALENCE_CMAKE) +
+                            " --install " + Quoted(VALENCE_BUILD_DIR) + " --prefix /opt/valence-test");
     ASSERT_EQ(install.status, 0) << install.output;
     root = stage.path / "opt/valence-test";
   }
@@ -61,6 +67,27 @@ TEST_F(Install, PutsEveryFileWhereDesktopsAndDebianLook) {
     EXPECT_GT(fs::exists(root / file) ? fs::file_size(root / file) : 0, 0u) << file;
   }
   EXPECT_NE(fs::status(root / "bin/valence").permissions() & fs::perms::others_exec, fs::perms::none);
+}
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Desktops and stores match the pieces by one identifier: the store address, the entry, its icon and
+// window class, and the metadata.
+TEST_F(Install, OneIdentifierNamesStoreAddressEntryIconAndMetadata) {
+  const std::string id = VALENCE_APP_ID;
+  EXPECT_EQ(GameController::RateAppAddress(), "market://details?id=" + id);
+  const std::string entry = Contents(root / "share/applications" / (id + ".desktop"));
+  EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos) << entry;
+  const std::string metainfo = Contents(root / "share/metainfo" / (id + ".metainfo.xml"));
+  EXPECT_NE(metainfo.find("<id>" + id + "</id>"), std::string::npos) << metainfo;
+  EXPECT_NE(metainfo.find(">" + id + ".desktop</launchable>"), std::string::npos) << metainfo;
+  EXPECT_NE(metainfo.find("<release version=\"" + std::string(VALENCE_VERSION) + "\""), std::string::npos) << metainfo;
 }
 
 TEST_F(Install, StagedFilesPassTheirValidators) {
