@@ -51,7 +51,7 @@ const Language kLanguages[] = {
      "名前・元素記号・原子番号・原子量で元素を覚えよう", "周期表;化学;元素;元素記号;原子番号;クイズ;"},
     {"ko", "Korean", &ui_strings::korean, "주기율표 퀴즈", "이름, 기호, 원자 번호, 원자량으로 원소를 익히세요",
      "주기율표;화학;원소;원소 기호;퀴즈;"},
-    // The game keeps its Arabic shaped for display; the desktop needs logical order, so these are its own.
+    // The game's Arabic texts are parts it shapes for display; a desktop entry wants plain logical text.
     {"ar", "Arabic", nullptr, "اختبار الجدول الدوري",
      "تعلّم العناصر بأسمائها ورموزها وأعدادها الذرية وكتلها الذرية",
      "الجدول الدوري;كيمياء;العناصر الكيميائية;اختبار;العدد الذري;الكتلة الذرية;"},
@@ -118,7 +118,7 @@ std::vector<DesktopTexts> DesktopTranslations(std::string* error) {
     DesktopTexts texts;
     texts.language = language.gameName;
     texts.locale = language.locale;
-    // Arabic in the scene is already shaped, so only the other languages take the title's subtitle.
+    // Labels hold Arabic shaped for display, so Arabic never takes the title's subtitle.
     if (language.strings) texts.genericName = TitleSubtitle(screens, language.gameName);
     if (texts.genericName.empty()) texts.genericName = language.genericName;
     texts.comment = language.comment;

@@ -63,7 +63,7 @@ TEST(DesktopEntry, GenericNameIsTheTitleScreensSubtitle) {
   for (const DesktopTexts& t : Translations()) {
     platform::UiNode* title = f.scene->Find("title_Obj_" + t.language);
     platform::UiNode* subtitle = title ? title->Find("Subtitle") : nullptr;
-    // The scene's Arabic is shaped for display, which a desktop entry must not be.
+    // Labels hold Arabic shaped for display, which a desktop entry must not be.
     if (!subtitle || !subtitle->richLabel() || t.language == "Arabic") continue;
     fromTitle.insert(t.language);
     EXPECT_EQ(t.genericName, subtitle->richLabel()->text) << t.language;
