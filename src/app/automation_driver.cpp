@@ -137,8 +137,8 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const double seconds = NumberField(request, "seconds", 0.2);
       if (seconds < 0 || seconds > 600) throw RequestError{"seconds must be between 0 and 600"};
       const Vector2 start = target.WorldMatrix().Apply(target.LocalRect().Center());
-      events.PointerDown(events.RootToScreen(start));
       CheckFrameCount(std::lround(seconds / frameTime_), "drag");
+      events.PointerDown(events.RootToScreen(start));
       const int steps = std::max(1, static_cast<int>(std::lround(seconds / frameTime_)));
       for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
@@ -216,6 +216,8 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       json played = json::array();
       for (const auto& cue : app_.Audio().TakePlayed()) played.push_back({{"cue", cue.name}, {"volume", cue.volume}});
       response = {{"ok", true}, {"sounds", played}};
+    } else if (cmd == "opened") {
+      response = {{"ok", true}, {"addresses", app_.TakeOpened()}};
     } else if (cmd == "log") {
       response = {{"ok", true}, {"lines", app_.Log().TakeNew()}};
     } else if (cmd == "screenshot") {
