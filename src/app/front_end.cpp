@@ -70,6 +70,10 @@ bool FrontEnd::DeliverEvents() {
 
 void FrontEnd::Step(float dt, double unscaledDt) {
   Advance(dt, unscaledDt);
+  DrawFrame();
+}
+
+void FrontEnd::DrawFrame() {
   compositor_->Draw(app_.Scene());
   screen_.Present(*compositor_);
 }
@@ -144,7 +148,7 @@ int RunDriver(GameApp& app, const Options& options) {
   const float dt = static_cast<float>(options.frameTime.value_or(1.0 / 60));
   AutomationDriver driver(app, dt, [&](const std::string& path, std::string* error) {
     return frontEnd.Screenshot(path, error);
-  });
+  }, [&] { frontEnd.DrawFrame(); });
   return driver.Run(std::cin, std::cout);
 }
 

@@ -28,6 +28,8 @@ class FrontEnd {
   void Step(float dt, double unscaledDt = -1);
   // Runs one frame without drawing it.
   void Advance(float dt, double unscaledDt = -1);
+  // Draws the current frame and shows it.
+  void DrawFrame();
   bool Screenshot(const std::string& path, std::string* error);
 
   platform::Compositor& Compositor() { return *compositor_; }
