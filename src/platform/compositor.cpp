@@ -12,6 +12,7 @@
 #include "platform/sprite_cache.h"
 #include "platform/text_cache.h"
 #include "platform/sprites.h"
+#include "platform/transformed_cache.h"
 
 namespace valence::platform {
 namespace {
@@ -66,6 +67,7 @@ struct Compositor::Impl {
   TextRenderer textRenderer_;
   TextCache textCache_{textRenderer_};
   SpriteCache sprites_;
+  TransformedCache transformed_;
 };
 
 Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -87,6 +89,7 @@ cairo_surface_t* Compositor::Surface() const { return impl_->surface_.get(); }
 TextRenderer& Compositor::Text() { return impl_->textRenderer_; }
 std::uint64_t Compositor::TextRenderCount() const { return impl_->textCache_.RenderCount(); }
 std::uint64_t Compositor::SpriteRasterCount() const { return impl_->sprites_.RasterCount(); }
+std::uint64_t Compositor::ResampleCount() const { return impl_->transformed_.ResampleCount(); }
 
 void Compositor::Impl::Resize(int width, int height) {
   width = std::max(width, 1);
@@ -115,6 +118,7 @@ void Compositor::Impl::Draw(UiNode& root) {
   cairo_surface_flush(surface_.get());
   sprites_.EndFrame();
   textCache_.EndFrame();
+  transformed_.EndFrame();
 }
 
 void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing) {
@@ -277,6 +281,11 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
     // Whole-pixel placement: a straight copy, no filtering.
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  } else if (const auto placed = transformed_.Get(surface, toPixel)) {
+    // Tilted or scaled the same way as last frame: its resampled copy, placed to a quarter pixel.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   } else {
     const cairo_matrix_t m = ToCairo(toPixel);

@@ -71,6 +71,8 @@ class Compositor {
   // How many times label text was laid out and rasterised, and sprites rasterised, since creation.
   std::uint64_t TextRenderCount() const;
   std::uint64_t SpriteRasterCount() const;
+  // How many tilted or scaled bitmaps were resampled into a kept copy since creation.
+  std::uint64_t ResampleCount() const;
 
  private:
   struct Impl;
