@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "app/automation_driver.h"
 #include "app/autoplay_run.h"
@@ -68,14 +69,15 @@ bool FrontEnd::DeliverEvents() {
   return open;
 }
 
-void FrontEnd::Step(float dt, double unscaledDt) {
+bool FrontEnd::Step(float dt, double unscaledDt) {
   Advance(dt, unscaledDt);
-  DrawFrame();
+  return DrawFrame();
 }
 
-void FrontEnd::DrawFrame() {
-  compositor_->Draw(app_.Scene());
+bool FrontEnd::DrawFrame() {
+  if (!compositor_->Draw(app_.Scene())) return false;
   screen_.Present(*compositor_);
+  return true;
 }
 
 void FrontEnd::Advance(float dt, double unscaledDt) {
@@ -84,7 +86,7 @@ void FrontEnd::Advance(float dt, double unscaledDt) {
 }
 
 bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
-  compositor_->Draw(app_.Scene());
+  compositor_->DrawForCapture(app_.Scene());
   if (compositor_->Capture(path)) return true;
   if (error) *error = "cannot write the screenshot '" + path + "'";
   return false;
@@ -112,7 +114,8 @@ int RunWindow(GameApp& app, const Options& options) {
     // A stall (a dragged window, a debugger) must not leap animations forward.
     const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
                                        : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
-    frontEnd.Step(dt, elapsed);
+    // A skipped frame waits for no vsync: wait out the frame here so an unchanged screen idles.
+    if (!frontEnd.Step(dt, elapsed)) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     autoplay.AfterFrame(dt);
     if (autoplay.Stalled()) return 1;
     if (autoplay.Ended()) break;

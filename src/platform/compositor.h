@@ -50,8 +50,16 @@ class Compositor {
   // The colour under everything, a pale grey unless changed.
   void SetBackground(Color color);
 
-  // Sizes the root to the screen, lays out grids and draws the frame.
-  void Draw(UiNode& root);
+  // Sizes the root to the screen, lays out grids and draws the frame. Only what differs from the last
+  // frame is painted again; false when nothing does and the image was left as it was.
+  bool Draw(UiNode& root);
+  // Draws the whole frame for a picture that is kept: every label sharp at its current scale, even in
+  // the middle of a scale animation.
+  void DrawForCapture(UiNode& root);
+  // The box the last Draw painted, pixels from the top left; false when it painted nothing.
+  bool Damaged(int& x, int& y, int& width, int& height) const;
+  // How many frames have been painted into the image, whole or in part, since creation.
+  std::uint64_t PaintedFrames() const;
   // The mapping of the last Draw (reference units to pixels).
   const ScreenMapping& Mapping() const;
   const FrameStats& Stats() const;

@@ -11,7 +11,8 @@
 namespace valence::platform {
 namespace {
 
-// A tilted cell with its symbol, as the title's falling squares are.
+// A tilted cell with its symbol, as the title's falling squares are. Frames are drawn whole
+// (DrawForCapture), so that every one paints the cell even when nothing moved.
 struct TiltedCell : testing::CompositorFixture {
   UiNode* cell = nullptr;
   TextLabel* label = nullptr;
@@ -55,7 +56,7 @@ void ExpectSameAsFreshDraw(TiltedCell& warm, const char* what) {
   fresh.cell->localEulerAngles = warm.cell->localEulerAngles;
   fresh.cell->localScale = warm.cell->localScale;
   *fresh.label = *warm.label;
-  fresh.compositor.Draw(*fresh.root);
+  fresh.compositor.DrawForCapture(*fresh.root);
   const FrameDifference d = Compare(warm.compositor, fresh.compositor);
   // Only the placement's rounding to a quarter pixel and the resampler's rounding may show; a stale
   // bitmap or a whole-pixel step differs by far more at the symbol's edges.
@@ -64,7 +65,7 @@ void ExpectSameAsFreshDraw(TiltedCell& warm, const char* what) {
 
 TEST(TransformedCache, ATiltedCellIsResampledOnceAndLooksAsWhenDrawnDirectly) {
   TiltedCell warm;
-  for (int i = 0; i < 5; ++i) warm.compositor.Draw(*warm.root);
+  for (int i = 0; i < 5; ++i) warm.compositor.DrawForCapture(*warm.root);
   EXPECT_EQ(warm.compositor.ResampleCount(), 2u) << "the cell's sprite and its symbol, from the second frame on";
   ExpectSameAsFreshDraw(warm, "still");
   EXPECT_GT(warm.PixelsOtherThan({255, 255, 255, 255}), 5000) << "the cell was drawn at all";
@@ -74,25 +75,24 @@ TEST(TransformedCache, AChangeShowsAtOnce) {
   struct Change {
     const char* what;
     std::function<void(TiltedCell&)> apply;
-    bool zooms = false;  // a label shows its old bitmap scaled for the frame its scale moves
   };
   const Change changes[] = {
       {"text", [](TiltedCell& c) { c.label->text = "Fe"; }},
       {"colour", [](TiltedCell& c) { c.label->color = {0.8f, 0.1f, 0.1f, 1}; }},
       {"opacity", [](TiltedCell& c) { c.label->color.a = 0.4f; }},
       {"angle", [](TiltedCell& c) { c.cell->SetLocalRotation(11); }},
-      {"size", [](TiltedCell& c) { c.cell->localScale = {1.3f, 1.3f, 1}; }, true},
+      {"size", [](TiltedCell& c) { c.cell->localScale = {1.3f, 1.3f, 1}; }},
       {"a whole-pixel move", [](TiltedCell& c) { c.cell->anchoredPosition.y -= 20; }},
       {"a quarter-pixel move", [](TiltedCell& c) { c.cell->anchoredPosition.y -= 0.5f; }},
   };
   for (const Change& change : changes) {
     TiltedCell warm;
-    for (int i = 0; i < 3; ++i) warm.compositor.Draw(*warm.root);
+    for (int i = 0; i < 3; ++i) warm.compositor.DrawForCapture(*warm.root);
     change.apply(warm);
-    warm.compositor.Draw(*warm.root);
-    if (!change.zooms) ExpectSameAsFreshDraw(warm, change.what);
-    warm.compositor.Draw(*warm.root);
-    warm.compositor.Draw(*warm.root);
+    warm.compositor.DrawForCapture(*warm.root);
+    ExpectSameAsFreshDraw(warm, change.what);
+    warm.compositor.DrawForCapture(*warm.root);
+    warm.compositor.DrawForCapture(*warm.root);
     ExpectSameAsFreshDraw(warm, change.what);
   }
 }
@@ -100,16 +100,16 @@ TEST(TransformedCache, AChangeShowsAtOnce) {
 TEST(TransformedCache, SlowMotionGlidesInQuarterPixels) {
   // Two units a pixel: a half-unit step is a quarter pixel, and each step must show.
   TiltedCell warm;
-  for (int i = 0; i < 3; ++i) warm.compositor.Draw(*warm.root);
+  for (int i = 0; i < 3; ++i) warm.compositor.DrawForCapture(*warm.root);
   TiltedCell previous;
-  previous.compositor.Draw(*previous.root);
+  previous.compositor.DrawForCapture(*previous.root);
   for (int step = 1; step <= 4; ++step) {
     warm.cell->anchoredPosition.y -= 0.5f;
-    warm.compositor.Draw(*warm.root);
+    warm.compositor.DrawForCapture(*warm.root);
     EXPECT_GT(Compare(warm.compositor, previous.compositor).pixels, 100) << "step " << step << " moved nothing";
     ExpectSameAsFreshDraw(warm, "gliding");
     previous.cell->anchoredPosition = warm.cell->anchoredPosition;
-    previous.compositor.Draw(*previous.root);
+    previous.compositor.DrawForCapture(*previous.root);
   }
   EXPECT_LE(warm.compositor.ResampleCount(), 2u * TransformedCache::kPhases);
 }
@@ -118,7 +118,7 @@ TEST(TransformedCache, ASpinIsDrawnDirectlyWithoutKeepingCopies) {
   TiltedCell spinning;
   for (int i = 0; i < 20; ++i) {
     spinning.cell->SetLocalRotation(static_cast<float>(3 * i));
-    spinning.compositor.Draw(*spinning.root);
+    spinning.compositor.DrawForCapture(*spinning.root);
   }
   EXPECT_EQ(spinning.compositor.ResampleCount(), 0u);
   ExpectSameAsFreshDraw(spinning, "spinning");
