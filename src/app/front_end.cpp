@@ -27,7 +27,9 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-    return Screenshot(path, nullptr);
+    // Store pictures are encoded on a worker while the game plays on.
+    compositor_->DrawForCapture(app_.Scene());
+    return compositor_->CaptureLater(path);
   };
 }
 

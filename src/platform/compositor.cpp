@@ -9,6 +9,7 @@
 
 #include "platform/cairo_handles.h"
 #include "platform/grid_layout.h"
+#include "platform/png_writer.h"
 #include "platform/sprite_cache.h"
 #include "platform/text_cache.h"
 #include "platform/sprites.h"
@@ -101,6 +102,7 @@ struct Compositor::Impl {
   ClipBox damage_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
+  PngWriter png_;  // last: its worker finishes before the rest goes
 };
 
 Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -460,8 +462,15 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
 
 bool Compositor::Capture(const std::string& path) const {
   cairo_surface_flush(Surface());
-  return cairo_surface_write_to_png(Surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return impl_->png_.Write(path, Pixels(), Width(), Height(), Stride());
 }
+
+bool Compositor::CaptureLater(const std::string& path) const {
+  cairo_surface_flush(Surface());
+  return impl_->png_.WriteLater(path, Pixels(), Width(), Height(), Stride());
+}
+
+void Compositor::WaitForCaptures() const { impl_->png_.Wait(); }
 
 const std::uint8_t* Compositor::Pixels() const { return cairo_image_surface_get_data(Surface()); }
 

@@ -66,6 +66,10 @@ class Compositor {
 
   // Writes the current frame as PNG; false when the file cannot be written.
   bool Capture(const std::string& path) const;
+  // The same with the encoding left to a worker: the frame is copied and the file opened now (false
+  // when it cannot be), and the picture is on disk once WaitForCaptures returns.
+  bool CaptureLater(const std::string& path) const;
+  void WaitForCaptures() const;
 
   // --- pixel access for front ends and tests
   cairo_surface_t* Surface() const;
