@@ -12,6 +12,7 @@ namespace {
 // Screen pictures are large flat areas: the fastest zlib level with the "up" filter keeps them small
 // enough at a fraction of the default's time.
 constexpr int kCompressionLevel = 1;
+constexpr std::size_t kMaxWaiting = 1;
 
 }  // namespace
 
@@ -40,7 +41,9 @@ bool PngWriter::WriteLater(const std::string& path, const std::uint8_t* pixels, 
                 pixels + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
   }
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // A frame's copy is large: at most one waits for the worker.
+    changed_.wait(lock, [&] { return jobs_.size() < kMaxWaiting; });
     jobs_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
@@ -67,6 +70,7 @@ void PngWriter::Work() {
     jobs_.pop_front();
     ++busy_;
     lock.unlock();
+    changed_.notify_all();
     bool ok = Encode(job.file.get(), job.pixels.data(), job.width, job.height, job.width * 4);
     ok = std::fclose(job.file.release()) == 0 && ok;
     lock.lock();
