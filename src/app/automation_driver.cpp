@@ -221,6 +221,14 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
         throw RequestError{error.empty() ? "this front end takes no screenshots" : error};
       }
       response = {{"ok", true}, {"path", path}};
+    } else if (cmd == "layout") {
+      if (!layoutCheck_) throw RequestError{"this front end has no layout check"};
+      json problems = json::array();
+      for (const platform::LayoutProblem& p : layoutCheck_()) {
+        problems.push_back({{"name", p.name}, {"path", p.path}, {"kind", platform::LayoutProblemKindName(p.kind)},
+                            {"detail", p.detail}});
+      }
+      response = {{"ok", true}, {"problems", problems}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};

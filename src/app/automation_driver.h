@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "platform/layout_check.h"
 
 namespace valence::app {
 
@@ -18,7 +19,11 @@ class AutomationDriver {
  public:
   using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
 
+  using LayoutCheck = std::function<std::vector<platform::LayoutProblem>()>;
+
   AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot);
+  // What the `layout` request answers; without one it answers an error.
+  void SetLayoutCheck(LayoutCheck check) { layoutCheck_ = std::move(check); }
 
   // Answers one request line; sets *quit when the request ends the process.
   std::string Handle(const std::string& line, bool* quit);
@@ -29,6 +34,7 @@ class AutomationDriver {
   GameApp& app_;
   float frameTime_;
   Screenshot screenshot_;
+  LayoutCheck layoutCheck_;
 };
 
 }  // namespace valence::app

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/layout_check.h"
 #include "platform/screen.h"
 
 namespace valence::platform {
@@ -29,6 +30,8 @@ class FrontEnd {
   // Runs one frame without drawing it.
   void Advance(float dt, double unscaledDt = -1);
   bool Screenshot(const std::string& path, std::string* error);
+  // The layout check of the screen as it stands; the falling squares may cross the edges.
+  std::vector<platform::LayoutProblem> CheckLayout();
 
   platform::Compositor& Compositor() { return *compositor_; }
 

@@ -44,7 +44,7 @@ struct Compositor::Impl {
   };
 
   void Resize(int width, int height);
-  void Draw(UiNode& root);
+  void Draw(UiNode& root, PaintObserver* observer);
   void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
   void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
@@ -66,9 +66,26 @@ struct Compositor::Impl {
   TextRenderer textRenderer_;
   TextCache textCache_{textRenderer_};
   SpriteCache sprites_;
+  PaintObserver* observer_ = nullptr;
+  const Compositor* self_ = nullptr;
+
+  void Paint(PaintedItem item, cairo_surface_t* surface, const Affine& toPixel, float alpha) {
+    if (observer_ == nullptr) return PaintSurface(surface, toPixel, alpha);
+    item.bitmap = surface;
+    item.bitmapToPixel = toPixel;
+    item.opacity = alpha;
+    item.clip = {static_cast<float>(clip_.x0), static_cast<float>(clip_.y0), static_cast<float>(clip_.x1 - clip_.x0),
+                 static_cast<float>(clip_.y1 - clip_.y0)};
+    item.clipped = !clipStack_.empty();
+    observer_->BeforePaint(item, *self_);
+    PaintSurface(surface, toPixel, alpha);
+    cairo_surface_flush(surface_.get());
+    observer_->AfterPaint(item, *self_);
+  }
 };
 
 Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->self_ = this;
   impl_->pendingViewports_.reserve(16);
   impl_->clipStack_.reserve(16);
   impl_->Resize(width, height);
@@ -80,7 +97,7 @@ void Compositor::Resize(int width, int height) { impl_->Resize(width, height); }
 int Compositor::Width() const { return impl_->width_; }
 int Compositor::Height() const { return impl_->height_; }
 void Compositor::SetBackground(Color color) { impl_->background_ = color; }
-void Compositor::Draw(UiNode& root) { impl_->Draw(root); }
+void Compositor::Draw(UiNode& root, PaintObserver* observer) { impl_->Draw(root, observer); }
 const ScreenMapping& Compositor::Mapping() const { return impl_->mapping_; }
 const FrameStats& Compositor::Stats() const { return impl_->stats_; }
 cairo_surface_t* Compositor::Surface() const { return impl_->surface_.get(); }
@@ -99,7 +116,8 @@ void Compositor::Impl::Resize(int width, int height) {
   cr_.reset(cairo_create(surface_.get()));
 }
 
-void Compositor::Impl::Draw(UiNode& root) {
+void Compositor::Impl::Draw(UiNode& root, PaintObserver* observer) {
+  observer_ = observer;
   mapping_ = FitRootToScreen(root, {static_cast<float>(width_), static_cast<float>(height_)});
   stats_ = {};
   cairo_t* cr = cr_.get();
@@ -113,6 +131,7 @@ void Compositor::Impl::Draw(UiNode& root) {
   pendingViewports_.clear();
   VisitNode(root, mapping_.WorldToPixelMatrix(), false);
   cairo_surface_flush(surface_.get());
+  observer_ = nullptr;
   sprites_.EndFrame();
   textCache_.EndFrame();
 }
@@ -250,7 +269,10 @@ void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const A
   // Sprite pixels (y down from the top edge) to the node's local space, then to the screen.
   const Affine spriteToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
                                Affine::Scale(r.width / static_cast<float>(sw), -r.height / static_cast<float>(sh));
-  PaintSurface(sprite, spriteToPixel, image.color.a);
+  PaintedItem item;
+  item.node = &node;
+  item.image = &image;
+  Paint(item, sprite, spriteToPixel, image.color.a);
 }
 
 void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel) {
@@ -268,7 +290,13 @@ void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, con
   const Rect surfaceRect{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
   if (OutsideClip(surfaceRect, textToPixel)) return;
   ++stats_.labelsDrawn;
-  PaintSurface(text.surface, textToPixel, label.color.a);
+  PaintedItem item;
+  item.node = &node;
+  item.label = &label;
+  item.text = &text.metrics;
+  item.boxToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) * Affine::Scale(unitsPerPixel, -unitsPerPixel);
+  item.boxPixels = {r.width * text.pixelsPerUnit, r.height * text.pixelsPerUnit};
+  Paint(item, text.surface, textToPixel, label.color.a);
 }
 
 void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
