@@ -17,6 +17,7 @@ namespace {
 // Coverage (0..255) from which a pixel counts as ink rather than the anti-aliased edge.
 constexpr int kFullCoverage = 230;
 constexpr std::size_t kMinimumInkPixels = 4;
+constexpr float kInactiveOpacity = 0.35f;
 
 struct Box {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -100,6 +101,9 @@ class Checker final : public PaintObserver {
     under_.clear();
     const bool mark = item.image != nullptr && IsMeaningfulMark(FindSprite(item.image->sprite).value_or(SpriteId::Square));
     if (item.label == nullptr && !mark) return;
+    // Inactive styles (unselected, unavailable) are faint on purpose.
+    const float alpha = item.label ? item.label->color.a : item.image->color.a;
+    if (alpha <= kInactiveOpacity) return;
     const Box b = Bounds(item.bitmapToPixel, 0, 0, cairo_image_surface_get_width(item.bitmap),
                          cairo_image_surface_get_height(item.bitmap));
     region_.x0 = std::max({0.0, std::floor(b.x0), static_cast<double>(std::floor(item.clip.x))});

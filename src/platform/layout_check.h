@@ -15,8 +15,9 @@
 // - word-cut: a line of a label starts inside a word, or the layout added a hyphen;
 // - contrast: text below `textContrast` (its 10th percentile), a meaningful mark (answer ticks and crosses,
 //   icons, arrows, an inline <sprite=N>) below `markContrast` (its median). Each fully covered pixel is
-//   measured as painted against what was painted under it just before. Text faded by its own markup
-//   (<alpha=#88>) is dimmed on purpose and not measured; a label's faded colour is.
+//   measured as painted against what was painted under it just before. What is faint on purpose is not
+//   measured: text faded by its own markup (<alpha=#88>) and labels or marks drawn at 35 % opacity or less
+//   (the inactive styles of unavailable or unselected items); a label faded less than that is.
 // Ink is the layout's (Pango's) ink, thick strokes included. Problems come in drawing order.
 
 #include <string>
