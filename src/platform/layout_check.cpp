@@ -153,12 +153,14 @@ class Checker final : public PaintObserver {
       const Box ink{text.ink.x, text.ink.y, text.ink.x + text.ink.width, text.ink.y + text.ink.height};
       // In the box's own pixels, so that a rotated box is measured along its sides.
       const auto own = Excess(ink, {0, 0, item.boxPixels.x, item.boxPixels.y});
-      if (Exceeds(own, tolerance)) {
+      const bool overflows = Exceeds(own, tolerance);
+      if (overflows) {
         char size[64];
         std::snprintf(size, sizeof size, " past its %.0fx%.0f px box", item.boxPixels.x, item.boxPixels.y);
         Report(item, LayoutProblemKind::Overflow, "ink " + ExcessText(own) + size);
       }
       const Box onScreen = Bounds(item.boxToPixel, ink.x0, ink.y0, ink.x1 - ink.x0, ink.y1 - ink.y0);
+      if (!overflows) CheckBackdrop(item, frame);
       if (!Sliding(*item.node)) {
         const auto screen = Excess(onScreen, {0, 0, static_cast<double>(frame.Width()), static_cast<double>(frame.Height())});
         if (Exceeds(screen, tolerance)) Report(item, LayoutProblemKind::Offscreen, "ink " + ExcessText(screen) + " off the screen");
@@ -171,6 +173,46 @@ class Checker final : public PaintObserver {
       }
     }
     if (text.cutInsideWord) Report(item, LayoutProblemKind::WordCut, "line break inside a word: \"" + text.cut + "\"");
+  }
+
+  // The box the label sits on: the nearest visible image of the node or its ancestors, when that image
+  // holds content (a cell, box, panel, pill or plain rectangle).
+  static const UiNode* Backdrop(const UiNode& labelNode, Margins* border) {
+    for (const UiNode* n = &labelNode; n != nullptr; n = n->Parent()) {
+      // What scrolls moves over its view's box by design.
+      if (n->scrollView() != nullptr) return nullptr;
+      const Image* image = n->image();
+      if (image == nullptr || !image->enabled || image->color.a <= kInactiveOpacity) continue;
+      const SpriteId sprite = FindSprite(image->sprite).value_or(SpriteId::Square);
+      const Vector2 size = n->Size();
+      const std::optional<Margins> b = sprite == SpriteId::Square ? Margins{} : SpriteBorder(sprite, size.x, size.y);
+      if (!b) return nullptr;
+      *border = *b;
+      return n;
+    }
+    return nullptr;
+  }
+
+  // Ink over the backdrop's border, or off it, in the backdrop's own units (so rotation does not count).
+  void CheckBackdrop(const PaintedItem& item, const Compositor& frame) {
+    Margins border;
+    const UiNode* backdrop = Backdrop(*item.node, &border);
+    if (backdrop == nullptr) return;
+    const Affine toPixel = frame.Mapping().WorldToPixelMatrix() * backdrop->WorldMatrix();
+    const float pixelsPerUnit = std::hypot(toPixel.a, toPixel.b);
+    if (!(pixelsPerUnit > 0)) return;
+    // The ink's corners, from the label's box through the screen into the backdrop's space.
+    const Affine inkToBackdrop = toPixel.Inverse() * item.boxToPixel;
+    const Rect& i = item.text->ink;
+    const Box ink = Bounds(inkToBackdrop, i.x, i.y, i.width, i.height);
+    const Rect r = backdrop->LocalRect();
+    const Box inside{r.x + border.left, r.y + border.bottom, r.x + r.width - border.right, r.y + r.height - border.top};
+    auto e = Excess(ink, inside);  // y up here: second is the bottom, fourth the top
+    std::swap(e[1], e[3]);
+    for (double& v : e) v *= pixelsPerUnit;
+    if (!Exceeds(e, options_.tolerancePixels)) return;
+    const std::string what = backdrop == item.node ? "its backdrop" : "the backdrop " + backdrop->Name();
+    Report(item, LayoutProblemKind::Overflow, "ink " + ExcessText(e) + " over the border of " + what);
   }
 
   // The coverage of the painted bitmap on the region, 0..255 per pixel.

@@ -242,6 +242,31 @@ std::optional<SpriteId> InlineIconSprite(int index) {
   }
 }
 
+std::optional<Margins> SpriteBorder(SpriteId id, double width, double height) {
+  const double m = std::min(width, height);
+  auto even = [](double border) {
+    const auto b = static_cast<float>(border);
+    return Margins{b, b, b, b};
+  };
+  switch (id) {
+    case SpriteId::CellThin: return even(0.035 * m);
+    case SpriteId::CellMedium: return even(0.07 * m);
+    case SpriteId::CellThick: return even(0.11 * m);
+    case SpriteId::CellThinHighlight: return even(0.035 * 1.4 * m);
+    case SpriteId::CellMediumHighlight: return even(0.07 * 1.4 * m);
+    case SpriteId::CellThickHighlight: return even(0.11 * 1.4 * m);
+    case SpriteId::CustomBox: return even(0.05 * m);
+    case SpriteId::CustomBoxSelected: return even(0.09 * m);
+    case SpriteId::Panel: return even(0.006 * m);
+    case SpriteId::Pill: {
+      // Where the round ends are too narrow for a line of text.
+      const auto end = static_cast<float>(0.2 * m);
+      return Margins{end, 0, end, 0};
+    }
+    default: return std::nullopt;
+  }
+}
+
 void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tint) {
   if (!(width > 0) || !(height > 0)) return;
   const double m = std::min(width, height);

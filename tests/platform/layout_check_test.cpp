@@ -34,6 +34,12 @@ std::string Label(const std::string& text, const std::string& extra = "") {
   return "<label text=\"" + text + "\" " + attributes + "/>";
 }
 
+// A question card: a thick-bordered cell 224 x 242 with a name label 210 wide over its border.
+std::string Card(const std::string& name) {
+  return "<node name=\"Card\" size=\"224 242\"><image sprite=\"cell_thick\" color=\"#FFFFFFFF\"/>"
+         "<node name=\"Name\" pos=\"0 28\" size=\"210 120\">" + Label(name, "fontSize=\"40\"") + "</node></node>";
+}
+
 struct Found {
   std::string name;
   std::string kind;
@@ -90,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
              "<node name=\"Edge\" pos=\"860 0\" size=\"200 100\">" +
                  Label("Darmstadtium", "wrap=\"false\" align=\"left\"") + "</node>",
              {{"Edge", "overflow"}, {"Edge", "offscreen"}}},
+        Case{"a name over the thick border of its card", Card("Stickstoff"), {{"Name", "overflow"}}},
+        Case{"a symbol well inside its card", Card("Be"), {}},
         Case{"white text on white", Panel(Label("Oxygen", "color=\"#FFFFFFFF\"")), {{"L", "contrast"}}},
         Case{"grey text at 2.3:1 on white", Panel(Label("Oxygen", "color=\"#AAAAAAFF\"")), {{"L", "contrast"}}},
         Case{"dark text half faded by its colour", Panel(Label("Oxygen", "color=\"#2B344080\"")), {{"L", "contrast"}}},
@@ -161,6 +169,14 @@ TEST(LayoutCheck, DetailsSayWhatWasMeasured) {
   EXPECT_NE(problems[1].detail.find("text 2.2"), std::string::npos) << problems[1].detail;
   EXPECT_NE(problems[1].detail.find("below 4.5:1"), std::string::npos) << problems[1].detail;
   EXPECT_NE(problems[1].detail.find("on #FFFFFF"), std::string::npos) << problems[1].detail;
+}
+
+TEST(LayoutCheck, ANameInsideItsBoxButOverItsCardsBorderIsNamedAsSuch) {
+  Compositor compositor{960, 540};
+  auto root = Scene(Card("Stickstoff"));
+  const std::vector<LayoutProblem> problems = CheckLayout(compositor, *root);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].detail.find("over the border of the backdrop Card"), std::string::npos) << problems[0].detail;
 }
 
 TEST(LayoutCheck, ContrastRatiosOfKnownPairs) {
