@@ -212,6 +212,8 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       json played = json::array();
       for (const auto& cue : app_.Audio().TakePlayed()) played.push_back({{"cue", cue.name}, {"volume", cue.volume}});
       response = {{"ok", true}, {"sounds", played}};
+    } else if (cmd == "opened") {
+      response = {{"ok", true}, {"addresses", app_.TakeOpened()}};
     } else if (cmd == "log") {
       response = {{"ok", true}, {"lines", app_.Log().TakeNew()}};
     } else if (cmd == "screenshot") {

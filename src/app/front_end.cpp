@@ -97,6 +97,7 @@ int RunWindow(GameApp& app, const Options& options) {
   try {
     platform::SdlWindowOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.windowClass = VALENCE_APP_ID;
     if (options.screenWidth) windowOptions.width = *options.screenWidth;
     if (options.screenHeight) windowOptions.height = *options.screenHeight;
     window = std::make_unique<platform::SdlWindow>(windowOptions);

@@ -36,18 +36,23 @@ void SdlWindow::Deleters::operator()(SDL_Window* w) const { SDL_DestroyWindow(w)
 void SdlWindow::Deleters::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 void SdlWindow::Deleters::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
-SdlWindow::VideoSubsystem::VideoSubsystem() {
+SdlWindow::VideoSubsystem::VideoSubsystem(const std::string& windowClass) {
   if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     throw std::runtime_error(
         "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, "
         "or set SDL_VIDEODRIVER");
+  }
+  // SDL reads the class from the environment when the video system starts; a class the user set wins.
+  if (!windowClass.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlError("cannot start the video system");
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-SdlWindow::SdlWindow(const SdlWindowOptions& options) : fullscreen_(options.fullscreen) {
+SdlWindow::SdlWindow(const SdlWindowOptions& options) : video_(options.windowClass), fullscreen_(options.fullscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

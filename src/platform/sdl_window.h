@@ -17,6 +17,9 @@ namespace valence::platform {
 
 struct SdlWindowOptions {
   std::string title = "Valence";
+  // The window's class (X11 WM_CLASS, Wayland app id), by which desktops match the window to its entry;
+  // empty leaves SDL's default.
+  std::string windowClass;
   int width = 1600;  // window size in screen points
   int height = 740;
   bool fullscreen = false;
@@ -47,7 +50,7 @@ class SdlWindow final : public Screen {
     void operator()(SDL_Texture* t) const;
   };
   struct VideoSubsystem {
-    VideoSubsystem();
+    explicit VideoSubsystem(const std::string& windowClass);
     ~VideoSubsystem();
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;

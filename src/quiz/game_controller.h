@@ -85,6 +85,8 @@ class GameController {
   std::vector<MultipleChoiceOption> multipleChoiceOptions;
   Color questionElementColor, questionElementBackgroundColor;
   int currentMenu = 0, previousMenu = 0;
+  // The menu a running switch is leaving, until it has switched; -1 when none. Its pagers ignore drags.
+  int menuBeingLeft = -1;
   bool isLowQualityDevice = false;
   int currentPastResultsElementNumber = 0;
   bool canStartQuiz = false;
