@@ -15,7 +15,7 @@ namespace valence::platform {
 namespace {
 
 // Coverage (0..255) from which a pixel counts as ink rather than the anti-aliased edge.
-constexpr int kFullCoverage = 230;
+constexpr int kFullCoverage = 250;
 constexpr std::size_t kMinimumInkPixels = 4;
 constexpr float kInactiveOpacity = 0.35f;
 
@@ -275,7 +275,8 @@ class Checker final : public PaintObserver {
                                       [&](const Box& b2) { return px >= b2.x0 && px <= b2.x1 && py >= b2.y0 && py <= b2.y1; });
       (item.label == nullptr || inIcon ? marks : text).push_back(s);
     }
-    Judge(item, text, 0.1, options_.textContrast, "text");
+    // Outlined text stands out by the outline around every glyph, whatever its fill.
+    Judge(item, text, item.text != nullptr && item.text->outlined ? 0.9 : 0.1, options_.textContrast, "text");
     Judge(item, marks, 0.5, options_.markContrast, item.label ? "icon" : "mark");
   }
 

@@ -13,7 +13,7 @@
 //   (a row scrolled part-way out of its list is not a fault);
 // - offscreen: a label's ink leaves the screen;
 // - word-cut: a line of a label starts inside a word, or the layout added a hyphen;
-// - contrast: text below `textContrast` (its 10th percentile), a meaningful mark (answer ticks and crosses,
+// - contrast: text below `textContrast` (its 10th percentile; outlined text its 90th, the outline), a meaningful mark (answer ticks and crosses,
 //   icons, arrows, an inline <sprite=N>) below `markContrast` (its median). Each fully covered pixel is
 //   measured as painted against what was painted under it just before. What is faint on purpose is not
 //   measured: text faded by its own markup (<alpha=#88>) and labels or marks drawn at 35 % opacity or less

@@ -41,7 +41,7 @@ constexpr std::array<std::string_view, 26> kNames = {
 static_assert(kNames.size() == static_cast<std::size_t>(SpriteId::CellFrame) + 1);
 
 // Colours of the inline icons, before the tint.
-constexpr Color kRightGreen{0.33f, 0.70f, 0.45f, 1};
+constexpr Color kRightGreen{0.22f, 0.56f, 0.33f, 1};  // 3:1 and more on white
 constexpr Color kWrongRed{0.87f, 0.36f, 0.36f, 1};
 constexpr float kClockGrey = 0.45f;
 

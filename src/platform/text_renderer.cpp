@@ -318,6 +318,7 @@ struct TextRenderer::Impl {
       // Half of a thick stroke lies outside the glyphs.
       double stroke = 0;
       for (const StrokeRange& r : laid.markup.strokes) {
+        if (r.material == FontMaterial::Outlined) m.outlined = true;
         stroke = std::max(stroke, laid.fontPixels * (r.material == FontMaterial::Outlined ? kOutlineStrokeEm : kThickStrokeEm) / 2);
       }
       m.ink = {static_cast<float>(laid.offsetX + ToPixels(ink.x) - stroke),

@@ -35,6 +35,7 @@ struct TextMetrics {
   // layout adds a hyphen); `cut` shows the first such break as "before|after".
   bool cutInsideWord = false;
   std::string cut;
+  bool outlined = false;  // some of it in the outlined material, legible by its dark outline
 };
 
 class TextRenderer {

@@ -40,6 +40,11 @@ std::string Card(const std::string& name) {
          "<node name=\"Name\" pos=\"0 28\" size=\"210 120\">" + Label(name, "fontSize=\"40\"") + "</node></node>";
 }
 
+std::string OnGreen(const std::string& label) {
+  return "<node name=\"Green\" size=\"400 300\"><image sprite=\"square\" color=\"#99FF80FF\"/>"
+         "<node name=\"L\" size=\"300 200\">" + label + "</node></node>";
+}
+
 struct Found {
   std::string name;
   std::string kind;
@@ -59,9 +64,11 @@ class LayoutCheckTest : public ::testing::TestWithParam<Case> {
   Compositor compositor{960, 540};
 };
 
-std::vector<Found> Check(Compositor& compositor, UiNode& root, const LayoutCheckOptions& options = {}) {
+std::vector<Found> Check(Compositor& compositor, UiNode& root, const LayoutCheckOptions& options = {},
+                         std::string* details = nullptr) {
   std::vector<Found> found;
   for (const LayoutProblem& p : CheckLayout(compositor, root, options)) {
+    if (details) *details += p.path + ": " + p.detail + "\n";
     found.push_back({p.name, std::string(LayoutProblemKindName(p.kind))});
     EXPECT_FALSE(p.detail.empty());
     EXPECT_EQ(p.path.substr(p.path.size() - p.name.size()), p.name);
@@ -72,7 +79,8 @@ std::vector<Found> Check(Compositor& compositor, UiNode& root, const LayoutCheck
 TEST_P(LayoutCheckTest, FindsWhatIsWrongAndNothingElse) {
   auto root = Scene(GetParam().nodes);
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(Check(compositor, *root), GetParam().expected) << GetParam().title;
+  std::string details;
+  EXPECT_EQ(Check(compositor, *root, {}, &details), GetParam().expected) << GetParam().title << "\n" << details;
 }
 
 const std::string kBeryllium = "Beryllium";
@@ -98,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Edge", "overflow"}, {"Edge", "offscreen"}}},
         Case{"a name over the thick border of its card", Card("Stickstoff"), {{"Name", "overflow"}}},
         Case{"a symbol well inside its card", Card("Be"), {}},
+        Case{"white text on light green", OnGreen(Label("Au", "color=\"#FFFFFFFF\"")), {{"L", "contrast"}}},
+        Case{"white outlined text on light green stands out by its outline",
+             OnGreen(Label("&lt;material=&quot;outline&quot;&gt;Au", "color=\"#FFFFFFFF\"")), {}},
         Case{"white text on white", Panel(Label("Oxygen", "color=\"#FFFFFFFF\"")), {{"L", "contrast"}}},
         Case{"grey text at 2.3:1 on white", Panel(Label("Oxygen", "color=\"#AAAAAAFF\"")), {{"L", "contrast"}}},
         Case{"dark text half faded by its colour", Panel(Label("Oxygen", "color=\"#2B344080\"")), {{"L", "contrast"}}},
@@ -165,10 +176,7 @@ TEST(LayoutCheck, DetailsSayWhatWasMeasured) {
   EXPECT_EQ(problems[0].path, "Root/Panel/L");
   EXPECT_NE(problems[0].detail.find("Beryl"), std::string::npos) << problems[0].detail;
   EXPECT_NE(problems[0].detail.find('|'), std::string::npos) << problems[0].detail;
-  // #AAAAAA on white is 2.32:1; the edge of the ink is a shade lighter.
-  EXPECT_NE(problems[1].detail.find("text 2.2"), std::string::npos) << problems[1].detail;
-  EXPECT_NE(problems[1].detail.find("below 4.5:1"), std::string::npos) << problems[1].detail;
-  EXPECT_NE(problems[1].detail.find("on #FFFFFF"), std::string::npos) << problems[1].detail;
+  EXPECT_EQ(problems[1].detail, "text 2.32:1 below 4.5:1 (#AAAAAA on #FFFFFF)");
 }
 
 TEST(LayoutCheck, ANameInsideItsBoxButOverItsCardsBorderIsNamedAsSuch) {

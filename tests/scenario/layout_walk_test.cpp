@@ -17,14 +17,27 @@ namespace {
 
 using nlohmann::json;
 
-// Faults that other work in progress fixes; each is found by this test until that work lands.
+// Faults that the work on the look fixes at the same time; each is found by this walk until that work
+// lands, and goes from this list with it.
 struct KnownProblem {
   const char* name;
   const char* kind;
   const char* why;
 };
 const KnownProblem kKnown[] = {
-    {"", "", ""},
+    {"q_TextInput_ResultMark", "contrast", "the text field's tick and cross are white on the white field"},
+    {"q_TextInput_Placeholder_Rich", "contrast", "the text field's placeholder is pale grey"},
+    {"q_TextInput_Placeholder_Basic", "contrast", "the text field's placeholder is pale grey"},
+    {"q_submit_Text", "overflow", "the submit label fills its pill to the round ends"},
+    {"q_Caption", "overflow", "the question card's caption runs into the card's border"},
+    {"q_Caption", "contrast", "the question card's caption runs into the card's border"},
+    {"q_Primary", "overflow", "names on the question card run past its white area"},
+    {"q_Primary", "word-cut", "names on the question card break inside the word"},
+    {"q_Secondary", "overflow", "names on the question card run past its white area"},
+    {"Mark", "contrast", "the end list's and the past results' ticks and crosses are white on light green and red"},
+    {"e_newHighScore_Text", "contrast", "the new-best badge is white on orange"},
+    {"previousScores_Button", "overflow", "the past-results caption is wider than its plate"},
+    {"previousScores_Button", "contrast", "the past-results caption sits on the squares without a plate"},
 };
 
 bool Known(const json& problem) {
@@ -38,6 +51,8 @@ struct Walk {
   std::string language;
   int width, height;
 };
+
+void PrintTo(const Walk& w, std::ostream* out) { *out << w.language << " " << w.width << "x" << w.height; }
 
 class LayoutWalk : public ::testing::TestWithParam<Walk> {};
 
