@@ -89,7 +89,8 @@ class Tour {
     ToPage("m4", 1);
     Go("m4_Start_Button", 0);
     Visit("quiz typing");
-    Ok({{"cmd", "type"}, {"text", "Rutherfordium"}});
+    // As long as a long name typed for another long name: the feedback shows both.
+    Ok({{"cmd", "type"}, {"text", "Rutherfordium Darmstadtium"}});
     Ok({{"cmd", "key"}, {"key", "Return"}});
     Advance(kFeedbackSeconds);
     Visit("quiz typing feedback");

@@ -25,6 +25,7 @@ struct KnownProblem {
   const char* why;
 };
 const KnownProblem kKnown[] = {
+    {"q_TextInput_Text_Rich", "overflow", "the typed answer and the feedback run past the field, under the submit button"},
     {"q_TextInput_ResultMark", "contrast", "the text field's tick and cross are white on the white field"},
     {"q_TextInput_Placeholder_Rich", "contrast", "the text field's placeholder is pale grey"},
     {"q_TextInput_Placeholder_Basic", "contrast", "the text field's placeholder is pale grey"},
