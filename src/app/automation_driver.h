@@ -5,6 +5,9 @@
 //
 // Positions: `tap` with x, y takes screen pixels, origin top left; `drag` moves by dx, dy reference
 // units in the tree's own space (x right, y up).
+//
+// `advance` with "draw": true draws and presents every frame as the window does and answers how long
+// the drawing took, `drawMs` {median, p99, max}; without it frames are only run.
 
 #include <functional>
 #include <iosfwd>
@@ -18,10 +21,12 @@ namespace valence::app {
 class AutomationDriver {
  public:
   using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
+  // Draws and shows the current frame.
+  using DrawFrame = std::function<void()>;
 
   using LayoutCheck = std::function<std::vector<platform::LayoutProblem>()>;
 
-  AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot);
+  AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame = {});
   // What the `layout` request answers; without one it answers an error.
   void SetLayoutCheck(LayoutCheck check) { layoutCheck_ = std::move(check); }
 
@@ -34,6 +39,7 @@ class AutomationDriver {
   GameApp& app_;
   float frameTime_;
   Screenshot screenshot_;
+  DrawFrame drawFrame_;
   LayoutCheck layoutCheck_;
 };
 

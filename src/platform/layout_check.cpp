@@ -337,7 +337,7 @@ bool IsMeaningfulMark(SpriteId sprite) {
 
 std::vector<LayoutProblem> CheckLayout(Compositor& compositor, UiNode& root, const LayoutCheckOptions& options) {
   Checker checker(options);
-  compositor.Draw(root, &checker);
+  compositor.DrawInspected(root, checker);
   return std::move(checker.problems);
 }
 
