@@ -53,7 +53,7 @@ int RunInWindow(const std::string& gameArgs, const std::string& body, int second
   int game = 0;
   std::ifstream(pidFile) >> game;
   // A program that left the group (a display server may start one in a session of its own) ends here.
-  if (game > 0 && testing::ProcessIsRunning(game)) kill(game, SIGKILL);
+  if (game > 0 && !testing::ProcessEnds(game, 5)) kill(game, SIGKILL);
   std::remove(script.c_str());
   std::remove(pidFile.c_str());
   return game;
@@ -70,7 +70,7 @@ TEST(WindowScenario, ATimedOutRunLeavesNoGameBehind) {
                                8, &status);
   EXPECT_EQ(status, 124) << "the timeout did not fire";
   ASSERT_GT(game, 0);
-  EXPECT_FALSE(testing::ProcessIsRunning(game));
+  EXPECT_TRUE(testing::ProcessEnds(game, 10)) << "the game outlived its run";
 }
 
 TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
