@@ -221,6 +221,14 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
         throw RequestError{error.empty() ? "this front end takes no screenshots" : error};
       }
       response = {{"ok", true}, {"path", path}};
+    } else if (cmd == "resize") {
+      const double width = NumberField(request, "width");
+      const double height = NumberField(request, "height");
+      const auto valid = [](double v) { return v == std::floor(v) && v >= 1 && v <= 16384; };
+      if (!valid(width) || !valid(height)) throw RequestError{"width and height must be whole numbers from 1 to 16384"};
+      if (!resize_) throw RequestError{"this front end cannot be resized"};
+      resize_(static_cast<int>(width), static_cast<int>(height));
+      response = {{"ok", true}, {"width", app_.ScreenWidth()}, {"height", app_.ScreenHeight()}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};

@@ -18,7 +18,11 @@ class AutomationDriver {
  public:
   using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
 
+  using Resize = std::function<void(int widthPx, int heightPx)>;
+
   AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot);
+  // What `resize` does: the front end's own handling of a window resized to that many pixels.
+  void SetResize(Resize resize) { resize_ = std::move(resize); }
 
   // Answers one request line; sets *quit when the request ends the process.
   std::string Handle(const std::string& line, bool* quit);
@@ -29,6 +33,7 @@ class AutomationDriver {
   GameApp& app_;
   float frameTime_;
   Screenshot screenshot_;
+  Resize resize_;
 };
 
 }  // namespace valence::app

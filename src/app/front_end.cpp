@@ -86,6 +86,15 @@ bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
   return false;
 }
 
+void FrontEnd::ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int heightPx) {
+  platform::ScreenEvent resize;
+  resize.kind = ScreenEventKind::Resize;
+  resize.width = widthPx;
+  resize.height = heightPx;
+  screen.Push(resize);
+  DeliverEvents();
+}
+
 int RunWindow(GameApp& app, const Options& options) {
   std::unique_ptr<platform::SdlWindow> window;
   try {
@@ -145,6 +154,7 @@ int RunDriver(GameApp& app, const Options& options) {
   AutomationDriver driver(app, dt, [&](const std::string& path, std::string* error) {
     return frontEnd.Screenshot(path, error);
   });
+  driver.SetResize([&](int w, int h) { frontEnd.ResizeHeadless(screen, w, h); });
   return driver.Run(std::cin, std::cout);
 }
 

@@ -10,6 +10,7 @@
 
 namespace valence::platform {
 class Compositor;
+class HeadlessScreen;
 }
 
 namespace valence::app {
@@ -29,6 +30,8 @@ class FrontEnd {
   // Runs one frame without drawing it.
   void Advance(float dt, double unscaledDt = -1);
   bool Screenshot(const std::string& path, std::string* error);
+  // Resizes a headless screen and handles it as a window resize: the same event, the same path.
+  void ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int heightPx);
 
   platform::Compositor& Compositor() { return *compositor_; }
 

@@ -66,11 +66,14 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
 GameApp::~GameApp() = default;
 
 void GameApp::SetScreenSize(int widthPx, int heightPx) {
+  const bool changed = widthPx != screenWidth_ || heightPx != screenHeight_;
   screenWidth_ = widthPx;
   screenHeight_ = heightPx;
   // The device reports the screen it draws on now (a window may be resized).
   device_.screenWidth = widthPx;
   device_.screenHeight = heightPx;
+  // A new size adapts the interface before anything of the frame runs or is drawn.
+  if (changed && game_) game_->AdjustForTallAspectRatio();
   scale_ = platform::FitRootToScreen(*scene_, {static_cast<float>(widthPx), static_cast<float>(heightPx)}).scale;
   events_->SetScaleFactor(scale_);
 }

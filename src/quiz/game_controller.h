@@ -491,8 +491,20 @@ class GameController {
   UiNode* m1_BackgroundFade_2 = nullptr;
 
   // --- screen adaptation
+  // Runs at start-up and again whenever the screen's size changes, before that frame's steps.
   void AdjustForTallAspectRatio();
+  void FitContentToScreen();
   UiNode* mainCanvas = nullptr;       // the root; its canvas scaler scales the whole interface
+  UiNode* m1_CategoryRibbon = nullptr;  // the title's colour band, kept on the window's bottom edge
+  struct WindowEdgeObject {
+    UiNode* node = nullptr;
+    platform::Vector2 authoredPosition;  // its anchored position as authored, against the bottom edge
+  };
+  struct ScreenAdaptationState {
+    bool recorded = false;
+    platform::Vector3 backgroundScale{1, 1, 1};
+    std::vector<WindowEdgeObject> windowEdgeObjects;
+  } screenAdaptation;
   UiNode* menu_background = nullptr;  // the canvas of the squares behind the menus
   std::vector<std::unique_ptr<ParentWidthScaler>> parentWidthScalers;
   std::unique_ptr<SafeAreaFitter> safeArea;

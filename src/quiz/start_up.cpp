@@ -129,8 +129,9 @@ std::string GameController::BindScene(UiNode& root) {
   m1_BackgroundFade_1 = require("m1_BackgroundFade_1");
   m1_BackgroundFade_2 = require("m1_BackgroundFade_2");
   parentWidthScalers.clear();
-  if (UiNode* ribbon = require("m1_CategoryRibbon")) {
-    parentWidthScalers.push_back(std::make_unique<ParentWidthScaler>(*ribbon, services.tasks));
+  m1_CategoryRibbon = require("m1_CategoryRibbon");
+  if (m1_CategoryRibbon) {
+    parentWidthScalers.push_back(std::make_unique<ParentWidthScaler>(*m1_CategoryRibbon, services.tasks));
   }
   if (UiNode* content = require("sharedButtons")) safeArea = std::make_unique<SafeAreaFitter>(*content);
 
