@@ -42,6 +42,7 @@ class FrontEnd {
   platform::Screen& screen_;
   std::unique_ptr<platform::Compositor> compositor_;
   std::vector<platform::ScreenEvent> events_;
+  std::string title_;  // the window title last set
 };
 
 // The window: real time with vsync until the window closes. Returns the exit status.

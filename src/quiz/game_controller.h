@@ -12,6 +12,7 @@
 #include "catalogue/periodic_table.h"
 #include "localization/game_translations.h"
 #include "platform/decimal.h"
+#include "platform/event_system.h"
 #include "platform/frame_tasks.h"
 #include "platform/geometry.h"
 #include "platform/ui_node.h"
@@ -68,8 +69,26 @@ class GameController {
   std::string BindScene(UiNode& sceneRoot);
   // The start-up sequence at scene start.
   void Start();
-  // The per-frame step: the back key, on Android only.
+  // The per-frame step: the back key on Android; on a desktop also the mouse's back button and keyboard
+  // play.
   void Update();
+
+  // --- keyboard play (desktop)
+  void HandleDesktopKeys(const std::vector<platform::Key>& keys);
+  // Clicks the button as a tap would, if it is shown and takes presses; false otherwise.
+  bool PressButton(UiNode* node);
+  // The buttons of the screen that take presses, in reading order.
+  std::vector<UiNode*> FocusableButtons() const;
+  UiNode* MainButtonOf(int menu) const;
+  void MoveKeyboardFocus(int step);
+  void UpdateFocusRing();
+  UiNode* keyboardFocus = nullptr;  // the button Tab moved to, or none
+  int keyboardFocusMenu = -1;       // the menu it was given on
+  UiNode* focusRing = nullptr;      // drawn around keyboardFocus
+  // The window's title: the game's name and what the screen shows, in the current language.
+  std::string WindowTitle() const;
+  void BindMenuTitles(UiNode& root);
+  std::vector<std::pair<int, UiNode*>> menuTitleLabels;  // the label heading each menu that has one
   void DestroyEditorTools();
   void SetIsLowQualityDevice();
 

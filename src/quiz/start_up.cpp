@@ -189,6 +189,10 @@ std::string GameController::BindScene(UiNode& root) {
   m4_periodicTableMenuCustomParent = require("m4_periodicTableMenuCustomParent");
   if (q_ZoomButton && q_ZoomButton->button()) q_ZoomButton->button()->AddListener([this] { ClickZoomButton(); });
 
+  BindMenuTitles(root);
+  focusRing = optional("focusRing");
+  if (focusRing) focusRing->SetActive(false);
+
   // Autoplay: developer wiring, absent from the shipped scene.
   appPreviewRecorder = root.Find("appPreviewRecorder");
   return binder.Problems();
@@ -298,8 +302,13 @@ void GameController::BuildMultipleChoiceOptions() {
 
 void GameController::Update() {
   if (gameTranslations) gameTranslations->Update();
-  if (services.device.platform != platform::PlatformKind::Android) return;
-  if (services.input && services.input->BackKeyDownThisFrame()) ClickBackButton();
+  if (!services.input) return;
+  if (services.device.platform == platform::PlatformKind::Android) {
+    // The phone's back key; the phone has no keyboard play.
+    if (services.input->BackKeyDownThisFrame()) ClickBackButton();
+    return;
+  }
+  HandleDesktopKeys(services.input->KeysThisFrame());
 }
 
 }  // namespace valence
