@@ -60,6 +60,8 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   }
   app->tasks_.SetInitialDeltaTime(static_cast<float>(options.frameTime.value_or(1.0 / 60)));
   app->game_->Start();
+  // Start-up adapted the scaling to the screen; the mapping follows before anything is drawn or tapped.
+  app->SetScreenSize(app->screenWidth_, app->screenHeight_);
   return app;
 }
 

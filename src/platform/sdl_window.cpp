@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <string_view>
+
+#include <langinfo.h>
 #include <stdexcept>
 
 #include "platform/compositor.h"
@@ -46,6 +50,10 @@ void SdlWindow::Deleters::operator()(SDL_Renderer* r) const { SDL_DestroyRendere
 void SdlWindow::Deleters::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
 SdlWindow::VideoSubsystem::VideoSubsystem() {
+  // The window system takes a title with letters past ASCII only in a UTF-8 character set: the user's
+  // own, or the plain UTF-8 one when theirs is not.
+  std::setlocale(LC_CTYPE, "");
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
   if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     throw std::runtime_error(
         "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, "

@@ -11,20 +11,30 @@ using platform::UiNode;
 
 namespace {
 
-// A label's text without its markup tags, and without the spaces around it.
-std::string PlainText(const UiNode* node) {
-  if (!node || !node->label()) return {};
+// Text without its markup tags on one line with single spaces; the arrow icon of the question types
+// becomes an arrow, other icons go.
+std::string PlainText(const std::string& text) {
   std::string plain;
   bool inTag = false;
-  for (const char c : node->label()->text) {
-    if (c == '<') inTag = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<' && text.compare(i, 10, "<sprite=0>") == 0) {
+      plain += (plain.empty() || plain.back() == ' ') ? "→" : " →";
+      i += 9;
+    } else if (c == '<') inTag = true;
     else if (c == '>') inTag = false;
-    else if (!inTag) plain += c == '\n' ? ' ' : c;
+    else if (inTag) continue;
+    else if (c == ' ' || c == '\n') {
+      if (!plain.empty() && plain.back() != ' ') plain += ' ';
+    } else {
+      plain += c;
+    }
   }
-  const auto first = plain.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+  if (!plain.empty() && plain.back() == ' ') plain.pop_back();
+  return plain;
 }
+
+std::string PlainText(const UiNode* node) { return node && node->label() ? PlainText(node->label()->text) : std::string(); }
 
 // The object whose label heads each menu.
 constexpr std::array<std::pair<int, std::string_view>, 7> kMenuTitles = {{
@@ -54,10 +64,13 @@ std::string GameController::WindowTitle() const {
       content = PlainText(subtitle);
     }
   } else if (currentMenu == 0 || currentMenu == 6) {
-    // The quiz being played (or just ended): its format and question type.
-    if (currentGameFormat) content = currentGameFormat->localizedString;
+    // The quiz being played (or just ended): its format and question type, and at the end its result.
+    if (currentGameFormat) content = PlainText(currentGameFormat->localizedString);
     if (currentGameType && !currentGameType->localizedString.empty()) {
-      content += (content.empty() ? "" : " · ") + currentGameType->localizedString;
+      content += (content.empty() ? "" : " · ") + PlainText(currentGameType->localizedString);
+    }
+    if (currentMenu == 6) {
+      if (const std::string result = PlainText(e_score); !result.empty()) content += (content.empty() ? "" : ": ") + result;
     }
   } else {
     for (const auto& [menu, label] : menuTitleLabels) {

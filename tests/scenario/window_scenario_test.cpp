@@ -50,7 +50,7 @@ TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
     out << "set -e\n"
         << std::string(VALENCE_BINARY) << " --prefs " << prefs << " --lang English --dt 0.1 >/dev/null 2>&1 &\n"
         << "GAME=$!\n"
-        << "W=$(xdotool search --sync --onlyvisible --name '^Valence$' | head -1)\n"
+        << "W=$(xdotool search --sync --onlyvisible --class '^valence$' | head -1)\n"
         // Each frame moves the game by 0.1 s, so the game runs ahead of these pauses on any machine that
         // draws a frame in under 0.1 s; the pauses are generous for a busy one.
         << "sleep 6\n"
