@@ -25,7 +25,9 @@ std::optional<WindowGeometry> LoadWindowGeometry(const platform::PreferencesStor
   g.height = store.GetInt(kHeight, 0);
   if (g.width < 64 || g.height < 64 || g.width > kMaxSide || g.height > kMaxSide) return std::nullopt;
   if (store.HasKey(kX) && store.HasKey(kY)) {
-    const int x = store.GetInt(kX, 0), y = store.GetInt(kY, 0);
+    // A value that is no number reads as this, which no screen has.
+    constexpr int kNoNumber = -2 * kMaxSide;
+    const int x = store.GetInt(kX, kNoNumber), y = store.GetInt(kY, kNoNumber);
     // A position far off every screen would hide the window.
     if (x > -kMaxSide && x < kMaxSide && y > -kMaxSide && y < kMaxSide) {
       g.x = x;
