@@ -41,7 +41,15 @@ TEST(KeyboardPlay, AQuizFromTheTitleToTheEndWithKeysAlone) {
   ASSERT_EQ(State(h)["currentMenu"], 0);
   for (int answered = 0; answered < 40 && State(h)["currentMenu"] == 0; ++answered) {
     const json before = State(h);
-    const int option = answered % 6;
+    // Every other question the right option's digit, else another one.
+    int option = answered % 6;
+    for (int i = 0; i < 6; ++i) {
+      const bool isRight = before["multipleChoiceOptions"][static_cast<std::size_t>(i)] == before["currentElement"];
+      if (isRight == (answered % 2 == 0)) {
+        option = i;
+        if (isRight) break;
+      }
+    }
     const int offered = before["multipleChoiceOptions"][static_cast<std::size_t>(option)];
     Key(h, std::to_string(option + 1));
     h.Ok({{"cmd", "advance"}, {"seconds", 1}});
@@ -82,6 +90,9 @@ TEST(KeyboardPlay, KeysThatMeanNothingHereDoNothing) {
   h.Ok({{"cmd", "type"}, {"text", "1 "}});
   Key(h, "1");
   Key(h, "Space");
+  Key(h, "Tab");
+  EXPECT_EQ(h.Game().keyboardFocus, nullptr) << "Tab stays with the field";
+  EXPECT_FALSE(testing::Get(h, "focusRing")["activeSelf"]);
   EXPECT_EQ(State(h)["currentMenu"], 0);
   EXPECT_EQ(State(h)["incorrectVal"], 0);
   EXPECT_EQ(State(h)["correctVal"], 0);
