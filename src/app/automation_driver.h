@@ -5,6 +5,9 @@
 //
 // Positions: `tap` with x, y takes screen pixels, origin top left; `drag` moves by dx, dy reference
 // units in the tree's own space (x right, y up).
+//
+// `advance` with "draw": true draws and presents every frame as the window does and answers how long
+// the drawing took, `drawMs` {median, p99, max}; without it frames are only run.
 
 #include <functional>
 #include <iosfwd>
@@ -17,10 +20,12 @@ namespace valence::app {
 class AutomationDriver {
  public:
   using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
+  // Draws and shows the current frame.
+  using DrawFrame = std::function<void()>;
 
   using Resize = std::function<void(int widthPx, int heightPx)>;
 
-  AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot);
+  AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame = {});
   // What `resize` does: the front end's own handling of a window resized to that many pixels.
   void SetResize(Resize resize) { resize_ = std::move(resize); }
 
@@ -33,6 +38,7 @@ class AutomationDriver {
   GameApp& app_;
   float frameTime_;
   Screenshot screenshot_;
+  DrawFrame drawFrame_;
   Resize resize_;
 };
 

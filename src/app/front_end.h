@@ -25,10 +25,12 @@ class FrontEnd {
 
   // Delivers pending events; false once the screen asks to close.
   bool DeliverEvents();
-  // Runs one frame of `dt` seconds and draws it.
-  void Step(float dt, double unscaledDt = -1);
+  // Runs one frame of `dt` seconds and draws it; false when the frame was unchanged and not shown.
+  bool Step(float dt, double unscaledDt = -1);
   // Runs one frame without drawing it.
   void Advance(float dt, double unscaledDt = -1);
+  // Draws the current frame and shows it; false when it showed what the last one did and was skipped.
+  bool DrawFrame();
   bool Screenshot(const std::string& path, std::string* error);
   // Resizes a headless screen and handles it as a window resize: the same event, the same path.
   void ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int heightPx);
