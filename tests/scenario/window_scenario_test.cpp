@@ -163,5 +163,31 @@ TEST(WindowScenario, AQuizPlayedWithTheKeyboardAloneThenEscape) {
   EXPECT_EQ(store->GetInt("DesktopWindowFullscreen", -1), 0);
 }
 
+TEST(WindowScenario, TheWindowOpensAsTheLastRunLeftIt) {
+  if (!HaveTool("xvfb-run") || !HaveTool("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const std::string prefs = testing::TempPath("window_memory_prefs.sqlite");
+  {
+    platform::Log log(false);
+    auto store = platform::PreferencesStore::Open(prefs, log);
+    store->SetInt("DesktopWindowWidth", 1280);
+    store->SetInt("DesktopWindowHeight", 720);
+    store->SetInt("DesktopWindowX", 30);
+    store->SetInt("DesktopWindowY", 40);
+    store->SetInt("DesktopWindowFullscreen", 0);
+  }
+  const std::string geometry = testing::TempPath("window_geometry.txt");
+  const std::string body = "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n"
+                           "sleep 2\n"
+                           "xdotool getwindowgeometry \"$W\" > " + geometry + "\n"
+                           "kill $GAME; wait $GAME || true\n";
+  int status = 0;
+  RunInWindow("--prefs " + prefs + " --lang English", body, 60, &status);
+  ASSERT_EQ(status, 0);
+  std::string all;
+  for (const std::string& line : Lines(geometry)) all += line + "\n";
+  EXPECT_NE(all.find("Geometry: 1280x720"), std::string::npos) << all;
+  EXPECT_NE(all.find("Position: 30,40"), std::string::npos) << all;
+}
+
 }  // namespace
 }  // namespace valence
