@@ -1,20 +1,10 @@
 #!/bin/sh
-<<<<<<< HEAD
-# Builds what changed and runs every test; fails when any test fails. The browser build's test runs
-# after the desktop suite (scripts/web-test.sh).
-set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build"
-status=0
-(cd "$root/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || status=1
-"$root/scripts/web-test.sh" || status=1
-exit $status
-=======
 # Builds what changed and runs the project's checks, one stage after another; fails at the first that fails.
 #   suite       every test (warnings are errors)                                   build/
 #   sanitizers  every test again under ASan + UBSan, leaks checked                 build-asan/
 #   fuzz        each fuzz target of fuzz/ for a bounded time from its seed corpus  build-fuzz/
 #   monkey      the monkey test with tens of thousands of events                   build/
+#   web         the browser build played in headless Chromium (scripts/web-test.sh)  build-web/
 # Usage: scripts/test.sh [stage ...]      every stage, in this order, when none is named
 #        scripts/test.sh -R NAME ...      ctest arguments: the suite stage only, with them
 # A new stage is a function stage_NAME and its name in the default list.
@@ -51,8 +41,14 @@ stage_monkey() {
     "$root/build/valence_tests" --gtest_filter='Monkey.*'
 }
 
+# Needs the suite's build/ for the desktop screenshots it compares with.
+stage_web() {
+  [ -x "$root/build/valence_tests" ] || "$root/scripts/setup.sh" "$root/build" $werror
+  "$root/scripts/web-test.sh"
+}
+
 if [ $# -eq 0 ]; then
-  set -- suite sanitizers fuzz monkey
+  set -- suite sanitizers fuzz monkey web
 elif [ "${1#-}" != "$1" ]; then
   stage_suite "$@"
   exit
@@ -61,4 +57,3 @@ for stage in "$@"; do
   echo "valence: stage $stage" >&2
   "stage_$stage"
 done
->>>>>>> main

@@ -269,6 +269,14 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       if (!resize_) throw RequestError{"this front end cannot be resized"};
       resize_(static_cast<int>(width), static_cast<int>(height));
       response = {{"ok", true}, {"width", app_.ScreenWidth()}, {"height", app_.ScreenHeight()}};
+    } else if (cmd == "layout") {
+      if (!layoutCheck_) throw RequestError{"this front end has no layout check"};
+      json problems = json::array();
+      for (const platform::LayoutProblem& p : layoutCheck_()) {
+        problems.push_back({{"name", p.name}, {"path", p.path}, {"kind", platform::LayoutProblemKindName(p.kind)},
+                            {"detail", p.detail}});
+      }
+      response = {{"ok", true}, {"problems", problems}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "platform/layout_check.h"
 
 namespace valence::app {
 
@@ -24,10 +25,13 @@ class AutomationDriver {
   using DrawFrame = std::function<void()>;
 
   using Resize = std::function<void(int widthPx, int heightPx)>;
+  using LayoutCheck = std::function<std::vector<platform::LayoutProblem>()>;
 
   AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame = {});
   // What `resize` does: the front end's own handling of a window resized to that many pixels.
   void SetResize(Resize resize) { resize_ = std::move(resize); }
+  // What the `layout` request answers; without one it answers an error.
+  void SetLayoutCheck(LayoutCheck check) { layoutCheck_ = std::move(check); }
 
   // Answers one request line; sets *quit when the request ends the process.
   std::string Handle(const std::string& line, bool* quit);
@@ -40,6 +44,7 @@ class AutomationDriver {
   Screenshot screenshot_;
   DrawFrame drawFrame_;
   Resize resize_;
+  LayoutCheck layoutCheck_;
 };
 
 }  // namespace valence::app

@@ -129,6 +129,12 @@ void FrontEnd::ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int
   DeliverEvents();
 }
 
+std::vector<platform::LayoutProblem> FrontEnd::CheckLayout() {
+  platform::LayoutCheckOptions options;
+  for (const platform::UiNode* square : app_.Game().backgroundElementsObjects) options.sliding.push_back(square);
+  return platform::CheckLayout(*compositor_, app_.Scene(), options);
+}
+
 int RunWindow(GameApp& app, const Options& options) {
   std::unique_ptr<platform::SdlWindow> window;
   try {
@@ -211,6 +217,7 @@ int RunDriver(GameApp& app, const Options& options) {
     return frontEnd.Screenshot(path, error);
   }, [&] { frontEnd.DrawFrame(); });
   driver.SetResize([&](int w, int h) { frontEnd.ResizeHeadless(screen, w, h); });
+  driver.SetLayoutCheck([&] { return frontEnd.CheckLayout(); });
   return driver.Run(std::cin, std::cout);
 }
 

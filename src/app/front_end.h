@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/layout_check.h"
 #include "platform/screen.h"
 
 namespace valence::platform {
@@ -34,6 +35,8 @@ class FrontEnd {
   bool Screenshot(const std::string& path, std::string* error);
   // Resizes a headless screen and handles it as a window resize: the same event, the same path.
   void ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int heightPx);
+  // The layout check of the screen as it stands; the falling squares may cross the edges.
+  std::vector<platform::LayoutProblem> CheckLayout();
 
   platform::Compositor& Compositor() { return *compositor_; }
 

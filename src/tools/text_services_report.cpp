@@ -30,7 +30,7 @@ std::string TextServicesReport() {
       line(language, "trim", z, platform::Trim("\u3000 " + name + " \t\u00A0"));
       line(language, "sameAsEnglish", z,
            platform::EqualIgnoringAccents(platform::ToLowerCulture(name, language),
-                                         platform::ToLowerCulture(english[i], "English"))
+                                                  platform::ToLowerCulture(english[i], "English"))
                ? "yes"
                : "no");
       if (language == "Arabic") {

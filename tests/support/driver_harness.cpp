@@ -37,6 +37,7 @@ DriverHarness::DriverHarness(const std::vector<std::string>& args, const std::st
       [this](const std::string& path, std::string* why) { return frontEnd_->Screenshot(path, why); },
       [this] { frontEnd_->DrawFrame(); });
   driver_->SetResize([this](int w, int h) { frontEnd_->ResizeHeadless(*screen_, w, h); });
+  driver_->SetLayoutCheck([this] { return frontEnd_->CheckLayout(); });
 }
 
 DriverHarness::~DriverHarness() = default;
