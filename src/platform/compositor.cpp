@@ -70,6 +70,7 @@ struct Compositor::Impl {
   void Resize(int width, int height);
   bool Draw(UiNode& root, bool exact);
   void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
+  void VisitContent(UiNode& node, const Affine& toPixel, bool drawing);
   void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
   void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item = nullptr);
@@ -288,7 +289,39 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
     drawing = true;
   }
   const Affine toPixel = parentToPixel * node.LocalMatrix();
+  const Tiling* tiling = node.tiling();
+  if (!tiling) {
+    VisitContent(node, toPixel, drawing);
+    return;
+  }
+  // The tiles whose reach (a period around their centre) meets the screen, on each axis.
+  const Affine toLocal = toPixel.Inverse();
+  const std::array<Vector2, 4> screen = {toLocal.Apply({0, 0}), toLocal.Apply({static_cast<float>(width_), 0}),
+                                         toLocal.Apply({static_cast<float>(width_), static_cast<float>(height_)}),
+                                         toLocal.Apply({0, static_cast<float>(height_)})};
+  const auto tiles = [&](float period, float Vector2::*axis) {
+    if (!(period > 0)) return std::pair<int, int>{0, 0};
+    float lo = screen[0].*axis, hi = lo;
+    for (const Vector2& corner : screen) {
+      lo = std::min(lo, corner.*axis);
+      hi = std::max(hi, corner.*axis);
+    }
+    constexpr int kMaxTiles = 32;  // per side: a tiny period must not stall the frame
+    const int first = std::max(-kMaxTiles, static_cast<int>(std::floor(lo / period - 1)) + 1);
+    const int last = std::min(kMaxTiles, static_cast<int>(std::ceil(hi / period + 1)) - 1);
+    return std::pair<int, int>{first, last};
+  };
+  const auto [x0, x1] = tiles(tiling->period.x, &Vector2::x);
+  const auto [y0, y1] = tiles(tiling->period.y, &Vector2::y);
+  for (int ky = y0; ky <= y1; ++ky) {
+    for (int kx = x0; kx <= x1; ++kx) {
+      const Vector2 offset{static_cast<float>(kx) * tiling->period.x, static_cast<float>(ky) * tiling->period.y};
+      VisitContent(node, toPixel * Affine::Translation(offset), drawing);
+    }
+  }
+}
 
+void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool drawing) {
   // A viewport found inside its scroll view clips itself and everything below it.
   int clipsPushed = 0;
   if (!pendingViewports_.empty()) {

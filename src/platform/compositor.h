@@ -11,7 +11,8 @@
 // viewport's rectangle, otherwise the view's children are clipped to it (the view itself without one).
 // Grid layouts are applied to the visited nodes before their children are placed. An image with an
 // unknown sprite name draws the plain rectangle, so the mistake shows; icons keep their proportions
-// by themselves, so preserveAspect changes nothing.
+// by themselves, so preserveAspect changes nothing. A node with a tiling is drawn as wallpaper: once per
+// tile that reaches the screen (a tiled subtree holds no scroll view).
 
 #include <cstdint>
 #include <memory>
