@@ -15,7 +15,7 @@ build=${1:-"$root/build"}
 [ $# -gt 0 ] && shift
 
 packages="build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev
   fonts-noto-core fonts-noto-cjk libicu-dev libsqlite3-dev libpugixml-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
   desktop-file-utils appstream"

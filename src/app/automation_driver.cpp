@@ -1,8 +1,11 @@
 #include "app/automation_driver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +41,13 @@ std::string StringField(const json& request, const char* key, bool required) {
   }
   if (!it->is_string()) throw RequestError{std::string("field '") + key + "' must be a string"};
   return it->get<std::string>();
+}
+
+bool BoolField(const json& request, const char* key) {
+  auto it = request.find(key);
+  if (it == request.end()) return false;
+  if (!it->is_boolean()) throw RequestError{std::string("field '") + key + "' must be true or false"};
+  return it->get<bool>();
 }
 
 double NumberField(const json& request, const char* key, std::optional<double> fallback = std::nullopt) {
@@ -77,10 +87,21 @@ UiNode& FindObject(UiNode& root, const std::string& name, const std::string& wit
   return *candidates.front();
 }
 
+// Median, 99th percentile (nearest rank) and maximum; zeros when nothing was drawn.
+json DrawTimesJson(std::vector<double> ms) {
+  if (ms.empty()) return {{"median", 0}, {"p99", 0}, {"max", 0}, {"frames", 0}};
+  std::sort(ms.begin(), ms.end());
+  const auto rank = [&](double q) {
+    const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(ms.size())));
+    return ms[std::clamp<std::size_t>(i, 1, ms.size()) - 1];
+  };
+  return {{"median", rank(0.5)}, {"p99", rank(0.99)}, {"max", ms.back()}, {"frames", ms.size()}};
+}
+
 }  // namespace
 
-AutomationDriver::AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot)
-    : app_(app), frameTime_(frameTime), screenshot_(std::move(screenshot)) {}
+AutomationDriver::AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame)
+    : app_(app), frameTime_(frameTime), screenshot_(std::move(screenshot)), drawFrame_(std::move(drawFrame)) {}
 
 std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   *quit = false;
@@ -105,12 +126,20 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const double seconds = NumberField(request, "seconds");
       if (seconds < 0 || seconds > 36000) throw RequestError{"seconds must be between 0 and 36000"};
       FramesFor(seconds, frameTime_, "advance");
+      const bool draw = BoolField(request, "draw");
+      if (draw && !drawFrame_) throw RequestError{"this front end does not draw"};
+      std::vector<double> drawMs;
       double elapsed = 0;
       while (elapsed + 1e-9 < seconds) {
         app_.Frame(frameTime_);
         elapsed += frameTime_;
+        if (!draw) continue;
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame_();
+        drawMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       }
       response = clockJson();
+      if (draw) response["drawMs"] = DrawTimesJson(drawMs);
     } else if (cmd == "frames") {
       const double n = NumberField(request, "n");
       const double dt = NumberField(request, "dt", frameTime_);
@@ -224,6 +253,14 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const std::string path = StringField(request, "path", true);
       WriteScreenshot(path, app_.Prefs().Files(), screenshot_);
       response = {{"ok", true}, {"path", path}};
+    } else if (cmd == "layout") {
+      if (!layoutCheck_) throw RequestError{"this front end has no layout check"};
+      json problems = json::array();
+      for (const platform::LayoutProblem& p : layoutCheck_()) {
+        problems.push_back({{"name", p.name}, {"path", p.path}, {"kind", platform::LayoutProblemKindName(p.kind)},
+                            {"detail", p.detail}});
+      }
+      response = {{"ok", true}, {"problems", problems}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};

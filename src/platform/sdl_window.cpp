@@ -157,7 +157,9 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
 
 void SdlWindow::Present(const Compositor& compositor) {
   const int w = compositor.Width(), h = compositor.Height();
+  bool whole = false;
   if (!texture_ || w != textureWidth_ || h != textureHeight_) {
+    whole = true;
     // Cairo's ARGB32 is a native-endian 32-bit word, which is what SDL calls ARGB8888.
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     if (!texture_) throw SdlError("cannot create the frame texture");
@@ -165,7 +167,15 @@ void SdlWindow::Present(const Compositor& compositor) {
     textureHeight_ = h;
   }
   cairo_surface_flush(compositor.Surface());
-  SDL_UpdateTexture(texture_.get(), nullptr, compositor.Pixels(), compositor.Stride());
+  // The texture holds the frame before this one: only the part painted since needs uploading.
+  SDL_Rect part{0, 0, w, h};
+  if (whole || compositor.PaintedFrames() != uploadedFrame_ + 1 || !compositor.Damaged(part.x, part.y, part.w, part.h)) {
+    part = {0, 0, w, h};
+  }
+  uploadedFrame_ = compositor.PaintedFrames();
+  const std::uint8_t* first = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
+                              static_cast<std::ptrdiff_t>(part.x) * 4;
+  SDL_UpdateTexture(texture_.get(), &part, first, compositor.Stride());
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());

@@ -4,6 +4,7 @@
 // window's full pixel resolution (sharp on high-density displays) with vsync. F11 switches fullscreen;
 // the key is still reported.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,7 @@ class SdlWindow final : public Screen {
   std::unique_ptr<SDL_Texture, Deleters> texture_;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  std::uint64_t uploadedFrame_ = 0;  // the compositor's painted frame the texture holds
   int pixelWidth_ = 1;
   int pixelHeight_ = 1;
   bool fullscreen_ = false;

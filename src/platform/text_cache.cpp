@@ -21,7 +21,7 @@ const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pix
   const bool scaleMoving = !SameScale(pixelsPerUnit, entry.lastRequestedScale);
   const bool sameScale = SameScale(pixelsPerUnit, entry.result.pixelsPerUnit);
   entry.lastRequestedScale = pixelsPerUnit;
-  if (sameLayout && (sameScale || scaleMoving)) return entry.result;
+  if (sameLayout && (sameScale || (scaleMoving && !exact_))) return entry.result;
   Render(entry, label, size, pixelsPerUnit);
   return entry.result;
 }
@@ -31,7 +31,7 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   entry.label = label;
   entry.size = size;
   entry.surface.reset();
-  entry.result = CachedText{nullptr, {}, pixelsPerUnit};
+  entry.result = CachedText{nullptr, {}, pixelsPerUnit, {}};
   if (label.text.empty() || !(pixelsPerUnit > 0)) return;
 
   // Record first, then rasterise exactly the ink: text that overflows its box is kept whole, and a
@@ -41,7 +41,7 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   const SurfaceHandle recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
   {
     const ContextHandle cr(cairo_create(recording.get()));
-    renderer_.Draw(cr.get(), opaque, size, pixelsPerUnit, 1);
+    entry.result.metrics = renderer_.Draw(cr.get(), opaque, size, pixelsPerUnit, 1);
   }
   double x = 0, y = 0, w = 0, h = 0;
   cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);

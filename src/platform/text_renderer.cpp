@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "platform/rich_text_markup.h"
@@ -41,7 +42,7 @@ struct FontOptionsDestroy {
 };
 
 constexpr float kMaxFontSize = 1000;  // reference units; a label never needs more
-constexpr int kAutoSizeSteps = 10;
+constexpr double kFitStepPixels = 0.5;  // auto-size picks sizes on this grid below the largest
 constexpr double kFitSlackPixels = 0.5;
 constexpr double kSpriteAscent = 0.8;  // of the sprite's em square, above the baseline
 constexpr double kThickStrokeEm = 0.06;
@@ -178,6 +179,8 @@ struct TextRenderer::Impl {
     double offsetY = 0;
     double width = 0;    // logical size, pixels
     double height = 0;
+    double availWidth = 0;  // the box inside its margins, pixels
+    double availHeight = 0;
     bool fits = true;
   };
 
@@ -241,6 +244,8 @@ struct TextRenderer::Impl {
     const double marginBottom = label.margin.bottom * pixelsPerUnit;
     const double availW = std::max(1.0, boxW - marginLeft - marginRight);
     const double availH = std::max(0.0, boxH - marginTop - marginBottom);
+    laid.availWidth = availW;
+    laid.availHeight = availH;
     if (label.wrap) {
       pango_layout_set_width(layout, static_cast<int>(availW * PANGO_SCALE));
       pango_layout_set_wrap(layout, wrapMode);
@@ -290,19 +295,35 @@ struct TextRenderer::Impl {
     const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
     const float bottom = std::clamp(label.fontSizeMin, 0.01f, top);
     // Fit tests never cut words; the shown layout may, when even the smallest size leaves a word too wide.
-    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD).fits; };
-    float best = bottom;
-    if (fits(top)) {
-      best = top;
-    } else if (fits(bottom)) {
-      float lo = bottom, hi = top;  // lo fits, hi does not
-      for (int step = 0; step < kAutoSizeSteps; ++step) {
-        const float mid = (lo + hi) / 2;
-        (fits(mid) ? lo : hi) = mid;
+    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD); };
+    // A layout that fits cuts no word, so it is also what the shown wrap mode lays out: it is kept.
+    Laid atTop = fits(top);
+    if (atTop.fits) return atTop;
+    // Below the largest size, only whole half pixels are tried: every label then asks for the few font
+    // sizes fontconfig has already matched, instead of a new one each time.
+    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    const auto step = [&](int k) { return static_cast<float>(k) * kFitStepPixels / ppu; };
+    int lo = static_cast<int>(std::ceil(bottom * ppu / kFitStepPixels));
+    int hi = static_cast<int>(std::ceil(top * ppu / kFitStepPixels)) - 1;  // below top, which does not fit
+    // The text shrinks about in proportion to its size: the first guess is where the largest size's
+    // layout says it fits, and its neighbour settles it for a single line; bisection does the rest.
+    const double ratio = std::min(atTop.availWidth / std::max(atTop.width, 1e-3),
+                                  atTop.availHeight / std::max(atTop.height, 1e-3));
+    int k = std::clamp(static_cast<int>(std::floor(top * ppu * ratio / kFitStepPixels)), lo, std::max(lo, hi));
+    std::optional<Laid> best;
+    for (bool first = true; lo <= hi; first = false) {
+      Laid laid = fits(step(k));
+      const bool ok = laid.fits;
+      if (ok) {
+        best = std::move(laid);
+        lo = k + 1;
+      } else {
+        hi = k - 1;
       }
-      best = lo;
+      k = first ? (ok ? k + 1 : k - 1) : (lo + hi) / 2;
     }
-    return Lay(label, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD_CHAR);
+    if (best) return std::move(*best);
+    return Lay(label, box, pixelsPerUnit, bottom, opacity, PANGO_WRAP_WORD_CHAR);
   }
 
   static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {
@@ -311,7 +332,57 @@ struct TextRenderer::Impl {
     m.fontSize = static_cast<float>(laid.fontPixels) / ppu;
     m.extent = {static_cast<float>(laid.width) / ppu, static_cast<float>(laid.height) / ppu};
     m.unknownGlyphs = pango_layout_get_unknown_glyphs_count(laid.layout.get());
+    PangoLayout* layout = laid.layout.get();
+    PangoRectangle ink{};
+    pango_layout_get_extents(layout, &ink, nullptr);
+    if (ink.width > 0 && ink.height > 0) {
+      // Half of a thick stroke lies outside the glyphs.
+      double stroke = 0;
+      for (const StrokeRange& r : laid.markup.strokes) {
+        if (r.material == FontMaterial::Outlined) m.outlined = true;
+        stroke = std::max(stroke, laid.fontPixels * (r.material == FontMaterial::Outlined ? kOutlineStrokeEm : kThickStrokeEm) / 2);
+      }
+      m.ink = {static_cast<float>(laid.offsetX + ToPixels(ink.x) - stroke),
+               static_cast<float>(laid.offsetY + ToPixels(ink.y) - stroke),
+               static_cast<float>(ToPixels(ink.width) + 2 * stroke), static_cast<float>(ToPixels(ink.height) + 2 * stroke)};
+    }
+    const std::string_view text(pango_layout_get_text(layout));
+    for (const SpritePlacement& sprite : laid.markup.sprites) {
+      if (text.substr(sprite.textOffset, 3) != "\uFFFC") continue;
+      PangoRectangle pos{};
+      pango_layout_index_to_pos(layout, static_cast<int>(sprite.textOffset), &pos);
+      m.sprites.push_back({static_cast<float>(laid.offsetX + ToPixels(pos.x)), static_cast<float>(laid.offsetY + ToPixels(pos.y)),
+                           static_cast<float>(ToPixels(pos.width)), static_cast<float>(ToPixels(pos.height))});
+    }
+    FindCutInsideWord(layout, text, m);
     return m;
+  }
+
+  // The first line break inside a word: no break opportunity there, no word boundary, or a hyphen added.
+  static void FindCutInsideWord(PangoLayout* layout, std::string_view text, TextMetrics& m) {
+    if (pango_layout_get_line_count(layout) <= 1) return;
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+      const auto* line = static_cast<PangoLayoutLine*>(l->data);
+      if (line->start_index <= 0) continue;
+      const auto index = static_cast<std::size_t>(line->start_index);
+      if (index > text.size() || text[index - 1] == '\n' || text[index - 1] == '\r' ||
+          text.substr(index - std::min<std::size_t>(index, 3), 3) == "\u2028") {
+        continue;
+      }
+      const long offset = g_utf8_pointer_to_offset(text.data(), text.data() + index);
+      if (offset >= count) continue;
+      const PangoLogAttr& a = attrs[offset];
+      if (a.is_line_break && a.is_word_boundary && !a.break_inserts_hyphen) continue;
+      m.cutInsideWord = true;
+      auto isContinuation = [&](std::size_t i) { return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+      std::size_t from = index - std::min<std::size_t>(index, 24), to = std::min(text.size(), index + 24);
+      while (isContinuation(from)) ++from;
+      while (isContinuation(to)) --to;
+      m.cut = std::string(text.substr(from, index - from)) + "|" + std::string(text.substr(index, to - index));
+      return;
+    }
   }
 
   // Thick and outlined text: a stroke under the fill, around the glyphs of each stroke range.
