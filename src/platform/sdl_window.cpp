@@ -84,6 +84,13 @@ Vector2 SdlWindow::ToPixels(float windowX, float windowY) const {
   return {windowX * sx, windowY * sy};
 }
 
+double SdlWindow::FramePeriod() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60;
+  return 1.0 / mode.refresh_rate;
+}
+
 void SdlWindow::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = fullscreen;

@@ -43,6 +43,8 @@ class SdlWindow final : public Screen {
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const { return fullscreen_; }
+  // Seconds between two refreshes of the display the window is on (1/60 when it does not say).
+  double FramePeriod() const;
 
  private:
   struct Deleters {
