@@ -112,6 +112,12 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
         out.kind = ScreenEventKind::Quit;
         break;
       case SDL_WINDOWEVENT:
+        // Unchanged frames are not presented: a window uncovered shows the last one again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
+          SDL_RenderClear(renderer_.get());
+          SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+          SDL_RenderPresent(renderer_.get());
+        }
         if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
         UpdatePixelSize();
         out.kind = ScreenEventKind::Resize;
