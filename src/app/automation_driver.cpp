@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/driver_request_checks.h"
 #include "app/driver_state.h"
 
 namespace valence::app {
@@ -106,7 +107,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   *quit = false;
   json response;
   try {
-    json request = json::parse(line, nullptr, true);
+    json request = ParseRequest(line);
     if (!request.is_object()) throw RequestError{"a request is a JSON object"};
     const std::string cmd = StringField(request, "cmd", true);
     platform::EventSystem& events = app_.Events();
@@ -124,6 +125,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
     if (cmd == "advance") {
       const double seconds = NumberField(request, "seconds");
       if (seconds < 0 || seconds > 36000) throw RequestError{"seconds must be between 0 and 36000"};
+      FramesFor(seconds, frameTime_, "advance");
       const bool draw = BoolField(request, "draw");
       if (draw && !drawFrame_) throw RequestError{"this front end does not draw"};
       std::vector<double> drawMs;
@@ -143,6 +145,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const double dt = NumberField(request, "dt", frameTime_);
       if (n < 0 || n > 1e6 || n != std::floor(n)) throw RequestError{"n must be a whole number from 0 to 1000000"};
       if (dt <= 0 || dt > 10) throw RequestError{"dt must be above 0 and at most 10 seconds"};
+      CheckFrameCount(n, "frames");
       for (int i = 0; i < static_cast<int>(n); ++i) app_.Frame(static_cast<float>(dt));
       response = clockJson();
     } else if (cmd == "tap") {
@@ -163,6 +166,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const double seconds = NumberField(request, "seconds", 0.2);
       if (seconds < 0 || seconds > 600) throw RequestError{"seconds must be between 0 and 600"};
       const Vector2 start = target.WorldMatrix().Apply(target.LocalRect().Center());
+      CheckFrameCount(std::lround(seconds / frameTime_), "drag");
       events.PointerDown(events.RootToScreen(start));
       const int steps = std::max(1, static_cast<int>(std::lround(seconds / frameTime_)));
       for (int i = 1; i <= steps; ++i) {
@@ -247,11 +251,16 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       response = {{"ok", true}, {"lines", app_.Log().TakeNew()}};
     } else if (cmd == "screenshot") {
       const std::string path = StringField(request, "path", true);
-      std::string error;
-      if (!screenshot_ || !screenshot_(path, &error)) {
-        throw RequestError{error.empty() ? "this front end takes no screenshots" : error};
-      }
+      WriteScreenshot(path, app_.Prefs().Files(), screenshot_);
       response = {{"ok", true}, {"path", path}};
+    } else if (cmd == "layout") {
+      if (!layoutCheck_) throw RequestError{"this front end has no layout check"};
+      json problems = json::array();
+      for (const platform::LayoutProblem& p : layoutCheck_()) {
+        problems.push_back({{"name", p.name}, {"path", p.path}, {"kind", platform::LayoutProblemKindName(p.kind)},
+                            {"detail", p.detail}});
+      }
+      response = {{"ok", true}, {"problems", problems}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};
@@ -261,6 +270,8 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   } catch (const json::exception& e) {
     response = {{"ok", false}, {"error", std::string("not a JSON request: ") + e.what()}};
   } catch (const RequestError& e) {
+    response = {{"ok", false}, {"error", e.message}};
+  } catch (const RequestRefused& e) {
     response = {{"ok", false}, {"error", e.message}};
   }
   return response.dump(-1, ' ', false, json::error_handler_t::replace);
