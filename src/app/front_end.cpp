@@ -177,8 +177,11 @@ int RunWindow(GameApp& app, const Options& options) {
     // A stall (a dragged window, a debugger) must not leap animations forward.
     const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
                                        : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
-    // A skipped frame waits for no vsync: wait out the frame here so an unchanged screen idles.
-    if (!frontEnd.Step(dt, elapsed)) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    frontEnd.Step(dt, elapsed);
+    // Neither a skipped frame nor a display without vsync waits for the screen: never run faster than
+    // it refreshes, so a still screen idles and a moving one costs one frame per refresh.
+    std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                            std::chrono::duration<double>(window->FramePeriod())));
     autoplay.AfterFrame(dt);
     if (autoplay.Stalled()) return 1;
     if (autoplay.Ended()) break;

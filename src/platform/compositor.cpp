@@ -104,6 +104,7 @@ struct Compositor::Impl {
   ClipBox damage_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
+  bool exact_ = false;  // a kept picture: every bitmap resampled afresh, the caches of moving ones untouched
   PaintObserver* observer_ = nullptr;
   const Compositor* self_ = nullptr;
   std::vector<PaintedItem> items_;
@@ -167,6 +168,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   mapping_ = FitRootToScreen(root, {static_cast<float>(width_), static_cast<float>(height_)});
   stats_ = {};
   textCache_.SetExact(exact);
+  exact_ = exact;
   clip_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   pendingViewports_.clear();
   ops_.clear();
@@ -182,7 +184,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   std::swap(ops_, shown_);
   sprites_.EndFrame();
   textCache_.EndFrame();
-  transformed_.EndFrame();
+  if (!exact) transformed_.EndFrame();
   return changed;
 }
 
@@ -513,7 +515,7 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  } else if (const auto placed = transformed_.Get(surface, toPixel)) {
+  } else if (const auto placed = exact_ ? std::nullopt : transformed_.Get(surface, toPixel)) {
     // Tilted or scaled the same way as last frame: its resampled copy, placed to a quarter pixel.
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);

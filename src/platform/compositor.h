@@ -81,7 +81,7 @@ class Compositor {
   // frame is painted again; false when nothing does and the image was left as it was.
   bool Draw(UiNode& root);
   // Draws the whole frame for a picture that is kept: every label sharp at its current scale, even in
-  // the middle of a scale animation.
+  // the middle of a scale animation, and every tilted bitmap resampled where it is, not copied.
   void DrawForCapture(UiNode& root);
   // Draws the whole frame as DrawForCapture does, showing `observer` every label and sprite painted.
   void DrawInspected(UiNode& root, PaintObserver& observer);

@@ -111,6 +111,13 @@ Vector2 SdlWindow::ToPixels(float windowX, float windowY) const {
   return {windowX * sx, windowY * sy};
 }
 
+double SdlWindow::FramePeriod() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60;
+  return 1.0 / mode.refresh_rate;
+}
+
 void SdlWindow::SetFullscreen(bool fullscreen) {
   if (fullscreen) NoteWindowedPlacement();
   if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
@@ -136,6 +143,12 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowedPlacement();
+        // Unchanged frames are not presented: a window uncovered shows the last one again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
+          SDL_RenderClear(renderer_.get());
+          SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+          SDL_RenderPresent(renderer_.get());
+        }
         if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
         NoteWindowedPlacement();
         UpdatePixelSize();

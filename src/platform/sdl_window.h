@@ -53,6 +53,8 @@ class SdlWindow final : public Screen {
   bool IsFullscreen() const { return fullscreen_; }
   // Kept through fullscreen, so leaving it (or the next run) gets the window back as it was.
   WindowPlacement WindowedPlacement() const { return windowed_; }
+  // Seconds between two refreshes of the display the window is on (1/60 when it does not say).
+  double FramePeriod() const;
 
  private:
   struct Deleters {
