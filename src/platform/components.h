@@ -19,8 +19,8 @@ struct Canvas {
 };
 
 // Wallpaper: the node and its subtree are drawn again at every whole multiple of `period` (the node's
-// local units; a side of 0 does not repeat) that reaches the screen. A tile's content may reach half a
-// period beyond its own cell. The copies are only drawn: hit tests and queries see the node once.
+// local units; a side of 0 does not repeat) that reaches the screen. A tile's content may reach a
+// quarter period beyond its own cell (the period centred on the node's origin). The copies are only drawn: hit tests and queries see the node once.
 struct Tiling {
   Vector2 period;
 };

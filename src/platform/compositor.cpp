@@ -296,7 +296,7 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
     VisitContent(node, toPixel, drawing);
     return;
   }
-  // The tiles whose reach (a period around their centre) meets the screen, on each axis.
+  // The tiles whose reach (their cell and a quarter period beyond) meets the screen, on each axis.
   const Affine toLocal = toPixel.Inverse();
   const std::array<Vector2, 4> screen = {toLocal.Apply({0, 0}), toLocal.Apply({static_cast<float>(width_), 0}),
                                          toLocal.Apply({static_cast<float>(width_), static_cast<float>(height_)}),
@@ -309,8 +309,8 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
       hi = std::max(hi, corner.*axis);
     }
     constexpr int kMaxTiles = 32;  // per side: a tiny period must not stall the frame
-    const int first = std::max(-kMaxTiles, static_cast<int>(std::floor(lo / period - 1)) + 1);
-    const int last = std::min(kMaxTiles, static_cast<int>(std::ceil(hi / period + 1)) - 1);
+    const int first = std::max(-kMaxTiles, static_cast<int>(std::floor(lo / period - 0.75f)) + 1);
+    const int last = std::min(kMaxTiles, static_cast<int>(std::ceil(hi / period + 0.75f)) - 1);
     return std::pair<int, int>{first, last};
   };
   const auto [x0, x1] = tiles(tiling->period.x, &Vector2::x);

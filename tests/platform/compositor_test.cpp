@@ -20,6 +20,30 @@ constexpr Pixel kBlack = CompositorFixture::kBlack;
 
 class CompositorTest : public ::testing::Test, public CompositorFixture {};
 
+TEST_F(CompositorTest, ATiledNodeRepeatsAsWallpaperOverTheWholeScreenOnly) {
+  // A 40-unit box at the origin of a node tiled every 400 units across and 0 (no repeat) up.
+  UiNode& field = root->CreateChild("field");
+  field.SetAnchors({0, 0}, {0, 0});
+  field.pivot = {0, 0};
+  field.sizeDelta = {0, 0};
+  field.anchoredPosition = {100, 100};
+  field.AddTiling().period = {400, 0};
+  Box(field, "Box", {0, 0}, {40, 40}, {1, 0, 0, 1});
+  compositor.Draw(*root);
+  // Units x = 100 + 400k for every k that reaches the screen (left of it too), at two units a pixel;
+  // y only at 100 to 140 (pixels 490 up to 470).
+  for (const int units : {100 - 400 + 20, 100 + 20, 500 + 20, 900 + 20, 1300 + 20, 1700 + 20}) {
+    const int x = units / 2;
+    if (x < 0) continue;
+    EXPECT_EQ(At(x, 480), kRed) << "a copy at unit " << units;
+  }
+  EXPECT_EQ(At(150, 480), kBlack) << "between copies";
+  EXPECT_EQ(At(60, 280), kBlack) << "no copy above: the period up is 0";
+  EXPECT_EQ(PixelsOtherThan(kBlack), 5 * 20 * 20) << "five copies of 20 x 20 pixels reach the screen";
+  // A copy is only drawn: the tree still holds one box.
+  EXPECT_EQ(root->FindAll("Box").size(), 1u);
+}
+
 TEST_F(CompositorTest, ImageColourLandsWhereWorldYUpMapsToScreenYDown) {
   Box(*root, "Box", {100, 50}, {200, 100}, {1, 0, 0, 1});
   compositor.Draw(*root);
