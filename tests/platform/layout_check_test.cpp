@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,8 @@ struct Case {
   std::string nodes;
   std::vector<Found> expected;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.title; }
 
 class LayoutCheckTest : public ::testing::TestWithParam<Case> {
  protected:
@@ -133,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
              "<node name=\"Green\" size=\"800 300\"><image sprite=\"square\" color=\"#4CAF50FF\"/></node>"
              "<node name=\"Icon\" size=\"600 200\">" + Label("&lt;sprite=0&gt;", "fontSize=\"120\"") + "</node>",
              {{"Icon", "contrast"}}}),
-    [](const ::testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
+    [](const ::testing::TestParamInfo<Case>& param) {
+      std::string name;
+      for (const char* c = param.param.title; *c != 0; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 // A vertical list 400 high in a view at the centre, its one row 100 high starting `rowTop` units below
 // the view's top.
