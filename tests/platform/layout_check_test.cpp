@@ -61,7 +61,7 @@ struct Case {
   std::vector<Found> expected;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.title; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.title; }
 
 class LayoutCheckTest : public ::testing::TestWithParam<Case> {
  protected:
@@ -138,8 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
              "<node name=\"Icon\" size=\"600 200\">" + Label("&lt;sprite=0&gt;", "fontSize=\"120\"") + "</node>",
              {{"Icon", "contrast"}}}),
     [](const ::testing::TestParamInfo<Case>& param) {
+      // The title in one word: "a name over its card" -> "ANameOverItsCard".
       std::string name;
-      for (const char* c = param.param.title; *c != 0; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      bool upper = true;
+      for (const char c : std::string(param.param.title)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+          upper = true;
+        } else {
+          name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+          upper = false;
+        }
+      }
       return name;
     });
 
