@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "platform/rich_text_markup.h"
@@ -41,7 +42,7 @@ struct FontOptionsDestroy {
 };
 
 constexpr float kMaxFontSize = 1000;  // reference units; a label never needs more
-constexpr int kAutoSizeSteps = 10;
+constexpr double kFitStepPixels = 0.5;  // auto-size picks sizes on this grid below the largest
 constexpr double kFitSlackPixels = 0.5;
 constexpr double kSpriteAscent = 0.8;  // of the sprite's em square, above the baseline
 constexpr double kThickStrokeEm = 0.06;
@@ -178,6 +179,8 @@ struct TextRenderer::Impl {
     double offsetY = 0;
     double width = 0;    // logical size, pixels
     double height = 0;
+    double availWidth = 0;  // the box inside its margins, pixels
+    double availHeight = 0;
     bool fits = true;
   };
 
@@ -241,6 +244,8 @@ struct TextRenderer::Impl {
     const double marginBottom = label.margin.bottom * pixelsPerUnit;
     const double availW = std::max(1.0, boxW - marginLeft - marginRight);
     const double availH = std::max(0.0, boxH - marginTop - marginBottom);
+    laid.availWidth = availW;
+    laid.availHeight = availH;
     if (label.wrap) {
       pango_layout_set_width(layout, static_cast<int>(availW * PANGO_SCALE));
       pango_layout_set_wrap(layout, wrapMode);
@@ -290,19 +295,35 @@ struct TextRenderer::Impl {
     const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
     const float bottom = std::clamp(label.fontSizeMin, 0.01f, top);
     // Fit tests never cut words; the shown layout may, when even the smallest size leaves a word too wide.
-    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD).fits; };
-    float best = bottom;
-    if (fits(top)) {
-      best = top;
-    } else if (fits(bottom)) {
-      float lo = bottom, hi = top;  // lo fits, hi does not
-      for (int step = 0; step < kAutoSizeSteps; ++step) {
-        const float mid = (lo + hi) / 2;
-        (fits(mid) ? lo : hi) = mid;
+    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD); };
+    // A layout that fits cuts no word, so it is also what the shown wrap mode lays out: it is kept.
+    Laid atTop = fits(top);
+    if (atTop.fits) return atTop;
+    // Below the largest size, only whole half pixels are tried: every label then asks for the few font
+    // sizes fontconfig has already matched, instead of a new one each time.
+    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    const auto step = [&](int k) { return static_cast<float>(k) * kFitStepPixels / ppu; };
+    int lo = static_cast<int>(std::ceil(bottom * ppu / kFitStepPixels));
+    int hi = static_cast<int>(std::ceil(top * ppu / kFitStepPixels)) - 1;  // below top, which does not fit
+    // The text shrinks about in proportion to its size: the first guess is where the largest size's
+    // layout says it fits, and its neighbour settles it for a single line; bisection does the rest.
+    const double ratio = std::min(atTop.availWidth / std::max(atTop.width, 1e-3),
+                                  atTop.availHeight / std::max(atTop.height, 1e-3));
+    int k = std::clamp(static_cast<int>(std::floor(top * ppu * ratio / kFitStepPixels)), lo, std::max(lo, hi));
+    std::optional<Laid> best;
+    for (bool first = true; lo <= hi; first = false) {
+      Laid laid = fits(step(k));
+      const bool ok = laid.fits;
+      if (ok) {
+        best = std::move(laid);
+        lo = k + 1;
+      } else {
+        hi = k - 1;
       }
-      best = lo;
+      k = first ? (ok ? k + 1 : k - 1) : (lo + hi) / 2;
     }
-    return Lay(label, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD_CHAR);
+    if (best) return std::move(*best);
+    return Lay(label, box, pixelsPerUnit, bottom, opacity, PANGO_WRAP_WORD_CHAR);
   }
 
   static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {

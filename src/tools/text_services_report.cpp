@@ -29,7 +29,7 @@ std::string TextServicesReport() {
       line(language, "lower", z, platform::ToLowerCulture(name, language));
       line(language, "trim", z, platform::Trim("\u3000 " + name + " \t\u00A0"));
       line(language, "sameAsEnglish", z,
-           platform::EqualIgnoringNonSpacingMarks(platform::ToLowerCulture(name, language),
+           platform::EqualIgnoringAccents(platform::ToLowerCulture(name, language),
                                                   platform::ToLowerCulture(english[i], "English"))
                ? "yes"
                : "no");

@@ -96,8 +96,10 @@ console.log(`start-up to first frame (ms; the first load, then four with the fil
   const all = await page.evaluate(() => window.valence.frameTimes());
   const times = all.slice(Math.max(0, before - 2000 + all.length - before));
   const recent = times.slice(-300);
+  const sorted = [...recent].sort((a, b) => a - b);
   console.log(`periodic-table quiz (format ${s.currentGameFormat}, menu ${s.currentMenu}) at 1920x1080: ${recent.length} frames, ` +
-    `median ${median(recent).toFixed(2)} ms, worst ${Math.max(...recent).toFixed(2)} ms`);
+    `median ${median(recent).toFixed(2)} ms, 95th ${sorted[Math.floor(sorted.length * 0.95)].toFixed(2)} ms, ` +
+    `worst ${sorted[sorted.length - 1].toFixed(2)} ms`);
 }
 
 // What the page downloads, compressed as a server would send it.

@@ -174,7 +174,7 @@ try {
   const titleSteps = [{ cmd: 'advance', seconds: 3 }];
   for (const r of titleSteps) await ok(page, r);
   await ok(page, { cmd: 'screenshot', path: 'title' });
-  const webTitle = await page.evaluate(() => window.valence.screenshots.title);
+  const webTitle = await page.evaluate(() => window.valence.screenshot('title'));
   const deskTitle = desktopShot(titleSteps, path.join(profile, 'desktop-title.png'));
   const titleDiff = await compare(page, webTitle, deskTitle);
   console.log(`title vs desktop: ${JSON.stringify(titleDiff)}`);
@@ -282,7 +282,7 @@ try {
   const qp = await openPage('?driver=1&seed=5&lang=English', undefined, freshContext);
   for (const r of quizSteps) await ok(qp, r);
   await ok(qp, { cmd: 'screenshot', path: 'question' });
-  const webQuiz = await qp.evaluate(() => window.valence.screenshots.question);
+  const webQuiz = await qp.evaluate(() => window.valence.screenshot('question'));
   const deskQuiz = desktopShot(quizSteps, path.join(profile, 'desktop-quiz.png'));
   const quizDiff = await compare(qp, webQuiz, deskQuiz);
   console.log(`quiz vs desktop: ${JSON.stringify(quizDiff)}`);

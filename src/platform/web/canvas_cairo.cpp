@@ -9,6 +9,13 @@
 #include "platform/web/canvas_text.h"
 
 struct _cairo_surface {
+  struct UserData {
+    const cairo_user_data_key_t* key;
+    void* data;
+    cairo_destroy_func_t destroy;
+  };
+  int references = 1;
+  std::vector<UserData> userData;
   int id = 0;
   int width = 0;
   int height = 0;
@@ -177,10 +184,37 @@ unsigned char* cairo_image_surface_get_data(cairo_surface_t* s) {
 
 void cairo_surface_flush(cairo_surface_t*) {}
 
+cairo_surface_t* cairo_surface_reference(cairo_surface_t* s) {
+  if (s) ++s->references;
+  return s;
+}
+
 void cairo_surface_destroy(cairo_surface_t* s) {
-  if (s == nullptr) return;
+  if (s == nullptr || --s->references > 0) return;
+  for (const auto& u : s->userData) {
+    if (u.destroy) u.destroy(u.data);
+  }
   vc_destroy(s->id);
   delete s;
+}
+
+cairo_status_t cairo_surface_set_user_data(cairo_surface_t* s, const cairo_user_data_key_t* key, void* data,
+                                           cairo_destroy_func_t destroy) {
+  for (auto& u : s->userData) {
+    if (u.key != key) continue;
+    if (u.destroy) u.destroy(u.data);
+    u = {key, data, destroy};
+    return CAIRO_STATUS_SUCCESS;
+  }
+  s->userData.push_back({key, data, destroy});
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void* cairo_surface_get_user_data(cairo_surface_t* s, const cairo_user_data_key_t* key) {
+  for (const auto& u : s->userData) {
+    if (u.key == key) return u.data;
+  }
+  return nullptr;
 }
 
 cairo_status_t cairo_surface_write_to_png(cairo_surface_t* s, const char* filename) {
