@@ -180,6 +180,28 @@ try {
   console.log(`title vs desktop: ${JSON.stringify(titleDiff)}`);
   check(titleDiff.sameSize && titleDiff.farShare < 0.02, 'the title matches the desktop build within 2% of its pixels');
 
+  // --- pointer input as the browser delivers it: the mouse, and one finger of two
+  const centre = async (name) => {
+    const r = (await ok(page, { cmd: 'get', name })).worldRect;
+    return [r[0] + r[2] / 2, r[1] + r[3] / 2];  // device pixels = CSS pixels at ratio 1
+  };
+  const [sx, sy] = await centre('m1_Start_Button');
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x: 40, y: 40, id: 1 }]);
+  await touch('touchStart', [{ x: 40, y: 40, id: 1 }, { x: sx, y: sy, id: 2 }]);
+  await touch('touchEnd', [{ x: 40, y: 40, id: 1 }]);
+  await touch('touchEnd', []);
+  await ok(page, { cmd: 'advance', seconds: 1 });
+  check((await state(page)).currentMenu === 1, 'a second finger on the start button is ignored');
+  await page.mouse.click(sx, sy);
+  await settle(page);
+  check((await state(page)).currentMenu === 2, 'a mouse click on the start button opens the format menu');
+  const [bx, by] = await centre('backButton');
+  await page.touchscreen.tap(bx, by);
+  await settle(page);
+  check((await state(page)).currentMenu === 1, 'a finger on the back button returns to the title');
+
   // --- the page follows a resize (a rotation is one): canvas size, layout and hit-testing
   await page.setViewport({ width: 600, height: 900, deviceScaleFactor: 2 });
   await page.waitForFunction(() => document.querySelector('#stage canvas').width === 1200, { timeout: 10000 })
