@@ -323,6 +323,9 @@ try {
   await online.evaluate(() => navigator.serviceWorker.ready);
   await online.reload();
   await online.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+  const installCheck = await (await online.createCDPSession()).send('Page.getInstallabilityErrors');
+  const installErrors = installCheck.installabilityErrors.map((e) => e.errorId);
+  check(installErrors.length === 0, `the page can be installed to a home screen (${installErrors.join(', ') || 'no errors'})`);
   // The network cut twice over: the page's through the DevTools protocol, and the server itself, so the
   // service worker's own fetches fail too.
   const origin0 = await online.evaluate(() => performance.timeOrigin);
