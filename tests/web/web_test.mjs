@@ -180,6 +180,10 @@ try {
   console.log(`title vs desktop: ${JSON.stringify(titleDiff)}`);
   check(titleDiff.sameSize && titleDiff.farShare < 0.02, 'the title matches the desktop build within 2% of its pixels');
 
+  // --- the driver's layout check runs in the page too; the title has no problem on the desktop
+  const layout = await ok(page, { cmd: 'layout' });
+  check(layout.problems.length === 0, `the layout check finds nothing on the title (${JSON.stringify(layout.problems).slice(0, 300)})`);
+
   // --- pointer input as the browser delivers it: the mouse, and one finger of two
   const centre = async (name) => {
     const r = (await ok(page, { cmd: 'get', name })).worldRect;

@@ -206,7 +206,8 @@ var ValenceCanvas = (function () {
     measure(font, text) {
       scratch.font = font;
       const t = scratch.measureText(text);
-      return [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent];
+      return [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent, t.actualBoundingBoxAscent,
+        t.actualBoundingBoxDescent, t.actualBoundingBoxLeft, t.actualBoundingBoxRight];
     },
   };
 })();
