@@ -2,6 +2,7 @@
 #include "localization/typed_answer_captions.h"
 #include "ui/label_access.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/preferences_store.h"
@@ -224,6 +225,14 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
   const TextAlignment side = isArabic ? TextAlignment::Right : TextAlignment::Left;
   SetAlignment(g.q_TextInput_Text_Rich, side);
   SetAlignment(g.q_TextInput_Placeholder_Rich, side);
+  // The wide margin keeps the text clear of the result mark, which changes sides with the text.
+  for (UiNode* node : {g.q_TextInput_Text_Rich, g.q_TextInput_Placeholder_Rich}) {
+    if (node == nullptr || node->label() == nullptr) continue;
+    platform::Margins& m = node->label()->margin;
+    const float narrow = std::min(m.left, m.right), wide = std::max(m.left, m.right);
+    m.left = isArabic ? wide : narrow;
+    m.right = isArabic ? narrow : wide;
+  }
   if (g.q_TextInput_ResultMark) g.q_TextInput_ResultMark->SetLocalPosition({isArabic ? -320.0f : 320.0f, 0, 0});
 }
 

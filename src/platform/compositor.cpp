@@ -50,7 +50,8 @@ struct Compositor::Impl {
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
-  void PushClip(const UiNode& clipNode, const Affine& toPixel);
+  void PushClip(const Rect& r, const Affine& toPixel);
+  void PopClip();
   bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
 
   int width_ = 1;
@@ -131,7 +132,7 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
     const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), &node);
     if (it != pendingViewports_.end()) {
       pendingViewports_.erase(it);
-      PushClip(node, toPixel);
+      PushClip(node.LocalRect(), toPixel);
       ++clipsPushed;
     }
   }
@@ -151,7 +152,7 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
       pendingViewports_.push_back(clipNode);
     } else {
       const Affine clipToPixel = clipNode == &node ? toPixel : mapping_.WorldToPixelMatrix() * clipNode->WorldMatrix();
-      PushClip(*clipNode, clipToPixel);
+      PushClip(clipNode->LocalRect(), clipToPixel);
       ++clipsPushed;
     }
   }
@@ -163,16 +164,17 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
     const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), viewportBelow);
     if (it != pendingViewports_.end()) pendingViewports_.erase(it);
   }
-  for (; clipsPushed > 0; --clipsPushed) {
-    cairo_restore(cr_.get());
-    clip_ = clipStack_.back();
-    clipStack_.pop_back();
-  }
+  for (; clipsPushed > 0; --clipsPushed) PopClip();
 }
 
-void Compositor::Impl::PushClip(const UiNode& clipNode, const Affine& toPixel) {
+void Compositor::Impl::PopClip() {
+  cairo_restore(cr_.get());
+  clip_ = clipStack_.back();
+  clipStack_.pop_back();
+}
+
+void Compositor::Impl::PushClip(const Rect& r, const Affine& toPixel) {
   cairo_t* cr = cr_.get();
-  const Rect r = clipNode.LocalRect();
   const auto corners = Corners(r, toPixel);
   ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const Vector2& c : corners) {
@@ -268,7 +270,14 @@ void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, con
   const Rect surfaceRect{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
   if (OutsideClip(surfaceRect, textToPixel)) return;
   ++stats_.labelsDrawn;
+  if (label.clip) {
+    const Margins& m = label.margin;
+    PushClip({r.x + m.left, r.y + m.bottom, std::max(0.0f, r.width - m.left - m.right),
+              std::max(0.0f, r.height - m.top - m.bottom)},
+             toPixel);
+  }
   PaintSurface(text.surface, textToPixel, label.color.a);
+  if (label.clip) PopClip();
 }
 
 void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {

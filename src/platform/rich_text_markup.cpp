@@ -301,7 +301,9 @@ class Converter {
   bool ColorTag(std::string_view value) {
     std::optional<Color> color = value.starts_with('#') ? ParseHexColor(value) : NamedColor(value);
     if (!color) return false;
-    color->a *= style_.color.a;
+    // A colour without an alpha digit keeps the current opacity, so a faded run may change colour.
+    const bool ownAlpha = value.starts_with('#') && (value.size() == 5 || value.size() == 9);
+    color->a = ownAlpha ? color->a * style_.color.a : state_.color.a;
     return Change([&] {
       PushLimited(colorStack_, state_.color);
       state_.color = *color;

@@ -171,12 +171,12 @@ void IconSprite(cairo_t* cr, SpriteId id, double s, Color tint) {
   switch (id) {
     case SpriteId::Tick:
     case SpriteId::TickWhiteFaded:
-      SetGrey(cr, tint, 1, id == SpriteId::Tick ? 1.0f : 0.5f);
+      SetGrey(cr, tint, 1);
       TickMark(cr, s);
       break;
     case SpriteId::Cross:
     case SpriteId::CrossWhiteFaded:
-      SetGrey(cr, tint, 1, id == SpriteId::Cross ? 1.0f : 0.5f);
+      SetGrey(cr, tint, 1);
       CrossMark(cr, s);
       break;
     case SpriteId::ZoomIn:

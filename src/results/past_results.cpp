@@ -166,7 +166,7 @@ void GameController::UpdateProgressBar(Element& thisElement) {
     if (fill) fill->color = right ? lightGreen : lightRed;
     if (mark) {
       mark->enabled = true;
-      mark->sprite = right ? correctWhiteImageFaded : incorrectWhiteImageFaded;
+      SetResultMark(mark, right);
     }
   }
 }
