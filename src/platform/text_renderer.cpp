@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "platform/rich_text_markup.h"
@@ -284,25 +285,53 @@ struct TextRenderer::Impl {
     return false;
   }
 
+  static bool BreaksOnlyAtSpaces(PangoLayout* layout) {
+    if (pango_layout_get_line_count(layout) <= 1) return true;
+    const std::string_view text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+      const auto* line = static_cast<PangoLayoutLine*>(l->data);
+      if (line->start_index <= 0 || static_cast<std::size_t>(line->start_index) > text.size()) continue;
+      const char before = text[static_cast<std::size_t>(line->start_index) - 1];
+      if (before != ' ' && before != '\n' && before != '\t') return false;
+    }
+    return true;
+  }
+
   Laid LayFitted(const TextLabel& label, Vector2 box, float pixelsPerUnit, float opacity) const {
     const float fixed = std::clamp(label.fontSize, 0.01f, kMaxFontSize);
     if (!label.autoSize) return Lay(label, box, pixelsPerUnit, fixed, opacity, PANGO_WRAP_WORD_CHAR);
     const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
     const float bottom = std::clamp(label.fontSizeMin, 0.01f, top);
-    // Fit tests never cut words; the shown layout may, when even the smallest size leaves a word too wide.
-    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD).fits; };
-    float best = bottom;
-    if (fits(top)) {
-      best = top;
-    } else if (fits(bottom)) {
+    // Neither the fit tests nor the shown layout cut a word: one too wide even at the smallest size
+    // overflows the box rather than breaking (a name cut in two reads as two words). Sizes at which lines
+    // break only at spaces come first, so that a name in a script without spaces (ストロンチウム) stays
+    // whole; breaks the script allows elsewhere are the second choice.
+    auto largestFitting = [&](auto&& fits) -> std::optional<float> {
+      if (fits(top)) return top;
+      if (!fits(bottom)) return std::nullopt;
       float lo = bottom, hi = top;  // lo fits, hi does not
       for (int step = 0; step < kAutoSizeSteps; ++step) {
         const float mid = (lo + hi) / 2;
         (fits(mid) ? lo : hi) = mid;
       }
-      best = lo;
+      return lo;
+    };
+    auto fitsAtSpaces = [&](float size) {
+      const Laid laid = Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD);
+      return laid.fits && BreaksOnlyAtSpaces(laid.layout.get());
+    };
+    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD).fits; };
+    std::optional<float> found = largestFitting(fitsAtSpaces);
+    if (!found) found = largestFitting(fits);
+    const float best = found.value_or(bottom);
+    Laid shown = Lay(label, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD);
+    if (shown.fits || !label.wrap || !BreaksInsideWord(shown.layout.get(), pango_layout_get_text(shown.layout.get()))) {
+      return shown;
     }
-    return Lay(label, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD_CHAR);
+    // Pango cuts a word that no line can hold; such a text keeps its words on one line instead.
+    TextLabel unwrapped = label;
+    unwrapped.wrap = false;
+    return Lay(unwrapped, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD);
   }
 
   static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {
