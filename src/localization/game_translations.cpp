@@ -103,6 +103,8 @@ constexpr LabelRef kLabels[] = {
     {"atomicWeightToName_AtomicSymbol_Text", &GameTranslations::atomicWeightToName_AtomicSymbol_Text, nullptr},
     {"atomicWeightToName_AtomicName_Text", &GameTranslations::atomicWeightToName_AtomicName_Text, nullptr},
     {"m2_textInput_nameExample_Text", &GameTranslations::m2_textInput_nameExample_Text, nullptr},
+    {"m2_textInput_numberExample_Text", &GameTranslations::m2_textInput_numberExample_Text, nullptr},
+    {"m2_multipleChoice_questionExample_Text", &GameTranslations::m2_multipleChoice_questionExample_Text, nullptr},
 };
 
 // Two captions are spelled with capitals in places; either spelling binds.
@@ -208,6 +210,11 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
   const std::string hydrogen = g.GetLocalizedElementName(1, false);
   SetLabelText(m2_textInput_nameExample_Text, isArabic ? "<sprite=0>" + hydrogen : hydrogen + " <sprite=0>");
   SetAlignment(m2_textInput_nameExample_Text, isArabic ? TextAlignment::Right : TextAlignment::Left);
+  // The pictures' other samples speak the language too: the asked gold and hydrogen's number.
+  SetLabelText(m2_multipleChoice_questionExample_Text, g.GetLocalizedElementName(79, false));
+  if (!g.periodicTable.Elements.empty()) {
+    SetLabelText(m2_textInput_numberExample_Text, GetLocalizedAtomicNumberForGraphic(g.periodicTable.Elements.front()));
+  }
   // 8.
   GameController::periodicTableGameFormat.localizedString = findElementsCategory;
   GameController::multipleChoiceGameFormat.localizedString = multipleChoiceCategory;
