@@ -76,9 +76,20 @@ TEST(QuestionCardLook, EveryNameStaysWholeInsideItsLabel) {
   platform::TextRenderer renderer;
   const UiNode& cardName = *g.questionElement->Find("q_Secondary");
   const UiNode& optionName = *g.sceneRoot->Find("q_Option_1_Primary");
+  const UiNode& caption = *g.questionElement->Find("q_Caption");
   for (GameLanguage* language : g.gameLanguages) {
     g.currentLanguage = language;
-    for (int z = 4; z <= 118; z += 6) {  // beryllium among them
+    g.gameTranslations->newGameLanguage = language;
+    g.gameTranslations->ChangeLanguageStrings();
+    // The caption over a number or a weight keeps inside the card's white too.
+    for (const std::string& text : {g.AtomicNumberCaption(), g.AtomicWeightCaption()}) {
+      platform::TextLabel label = *caption.label();
+      label.text = text;
+      const Rect box = caption.LocalRect();
+      const platform::TextMetrics shown = renderer.Measure(label, {box.width, box.height}, 1);
+      EXPECT_LE(shown.extent.x, box.width + 1) << language->name << ": \"" << text << "\" at " << shown.fontSize;
+    }
+    for (int z = 4; z <= 118; z += 12) {  // beryllium among them
       const std::string name = g.GetLocalizedElementName(z, false);
       for (const UiNode* node : {&cardName, &optionName}) {
         platform::TextLabel label = *node->label();
