@@ -1,13 +1,25 @@
-// One frame of a busy screen: 700 element cells, each an image with a label, at 1920 x 1080 headless.
+// Frames of busy screens at 1920 x 1080 headless: 700 element cells, each an image with a label; tilted
+// falling squares; a label re-fitting its size; and the whole game's screens (the title at two screen
+// sizes, the first entry to past results in Arabic).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
+#include "app/automation_driver.h"
+#include "app/command_line.h"
+#include "app/front_end.h"
+#include "app/game_app.h"
 #include "platform/compositor.h"
 #include "platform/grid_layout.h"
+#include "platform/headless_screen.h"
 #include "platform/ui_node.h"
 
 namespace {
@@ -82,6 +94,144 @@ void BM_ScaleAnimation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScaleAnimation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Tilted squares, each a sprite with a symbol and a number, falling a little every frame as the title's do.
+void BM_RotatedCellsFalling(benchmark::State& state) {
+  auto root = std::make_unique<UiNode>("Root");
+  root->AddCanvasScaler();
+  root->AddCanvas();
+  std::vector<UiNode*> squares;
+  for (int i = 0; i < 48; ++i) {
+    UiNode& square = root->CreateChild("Square_" + std::to_string(i));
+    square.SetSize({144, 144});
+    square.SetLocalPosition({-1060.0f + 265.0f * static_cast<float>(i % 9), 700.0f - 233.0f * static_cast<float>(i / 9), 0});
+    square.localEulerAngles.z = static_cast<float>((i * 7) % 17 - 8);
+    square.AddImage("cell_thin").color = kColours[static_cast<std::size_t>(i) % kColours.size()];
+    UiNode& symbol = square.CreateChild("Symbol");
+    symbol.SetSize({124, 80});
+    TextLabel& text = symbol.AddLabel();
+    text.text = kSymbols[static_cast<std::size_t>(i) % kSymbols.size()];
+    text.fontSize = 56;
+    UiNode& number = square.CreateChild("Number");
+    number.SetSize({56, 34});
+    number.SetLocalPosition({-42, 50, 0});
+    number.AddLabel().text = std::to_string(i + 1);
+    squares.push_back(&square);
+  }
+  Compositor compositor(1920, 1080);
+  for (auto _ : state) {
+    for (UiNode* square : squares) {
+      Vector3 p = square->LocalPosition();
+      p.y = p.y < -700 ? 700 : p.y - 50.0f / 60;
+      square->SetLocalPosition(p);
+    }
+    compositor.Draw(*root);
+  }
+}
+BENCHMARK(BM_RotatedCellsFalling)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// An auto-sized caption whose text changes every frame, so its size is searched afresh each time.
+void BM_LabelRefitting(benchmark::State& state) {
+  auto root = std::make_unique<UiNode>("Root");
+  root->AddCanvasScaler();
+  root->AddCanvas();
+  UiNode& caption = root->CreateChild("Caption");
+  caption.SetSize({420, 90});
+  TextLabel& label = caption.AddLabel();
+  label.autoSize = true;
+  label.fontSizeMin = 10;
+  label.fontSizeMax = 60;
+  label.wrap = true;
+  constexpr std::array<const char*, 6> kTexts = {"Rutherfordium", "Praseodym", "Darmstadtium", "Wolfram",
+                                                 "Unbekannte Elemente", "Molybdän und Technetium"};
+  Compositor compositor(1920, 1080);
+  std::size_t next = 0;
+  int round = 0;
+  for (auto _ : state) {
+    // A new number each time keeps every text new to the caches, as a changing score is.
+    label.text = std::string(kTexts[next]) + " " + std::to_string(++round);
+    next = (next + 1) % kTexts.size();
+    compositor.Draw(*root);
+  }
+}
+BENCHMARK(BM_LabelRefitting)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole game, headless, driven through the automation protocol.
+struct Game {
+  std::string prefs;
+  std::unique_ptr<valence::app::GameApp> app;
+  std::unique_ptr<HeadlessScreen> screen;
+  std::unique_ptr<valence::app::FrontEnd> frontEnd;
+  std::unique_ptr<valence::app::AutomationDriver> driver;
+
+  Game(const std::string& language, int width, int height) {
+    static int games = 0;
+    prefs = (std::filesystem::temp_directory_path() /
+             ("valence_bench_" + std::to_string(getpid()) + "_" + std::to_string(++games) + ".sqlite"))
+                .string();
+    valence::app::ParseResult parsed = valence::app::ParseCommandLine(
+        {"--headless", "--driver", "--seed", "7", "--lang", language, "--prefs", prefs, "--screen",
+         std::to_string(width) + "x" + std::to_string(height)});
+    std::string error;
+    app = valence::app::GameApp::Create(parsed.options, &error);
+    if (!app) throw std::runtime_error(error);
+    app->Log().SetEchoToStderr(false);
+    screen = std::make_unique<HeadlessScreen>(width, height);
+    frontEnd = std::make_unique<valence::app::FrontEnd>(*app, *screen);
+    driver = std::make_unique<valence::app::AutomationDriver>(*app, 1.0f / 60, nullptr);
+    Run(R"({"cmd":"advance","seconds":3})");
+  }
+  ~Game() {
+    driver.reset();
+    frontEnd.reset();
+    app.reset();
+    std::remove(prefs.c_str());
+  }
+  void Run(const std::string& line) {
+    bool quit = false;
+    const std::string answer = driver->Handle(line, &quit);
+    if (answer.find("\"ok\":true") == std::string::npos) throw std::runtime_error(line + " -> " + answer);
+  }
+  void Tap(const std::string& name) {
+    Run(R"({"cmd":"tap","name":")" + name + R"("})");
+    for (int i = 0; i < 600 && (i < 2 || !app->Game().canClickButtons); ++i) Step();
+  }
+  void Step() {
+    app->Frame(1.0f / 60);
+    frontEnd->DrawFrame();
+  }
+};
+
+// The title with its falling squares at the phone-like 2340 x 1080 and at 1920 x 1080.
+void BM_TitleScreen(benchmark::State& state) {
+  Game game("English", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) game.Step();
+}
+BENCHMARK(BM_TitleScreen)->Args({1920, 1080})->Args({2340, 1080})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first frames of past results in Arabic, reached from the format menu: the worst frame of a player's
+// first visit (one iteration is a whole fresh game, the timed part the entry's first second).
+void BM_FirstEntryToPastResultsArabic(benchmark::State& state) {
+  double worstMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Game game("Arabic", 1920, 1080);
+      game.Tap("m1_Start_Button");
+      state.ResumeTiming();
+      game.Run(R"({"cmd":"tap","name":"pastResultsButton"})");
+      for (int i = 0; i < 60; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        game.Step();
+        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["worstFrameMs"] = worstMs;
+}
+BENCHMARK(BM_FirstEntryToPastResultsArabic)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

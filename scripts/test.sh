@@ -1,7 +1,52 @@
 #!/bin/sh
-# Builds what changed and runs every test; fails when any test fails.
+# Builds what changed and runs the project's checks, one stage after another; fails at the first that fails.
+#   suite       every test (warnings are errors)                                   build/
+#   sanitizers  every test again under ASan + UBSan, leaks checked                 build-asan/
+#   fuzz        each fuzz target of fuzz/ for a bounded time from its seed corpus  build-fuzz/
+#   monkey      the monkey test with tens of thousands of events                   build/
+# Usage: scripts/test.sh [stage ...]      every stage, in this order, when none is named
+#        scripts/test.sh -R NAME ...      ctest arguments: the suite stage only, with them
+# A new stage is a function stage_NAME and its name in the default list.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build"
-cd "$root/build"
-exec ctest --output-on-failure --parallel "$(nproc)" "$@"
+jobs=$(nproc)
+werror=-DVALENCE_WARNINGS_AS_ERRORS=ON
+
+stage_suite() {
+  "$root/scripts/setup.sh" "$root/build" $werror
+  (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" "$@")
+}
+
+# GCC, so its warnings are checked under the sanitizers as well; fonts and D-Bus keep a few allocations for
+# the life of the process, which tests/lsan.supp names.
+stage_sanitizers() {
+  VALENCE_BUILD_TARGETS="valence valence_tests" \
+    "$root/scripts/setup.sh" --checks "$root/build-asan" $werror -DVALENCE_SANITIZE=ON -DVALENCE_BENCHMARKS=OFF
+  (cd "$root/build-asan" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+    ctest --output-on-failure --parallel "$jobs")
+}
+
+# About a minute in all; scripts/fuzz.sh runs them longer.
+stage_fuzz() {
+  "$root/scripts/fuzz.sh" "${VALENCE_FUZZ_SECONDS:-15}"
+}
+
+stage_monkey() {
+  mkdir -p "$root/build/monkey-logs"
+  VALENCE_MONKEY_EVENTS=${VALENCE_MONKEY_EVENTS:-30000} VALENCE_MONKEY_LOG_DIR="$root/build/monkey-logs" \
+    "$root/build/valence_tests" --gtest_filter='Monkey.*'
+}
+
+if [ $# -eq 0 ]; then
+  set -- suite sanitizers fuzz monkey
+elif [ "${1#-}" != "$1" ]; then
+  stage_suite "$@"
+  exit
+fi
+for stage in "$@"; do
+  echo "valence: stage $stage" >&2
+  "stage_$stage"
+done

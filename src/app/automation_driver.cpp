@@ -1,11 +1,15 @@
 #include "app/automation_driver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/driver_request_checks.h"
 #include "app/driver_state.h"
 
 namespace valence::app {
@@ -37,6 +41,13 @@ std::string StringField(const json& request, const char* key, bool required) {
   }
   if (!it->is_string()) throw RequestError{std::string("field '") + key + "' must be a string"};
   return it->get<std::string>();
+}
+
+bool BoolField(const json& request, const char* key) {
+  auto it = request.find(key);
+  if (it == request.end()) return false;
+  if (!it->is_boolean()) throw RequestError{std::string("field '") + key + "' must be true or false"};
+  return it->get<bool>();
 }
 
 double NumberField(const json& request, const char* key, std::optional<double> fallback = std::nullopt) {
@@ -76,16 +87,27 @@ UiNode& FindObject(UiNode& root, const std::string& name, const std::string& wit
   return *candidates.front();
 }
 
+// Median, 99th percentile (nearest rank) and maximum; zeros when nothing was drawn.
+json DrawTimesJson(std::vector<double> ms) {
+  if (ms.empty()) return {{"median", 0}, {"p99", 0}, {"max", 0}, {"frames", 0}};
+  std::sort(ms.begin(), ms.end());
+  const auto rank = [&](double q) {
+    const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(ms.size())));
+    return ms[std::clamp<std::size_t>(i, 1, ms.size()) - 1];
+  };
+  return {{"median", rank(0.5)}, {"p99", rank(0.99)}, {"max", ms.back()}, {"frames", ms.size()}};
+}
+
 }  // namespace
 
-AutomationDriver::AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot)
-    : app_(app), frameTime_(frameTime), screenshot_(std::move(screenshot)) {}
+AutomationDriver::AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame)
+    : app_(app), frameTime_(frameTime), screenshot_(std::move(screenshot)), drawFrame_(std::move(drawFrame)) {}
 
 std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   *quit = false;
   json response;
   try {
-    json request = json::parse(line, nullptr, true);
+    json request = ParseRequest(line);
     if (!request.is_object()) throw RequestError{"a request is a JSON object"};
     const std::string cmd = StringField(request, "cmd", true);
     platform::EventSystem& events = app_.Events();
@@ -103,17 +125,27 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
     if (cmd == "advance") {
       const double seconds = NumberField(request, "seconds");
       if (seconds < 0 || seconds > 36000) throw RequestError{"seconds must be between 0 and 36000"};
+      FramesFor(seconds, frameTime_, "advance");
+      const bool draw = BoolField(request, "draw");
+      if (draw && !drawFrame_) throw RequestError{"this front end does not draw"};
+      std::vector<double> drawMs;
       double elapsed = 0;
       while (elapsed + 1e-9 < seconds) {
         app_.Frame(frameTime_);
         elapsed += frameTime_;
+        if (!draw) continue;
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame_();
+        drawMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       }
       response = clockJson();
+      if (draw) response["drawMs"] = DrawTimesJson(drawMs);
     } else if (cmd == "frames") {
       const double n = NumberField(request, "n");
       const double dt = NumberField(request, "dt", frameTime_);
       if (n < 0 || n > 1e6 || n != std::floor(n)) throw RequestError{"n must be a whole number from 0 to 1000000"};
       if (dt <= 0 || dt > 10) throw RequestError{"dt must be above 0 and at most 10 seconds"};
+      CheckFrameCount(n, "frames");
       for (int i = 0; i < static_cast<int>(n); ++i) app_.Frame(static_cast<float>(dt));
       response = clockJson();
     } else if (cmd == "tap") {
@@ -134,6 +166,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const double seconds = NumberField(request, "seconds", 0.2);
       if (seconds < 0 || seconds > 600) throw RequestError{"seconds must be between 0 and 600"};
       const Vector2 start = target.WorldMatrix().Apply(target.LocalRect().Center());
+      CheckFrameCount(std::lround(seconds / frameTime_), "drag");
       events.PointerDown(events.RootToScreen(start));
       const int steps = std::max(1, static_cast<int>(std::lround(seconds / frameTime_)));
       for (int i = 1; i <= steps; ++i) {
@@ -212,14 +245,13 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       json played = json::array();
       for (const auto& cue : app_.Audio().TakePlayed()) played.push_back({{"cue", cue.name}, {"volume", cue.volume}});
       response = {{"ok", true}, {"sounds", played}};
+    } else if (cmd == "opened") {
+      response = {{"ok", true}, {"addresses", app_.TakeOpened()}};
     } else if (cmd == "log") {
       response = {{"ok", true}, {"lines", app_.Log().TakeNew()}};
     } else if (cmd == "screenshot") {
       const std::string path = StringField(request, "path", true);
-      std::string error;
-      if (!screenshot_ || !screenshot_(path, &error)) {
-        throw RequestError{error.empty() ? "this front end takes no screenshots" : error};
-      }
+      WriteScreenshot(path, app_.Prefs().Files(), screenshot_);
       response = {{"ok", true}, {"path", path}};
     } else if (cmd == "quit") {
       *quit = true;
@@ -230,6 +262,8 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   } catch (const json::exception& e) {
     response = {{"ok", false}, {"error", std::string("not a JSON request: ") + e.what()}};
   } catch (const RequestError& e) {
+    response = {{"ok", false}, {"error", e.message}};
+  } catch (const RequestRefused& e) {
     response = {{"ok", false}, {"error", e.message}};
   }
   return response.dump(-1, ' ', false, json::error_handler_t::replace);

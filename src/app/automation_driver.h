@@ -5,6 +5,9 @@
 //
 // Positions: `tap` with x, y takes screen pixels, origin top left; `drag` moves by dx, dy reference
 // units in the tree's own space (x right, y up).
+//
+// `advance` with "draw": true draws and presents every frame as the window does and answers how long
+// the drawing took, `drawMs` {median, p99, max}; without it frames are only run.
 
 #include <functional>
 #include <iosfwd>
@@ -17,8 +20,10 @@ namespace valence::app {
 class AutomationDriver {
  public:
   using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
+  // Draws and shows the current frame.
+  using DrawFrame = std::function<void()>;
 
-  AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot);
+  AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame = {});
 
   // Answers one request line; sets *quit when the request ends the process.
   std::string Handle(const std::string& line, bool* quit);
@@ -29,6 +34,7 @@ class AutomationDriver {
   GameApp& app_;
   float frameTime_;
   Screenshot screenshot_;
+  DrawFrame drawFrame_;
 };
 
 }  // namespace valence::app

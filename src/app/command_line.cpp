@@ -160,11 +160,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   return result;
 }
 
+std::vector<OptionHelp> OptionHelps() {
+  std::vector<OptionHelp> options;
+  for (const auto& s : Definitions()) options.push_back({s.name, s.argument, s.help});
+  return options;
+}
+
 std::string HelpText() {
   std::string text =
       "Usage: valence [options]\n"
       "A periodic-table quiz game. Without options it opens in a window.\n\nOptions:\n";
-  for (const auto& s : Definitions()) {
+  for (const auto& s : OptionHelps()) {
     std::string left = "  " + std::string(s.name);
     if (!s.argument.empty()) left += " " + std::string(s.argument);
     if (left.size() < 34) left.resize(34, ' ');

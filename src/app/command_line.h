@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valence::app {
@@ -31,7 +32,16 @@ struct ParseResult {
   std::string error;  // empty when the command line is valid
 };
 
+// An option as --help and the manual page describe it; `argument` is empty for a flag.
+struct OptionHelp {
+  std::string_view name;
+  std::string_view argument;
+  std::string_view help;
+};
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// Every option the command line accepts, in the order --help lists them.
+std::vector<OptionHelp> OptionHelps();
 std::string HelpText();
 
 }  // namespace valence::app

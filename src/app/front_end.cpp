@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "app/automation_driver.h"
 #include "app/autoplay_run.h"
@@ -26,7 +27,9 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-    return Screenshot(path, nullptr);
+    // Store pictures are encoded on a worker while the game plays on.
+    compositor_->DrawForCapture(app_.Scene());
+    return compositor_->CaptureLater(path);
   };
 }
 
@@ -68,10 +71,15 @@ bool FrontEnd::DeliverEvents() {
   return open;
 }
 
-void FrontEnd::Step(float dt, double unscaledDt) {
+bool FrontEnd::Step(float dt, double unscaledDt) {
   Advance(dt, unscaledDt);
-  compositor_->Draw(app_.Scene());
+  return DrawFrame();
+}
+
+bool FrontEnd::DrawFrame() {
+  if (!compositor_->Draw(app_.Scene())) return false;
   screen_.Present(*compositor_);
+  return true;
 }
 
 void FrontEnd::Advance(float dt, double unscaledDt) {
@@ -80,7 +88,7 @@ void FrontEnd::Advance(float dt, double unscaledDt) {
 }
 
 bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
-  compositor_->Draw(app_.Scene());
+  compositor_->DrawForCapture(app_.Scene());
   if (compositor_->Capture(path)) return true;
   if (error) *error = "cannot write the screenshot '" + path + "'";
   return false;
@@ -91,6 +99,7 @@ int RunWindow(GameApp& app, const Options& options) {
   try {
     platform::SdlWindowOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.windowClass = VALENCE_APP_ID;
     if (options.screenWidth) windowOptions.width = *options.screenWidth;
     if (options.screenHeight) windowOptions.height = *options.screenHeight;
     window = std::make_unique<platform::SdlWindow>(windowOptions);
@@ -108,7 +117,8 @@ int RunWindow(GameApp& app, const Options& options) {
     // A stall (a dragged window, a debugger) must not leap animations forward.
     const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
                                        : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
-    frontEnd.Step(dt, elapsed);
+    // A skipped frame waits for no vsync: wait out the frame here so an unchanged screen idles.
+    if (!frontEnd.Step(dt, elapsed)) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     autoplay.AfterFrame(dt);
     if (autoplay.Stalled()) return 1;
     if (autoplay.Ended()) break;
@@ -144,7 +154,7 @@ int RunDriver(GameApp& app, const Options& options) {
   const float dt = static_cast<float>(options.frameTime.value_or(1.0 / 60));
   AutomationDriver driver(app, dt, [&](const std::string& path, std::string* error) {
     return frontEnd.Screenshot(path, error);
-  });
+  }, [&] { frontEnd.DrawFrame(); });
   return driver.Run(std::cin, std::cout);
 }
 

@@ -24,10 +24,12 @@ class FrontEnd {
 
   // Delivers pending events; false once the screen asks to close.
   bool DeliverEvents();
-  // Runs one frame of `dt` seconds and draws it.
-  void Step(float dt, double unscaledDt = -1);
+  // Runs one frame of `dt` seconds and draws it; false when the frame was unchanged and not shown.
+  bool Step(float dt, double unscaledDt = -1);
   // Runs one frame without drawing it.
   void Advance(float dt, double unscaledDt = -1);
+  // Draws the current frame and shows it; false when it showed what the last one did and was skipped.
+  bool DrawFrame();
   bool Screenshot(const std::string& path, std::string* error);
 
   platform::Compositor& Compositor() { return *compositor_; }

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/game_scene.h"
 #include "platform/open_url.h"
@@ -50,9 +51,19 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   GameServices services{app->tasks_, *app->prefs_, *app->random_, log, app->device_};
   services.input = app->events_.get();
   services.audio = app->audio_.get();
-  services.openUrl = [&log](const std::string& url) {
-    return platform::OpenUrl(url, [&log](std::string_view line) { log.Write(line); });
-  };
+  if (options.headless || options.driver) {
+    // Automation and tests never start a program: the address is only recorded.
+    GameApp* recorder = app.get();
+    services.openUrl = [recorder, &log](const std::string& url) {
+      recorder->opened_.push_back(url);
+      log.Write("Address recorded, not opened: " + url);
+      return true;
+    };
+  } else {
+    services.openUrl = [&log](const std::string& url) {
+      return platform::OpenUrl(url, [&log](std::string_view line) { log.Write(line); });
+    };
+  }
   app->game_ = std::make_unique<GameController>(services);
   if (std::string problems = app->game_->BindScene(*app->scene_); !problems.empty()) {
     if (error) *error = problems;
@@ -64,6 +75,8 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
 }
 
 GameApp::~GameApp() = default;
+
+std::vector<std::string> GameApp::TakeOpened() { return std::exchange(opened_, {}); }
 
 void GameApp::SetScreenSize(int widthPx, int heightPx) {
   screenWidth_ = widthPx;

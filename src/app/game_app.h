@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "platform/audio.h"
@@ -44,6 +45,8 @@ class GameApp {
   platform::UiNode& Scene() { return *scene_; }
   GameController& Game() { return *game_; }
   const platform::DeviceInfo& Device() const { return device_; }
+  // The addresses the game asked to open since the last call; headless and driver runs open none.
+  std::vector<std::string> TakeOpened();
   float ScaleFactor() const { return scale_; }
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
@@ -65,6 +68,7 @@ class GameApp {
   std::unique_ptr<platform::UiNode> scene_;
   std::unique_ptr<platform::EventSystem> events_;
   std::unique_ptr<GameController> game_;
+  std::vector<std::string> opened_;
   float scale_ = 1;
   int screenWidth_ = 1920, screenHeight_ = 1080;
 };

@@ -9,9 +9,11 @@
 
 #include "platform/cairo_handles.h"
 #include "platform/grid_layout.h"
+#include "platform/png_writer.h"
 #include "platform/sprite_cache.h"
 #include "platform/text_cache.h"
 #include "platform/sprites.h"
+#include "platform/transformed_cache.h"
 
 namespace valence::platform {
 namespace {
@@ -36,6 +38,13 @@ std::array<Vector2, 4> Corners(const Rect& r, const Affine& m) {
   return {m.Apply(r.Min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.height})};
 }
 
+bool SameAffine(const Affine& p, const Affine& q) {
+  return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+// The key under which a bitmap's serial number is attached to it.
+const cairo_user_data_key_t kSerialKey{};
+
 }  // namespace
 
 struct Compositor::Impl {
@@ -43,16 +52,36 @@ struct Compositor::Impl {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
 
+  // One step of a frame's drawing, recorded by the visit and painted afterwards. Two frames whose
+  // steps are equal look the same; where they differ is what needs painting again.
+  struct Op {
+    enum class Kind : std::uint8_t { Fill, Paint, Clip, Unclip };
+    Kind kind = Kind::Fill;
+    bool axisAligned = false;     // Fill, Clip: the whole-pixel `box`; otherwise `rect` through `m`
+    Affine m;                     // Fill, Clip: local units to pixels; Paint: bitmap pixels to pixels
+    Rect rect;
+    ClipBox box;                  // what the step can touch, in pixels
+    Color color;                  // Fill: its colour; Paint: the opacity in `a`
+    cairo_surface_t* surface = nullptr;
+    std::uint64_t serial = 0;     // Paint: which bitmap, even when a new one takes a freed one's address
+  };
+
   void Resize(int width, int height);
-  void Draw(UiNode& root);
+  bool Draw(UiNode& root, bool exact);
   void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
   void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
+  void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha);
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
   void PushClip(const Rect& r, const Affine& toPixel);
   void PopClip();
   bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
+  // The pixels that differ from the last frame painted; empty when none does.
+  ClipBox Damage() const;
+  void Paint(const ClipBox& damage);
+  void PaintOp(const Op& op);
+  std::uint64_t SerialOf(cairo_surface_t* surface);
 
   int width_ = 1;
   int height_ = 1;
@@ -67,6 +96,14 @@ struct Compositor::Impl {
   TextRenderer textRenderer_;
   TextCache textCache_{textRenderer_};
   SpriteCache sprites_;
+  TransformedCache transformed_;
+  std::vector<Op> ops_;
+  std::vector<Op> shown_;  // the steps of the frame in the image
+  bool repaintAll_ = true;
+  ClipBox damage_;
+  std::uint64_t nextSerial_ = 0;
+  std::uint64_t paintedFrames_ = 0;
+  PngWriter png_;  // last: its worker finishes before the rest goes
 };
 
 Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -80,14 +117,28 @@ Compositor::~Compositor() = default;
 void Compositor::Resize(int width, int height) { impl_->Resize(width, height); }
 int Compositor::Width() const { return impl_->width_; }
 int Compositor::Height() const { return impl_->height_; }
-void Compositor::SetBackground(Color color) { impl_->background_ = color; }
-void Compositor::Draw(UiNode& root) { impl_->Draw(root); }
+void Compositor::SetBackground(Color color) {
+  impl_->background_ = color;
+  impl_->repaintAll_ = true;
+}
+bool Compositor::Draw(UiNode& root) { return impl_->Draw(root, false); }
+void Compositor::DrawForCapture(UiNode& root) { impl_->Draw(root, true); }
+std::uint64_t Compositor::PaintedFrames() const { return impl_->paintedFrames_; }
+bool Compositor::Damaged(int& x, int& y, int& width, int& height) const {
+  const auto& d = impl_->damage_;
+  x = static_cast<int>(d.x0);
+  y = static_cast<int>(d.y0);
+  width = static_cast<int>(d.x1 - d.x0);
+  height = static_cast<int>(d.y1 - d.y0);
+  return width > 0 && height > 0;
+}
 const ScreenMapping& Compositor::Mapping() const { return impl_->mapping_; }
 const FrameStats& Compositor::Stats() const { return impl_->stats_; }
 cairo_surface_t* Compositor::Surface() const { return impl_->surface_.get(); }
 TextRenderer& Compositor::Text() { return impl_->textRenderer_; }
 std::uint64_t Compositor::TextRenderCount() const { return impl_->textCache_.RenderCount(); }
 std::uint64_t Compositor::SpriteRasterCount() const { return impl_->sprites_.RasterCount(); }
+std::uint64_t Compositor::ResampleCount() const { return impl_->transformed_.ResampleCount(); }
 
 void Compositor::Impl::Resize(int width, int height) {
   width = std::max(width, 1);
@@ -98,24 +149,116 @@ void Compositor::Impl::Resize(int width, int height) {
   cr_.reset();
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   cr_.reset(cairo_create(surface_.get()));
+  repaintAll_ = true;
 }
 
-void Compositor::Impl::Draw(UiNode& root) {
+bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   mapping_ = FitRootToScreen(root, {static_cast<float>(width_), static_cast<float>(height_)});
   stats_ = {};
+  textCache_.SetExact(exact);
+  clip_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+  pendingViewports_.clear();
+  ops_.clear();
+  VisitNode(root, mapping_.WorldToPixelMatrix(), false);
+  damage_ = exact || repaintAll_ ? ClipBox{0, 0, static_cast<double>(width_), static_cast<double>(height_)} : Damage();
+  const bool changed = damage_.x1 > damage_.x0 && damage_.y1 > damage_.y0;
+  if (changed) {
+    Paint(damage_);
+    ++paintedFrames_;
+  }
+  repaintAll_ = false;
+  std::swap(ops_, shown_);
+  sprites_.EndFrame();
+  textCache_.EndFrame();
+  transformed_.EndFrame();
+  return changed;
+}
+
+Compositor::Impl::ClipBox Compositor::Impl::Damage() const {
+  const ClipBox all{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+  if (ops_.size() != shown_.size()) return all;
+  ClipBox d{static_cast<double>(width_), static_cast<double>(height_), 0, 0};
+  const auto add = [&](const ClipBox& b) {
+    d = {std::min(d.x0, b.x0), std::min(d.y0, b.y0), std::max(d.x1, b.x1), std::max(d.y1, b.y1)};
+  };
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    const Op& now = ops_[i];
+    const Op& was = shown_[i];
+    const bool same = now.kind == was.kind && now.axisAligned == was.axisAligned && SameAffine(now.m, was.m) &&
+                      now.rect == was.rect && now.color == was.color && now.surface == was.surface &&
+                      now.serial == was.serial && now.box.x0 == was.box.x0 && now.box.y0 == was.box.y0 &&
+                      now.box.x1 == was.box.x1 && now.box.y1 == was.box.y1;
+    if (same) continue;
+    // A clip that moved changes what everything inside it shows.
+    if (now.kind == Op::Kind::Clip || now.kind == Op::Kind::Unclip || now.kind != was.kind) return all;
+    add(now.box);
+    add(was.box);
+  }
+  // Whole pixels, inside the screen.
+  d = {std::max(0.0, std::floor(d.x0)), std::max(0.0, std::floor(d.y0)), std::min(all.x1, std::ceil(d.x1)),
+       std::min(all.y1, std::ceil(d.y1))};
+  if (d.x1 <= d.x0 || d.y1 <= d.y0) return {};
+  return d;
+}
+
+void Compositor::Impl::Paint(const ClipBox& damage) {
   cairo_t* cr = cr_.get();
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+  cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, background_.r, background_.g, background_.b, background_.a);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  clip_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
-  pendingViewports_.clear();
-  VisitNode(root, mapping_.WorldToPixelMatrix(), false);
+  for (const Op& op : ops_) {
+    const bool outside = op.box.x1 <= damage.x0 || op.box.y1 <= damage.y0 || op.box.x0 >= damage.x1 ||
+                         op.box.y0 >= damage.y1;
+    if (outside && (op.kind == Op::Kind::Fill || op.kind == Op::Kind::Paint)) continue;
+    PaintOp(op);
+  }
+  cairo_reset_clip(cr);
   cairo_surface_flush(surface_.get());
-  sprites_.EndFrame();
-  textCache_.EndFrame();
+}
+
+void Compositor::Impl::PaintOp(const Op& op) {
+  cairo_t* cr = cr_.get();
+  switch (op.kind) {
+    case Op::Kind::Paint:
+      PaintSurface(op.surface, op.m, op.color.a);
+      return;
+    case Op::Kind::Unclip:
+      cairo_restore(cr);
+      return;
+    case Op::Kind::Fill:
+    case Op::Kind::Clip:
+      break;
+  }
+  if (op.kind == Op::Kind::Clip) cairo_save(cr);
+  cairo_new_path(cr);
+  if (op.axisAligned) {
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, op.box.x0, op.box.y0, op.box.x1 - op.box.x0, op.box.y1 - op.box.y0);
+  } else {
+    const cairo_matrix_t m = ToCairo(op.m);
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, op.rect.x, op.rect.y, op.rect.width, op.rect.height);
+    cairo_identity_matrix(cr);
+  }
+  if (op.kind == Op::Kind::Clip) {
+    cairo_clip(cr);
+  } else {
+    cairo_set_source_rgba(cr, op.color.r, op.color.g, op.color.b, op.color.a);
+    cairo_fill(cr);
+  }
+}
+
+std::uint64_t Compositor::Impl::SerialOf(cairo_surface_t* surface) {
+  if (void* data = cairo_surface_get_user_data(surface, &kSerialKey)) return reinterpret_cast<std::uintptr_t>(data);
+  const std::uint64_t serial = ++nextSerial_;
+  cairo_surface_set_user_data(surface, &kSerialKey, reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial)), nullptr);
+  return serial;
 }
 
 void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing) {
@@ -168,32 +311,30 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
 }
 
 void Compositor::Impl::PopClip() {
-  cairo_restore(cr_.get());
+  Op unclip;
+  unclip.kind = Op::Kind::Unclip;
+  unclip.box = clip_;
+  ops_.push_back(unclip);
   clip_ = clipStack_.back();
   clipStack_.pop_back();
 }
 
 void Compositor::Impl::PushClip(const Rect& r, const Affine& toPixel) {
-  cairo_t* cr = cr_.get();
   const auto corners = Corners(r, toPixel);
   ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const Vector2& c : corners) {
     box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
            std::max<double>(box.y1, c.y)};
   }
-  cairo_save(cr);
-  cairo_new_path(cr);
-  if (IsAxisAligned(toPixel)) {
-    // Whole pixels keep the clip a cheap region and its edge sharp.
-    box = {std::round(box.x0), std::round(box.y0), std::round(box.x1), std::round(box.y1)};
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-  } else {
-    cairo_move_to(cr, corners[0].x, corners[0].y);
-    for (int i = 1; i < 4; ++i) cairo_line_to(cr, corners[static_cast<std::size_t>(i)].x, corners[static_cast<std::size_t>(i)].y);
-    cairo_close_path(cr);
-  }
-  cairo_clip(cr);
+  Op clip;
+  clip.kind = Op::Kind::Clip;
+  clip.axisAligned = IsAxisAligned(toPixel);
+  // Whole pixels keep an upright clip a cheap region and its edge sharp.
+  if (clip.axisAligned) box = {std::round(box.x0), std::round(box.y0), std::round(box.x1), std::round(box.y1)};
+  clip.m = toPixel;
+  clip.rect = r;
+  clip.box = box;
+  ops_.push_back(clip);
   const ClipBox saved = clip_;
   clip_ = {std::max(clip_.x0, box.x0), std::max(clip_.y0, box.y0), std::min(clip_.x1, box.x1),
            std::min(clip_.y1, box.y1)};
@@ -217,27 +358,28 @@ void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const A
   const Rect r = node.LocalRect();
   if (!(r.width > 0) || !(r.height > 0) || OutsideClip(r, toPixel)) return;
   const SpriteId id = FindSprite(image.sprite).value_or(SpriteId::Square);
-  cairo_t* cr = cr_.get();
   ++stats_.imagesDrawn;
 
   if (id == SpriteId::Square) {
-    cairo_new_path(cr);
-    if (IsAxisAligned(toPixel)) {
-      const auto corners = Corners(r, toPixel);
-      const double x0 = std::round(std::min(corners[0].x, corners[2].x));
-      const double x1 = std::round(std::max(corners[0].x, corners[2].x));
-      const double y0 = std::round(std::min(corners[0].y, corners[2].y));
-      const double y1 = std::round(std::max(corners[0].y, corners[2].y));
-      cairo_identity_matrix(cr);
-      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    Op fill;
+    fill.kind = Op::Kind::Fill;
+    fill.axisAligned = IsAxisAligned(toPixel);
+    fill.m = toPixel;
+    fill.rect = r;
+    fill.color = image.color;
+    const auto corners = Corners(r, toPixel);
+    if (fill.axisAligned) {
+      fill.box = {std::round(std::min(corners[0].x, corners[2].x)), std::round(std::min(corners[0].y, corners[2].y)),
+                  std::round(std::max(corners[0].x, corners[2].x)), std::round(std::max(corners[0].y, corners[2].y))};
     } else {
-      const cairo_matrix_t m = ToCairo(toPixel);
-      cairo_set_matrix(cr, &m);
-      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-      cairo_identity_matrix(cr);
+      fill.box = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+      for (const Vector2& c : corners) {
+        fill.box = {std::min<double>(fill.box.x0, c.x), std::min<double>(fill.box.y0, c.y),
+                    std::max<double>(fill.box.x1, c.x), std::max<double>(fill.box.y1, c.y)};
+      }
+      fill.box = {fill.box.x0 - 1, fill.box.y0 - 1, fill.box.x1 + 1, fill.box.y1 + 1};
     }
-    cairo_set_source_rgba(cr, image.color.r, image.color.g, image.color.b, image.color.a);
-    cairo_fill(cr);
+    ops_.push_back(fill);
     return;
   }
 
@@ -252,7 +394,7 @@ void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const A
   // Sprite pixels (y down from the top edge) to the node's local space, then to the screen.
   const Affine spriteToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
                                Affine::Scale(r.width / static_cast<float>(sw), -r.height / static_cast<float>(sh));
-  PaintSurface(sprite, spriteToPixel, image.color.a);
+  RecordPaint(sprite, spriteToPixel, image.color.a);
 }
 
 void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel) {
@@ -276,8 +418,28 @@ void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, con
               std::max(0.0f, r.height - m.top - m.bottom)},
              toPixel);
   }
-  PaintSurface(text.surface, textToPixel, label.color.a);
+  RecordPaint(text.surface, textToPixel, label.color.a);
   if (label.clip) PopClip();
+}
+
+void Compositor::Impl::RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
+  Op paint;
+  paint.kind = Op::Kind::Paint;
+  paint.m = toPixel;
+  paint.color.a = alpha;
+  paint.surface = surface;
+  paint.serial = SerialOf(surface);
+  const Rect bitmap{0, 0, static_cast<float>(cairo_image_surface_get_width(surface)),
+                    static_cast<float>(cairo_image_surface_get_height(surface))};
+  const auto corners = Corners(bitmap, toPixel);
+  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+           std::max<double>(box.y1, c.y)};
+  }
+  // Rounding of the placement and the filter's reach.
+  paint.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  ops_.push_back(paint);
 }
 
 void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
@@ -286,6 +448,11 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
     // Whole-pixel placement: a straight copy, no filtering.
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  } else if (const auto placed = transformed_.Get(surface, toPixel)) {
+    // Tilted or scaled the same way as last frame: its resampled copy, placed to a quarter pixel.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   } else {
     const cairo_matrix_t m = ToCairo(toPixel);
@@ -304,8 +471,15 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
 
 bool Compositor::Capture(const std::string& path) const {
   cairo_surface_flush(Surface());
-  return cairo_surface_write_to_png(Surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return impl_->png_.Write(path, Pixels(), Width(), Height(), Stride());
 }
+
+bool Compositor::CaptureLater(const std::string& path) const {
+  cairo_surface_flush(Surface());
+  return impl_->png_.WriteLater(path, Pixels(), Width(), Height(), Stride());
+}
+
+void Compositor::WaitForCaptures() const { impl_->png_.Wait(); }
 
 const std::uint8_t* Compositor::Pixels() const { return cairo_image_surface_get_data(Surface()); }
 

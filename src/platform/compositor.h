@@ -50,14 +50,26 @@ class Compositor {
   // The colour under everything, a pale grey unless changed.
   void SetBackground(Color color);
 
-  // Sizes the root to the screen, lays out grids and draws the frame.
-  void Draw(UiNode& root);
+  // Sizes the root to the screen, lays out grids and draws the frame. Only what differs from the last
+  // frame is painted again; false when nothing does and the image was left as it was.
+  bool Draw(UiNode& root);
+  // Draws the whole frame for a picture that is kept: every label sharp at its current scale, even in
+  // the middle of a scale animation.
+  void DrawForCapture(UiNode& root);
+  // The box the last Draw painted, pixels from the top left; false when it painted nothing.
+  bool Damaged(int& x, int& y, int& width, int& height) const;
+  // How many frames have been painted into the image, whole or in part, since creation.
+  std::uint64_t PaintedFrames() const;
   // The mapping of the last Draw (reference units to pixels).
   const ScreenMapping& Mapping() const;
   const FrameStats& Stats() const;
 
   // Writes the current frame as PNG; false when the file cannot be written.
   bool Capture(const std::string& path) const;
+  // The same with the encoding left to a worker: the frame is copied and the file opened now (false
+  // when it cannot be), and the picture is on disk once WaitForCaptures returns.
+  bool CaptureLater(const std::string& path) const;
+  void WaitForCaptures() const;
 
   // --- pixel access for front ends and tests
   cairo_surface_t* Surface() const;
@@ -71,6 +83,8 @@ class Compositor {
   // How many times label text was laid out and rasterised, and sprites rasterised, since creation.
   std::uint64_t TextRenderCount() const;
   std::uint64_t SpriteRasterCount() const;
+  // How many tilted or scaled bitmaps were resampled into a kept copy since creation.
+  std::uint64_t ResampleCount() const;
 
  private:
   struct Impl;

@@ -244,12 +244,15 @@ void EventSystem::Update(float dt) {
     TrackDragVelocity(view, press_.lastContentPosition, dt);
     if (const UiNode* content = view.scrollView()->content) press_.lastContentPosition = content->anchoredPosition;
   }
-  root_.Visit([&](UiNode& node) {
-    if (ScrollView* sv = node.scrollView(); sv && !sv->dragging && node.ActiveInHierarchy()) {
-      StepReleasedScrollView(node, dt);
-    }
-    if (InputField* field = node.inputField()) ShowFieldText(*field);
-  });
+  // Only what is shown moves or shows text: hidden subtrees (most of the tree) are not walked each frame.
+  if (root_.ActiveInHierarchy()) {
+    root_.Visit(
+        [&](UiNode& node) {
+          if (ScrollView* sv = node.scrollView(); sv && !sv->dragging) StepReleasedScrollView(node, dt);
+          if (InputField* field = node.inputField()) ShowFieldText(*field);
+        },
+        false);
+  }
   std::erase_if(shown_, [this](const auto& entry) { return entry.second.seenInUpdate != updates_; });
 }
 

@@ -6,10 +6,12 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -131,20 +133,65 @@ std::error_code MoveAside(const std::string& path, const std::string& target) {
   return {};
 }
 
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// Why an existing path is no place for a store file; nothing for a regular file or a path not there yet.
+std::optional<std::string> NotARegularFile(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status) || fs::is_regular_file(status)) return std::nullopt;
+  return fs::is_directory(status) ? "a folder" : "not a regular file";
+}
+
+// SQLite takes a file shorter than its header for an empty database and would write a new store over it;
+// such a file (or any without SQLite's header) is not a store. An empty file is a new store.
+bool StartsLikeAStore(const std::string& path) {
+  constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  constexpr std::uintmax_t kHeaderSize = 100;
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error || size == 0) return true;
+  if (size < kHeaderSize) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return true;  // the connection reports what is wrong
+  char header[16] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return got == sizeof header && std::string_view(header, sizeof header) == kMagic;
+}
+
 }  // namespace
 
 struct PreferencesStore::Impl {
   Log* log = nullptr;
   std::string path;  // empty in memory
+  std::string sourcePath;  // the read-only file an in-memory copy was made from
   bool readOnly = false;
   SqliteDb db;       // declared before the statements, so they are finalized first
   SqliteStatement selectValue, upsertValue, deleteValue, selectAll;
 
   // Opens `target` (a file, or ":memory:") and makes it ready, or says why it cannot be.
   OpenAttempt Connect(const std::string& target);
+  // Opens the file only for reading, as immutable, and checks it.
+  OpenAttempt ConnectReadOnly(const std::string& target);
   OpenAttempt CheckOrCreateSchema();
   OpenAttempt SetDurability(bool inMemory);
   OpenAttempt PrepareAll();
+
+  // The one reading of a stored integer as an int, for GetInt and All() alike.
+  int IntFromStored(const std::string& key, std::int64_t value) {
+    if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+    const int nearest = value < INT_MIN ? INT_MIN : INT_MAX;
+    if (reportedKeys.insert(key).second) {
+      log->Write("Preferences store: key \"" + key + "\" holds " + std::to_string(value) +
+                 ", outside the range of an int; read as " + std::to_string(nearest));
+    }
+    return nearest;
+  }
+  std::set<std::string> reportedKeys;
 
   void ReportWriteFailure(std::string_view action, const std::string& key, int rc) const {
     log->Write("Preferences store: could not " + std::string(action) + " key \"" + key + "\" in " +
@@ -159,25 +206,28 @@ OpenAttempt PreferencesStore::Impl::Connect(const std::string& target) {
   if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
-  if (readOnly) {
-    // Without write access the shared-memory index of the write-ahead log cannot be made; reading the
-    // file as immutable needs none (a log left beside it by a killed run is then not seen).
-    db.reset();
-    raw = nullptr;
-    const int readRc = sqlite3_open_v2(ImmutableUri(target).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    db.reset(raw);
-    if (readRc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), readRc)};
-    sqlite3_extended_result_codes(db.get(), 1);
-  }
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return ConnectReadOnly(target);
 
   const bool inMemory = target == ":memory:";
   OpenAttempt attempt = CheckOrCreateSchema();
   if (attempt.outcome != OpenOutcome::Ready) return attempt;
-  if (!readOnly) {
-    attempt = SetDurability(inMemory);
-    if (attempt.outcome != OpenOutcome::Ready) return attempt;
-  }
+  attempt = SetDurability(inMemory);
+  if (attempt.outcome != OpenOutcome::Ready) return attempt;
+  return PrepareAll();
+}
+
+// Without write access to the file or its folder the shared-memory index of the write-ahead log cannot be
+// made; reading the file as immutable needs none (a log left beside it by a killed run is then not seen).
+OpenAttempt PreferencesStore::Impl::ConnectReadOnly(const std::string& target) {
+  readOnly = true;
+  db.reset();
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(ImmutableUri(target).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
+  sqlite3_extended_result_codes(db.get(), 1);
+  OpenAttempt attempt = CheckOrCreateSchema();
+  if (attempt.outcome != OpenOutcome::Ready) return attempt;
   return PrepareAll();
 }
 
@@ -279,10 +329,17 @@ std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory(Log& log) {
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path, Log& log) {
+  const std::string memoryOnly = "; this run keeps its preferences in memory only";
+  // SQLite would open a device or a pipe as a file (and leave a journal beside it), or wait on a pipe.
+  if (const std::optional<std::string> odd = NotARegularFile(path)) {
+    log.Write("Preferences store: cannot use " + path + " (" + *odd + ")" + memoryOnly);
+    return OpenInMemory(log);
+  }
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
   impl->path = path;
-  OpenAttempt attempt = impl->Connect(path);
+  OpenAttempt attempt = StartsLikeAStore(path) ? impl->Connect(path)
+                                               : OpenAttempt{OpenOutcome::NotAStore, "not a SQLite file"};
   if (attempt.outcome == OpenOutcome::NotAStore) {
     impl = std::make_unique<Impl>();  // closes the bad file before it moves
     impl->log = &log;
@@ -290,18 +347,27 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
     const std::string target = AsideName(path);
     if (const std::error_code error = MoveAside(path, target)) {
       log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason +
-                ") and could not be moved to " + target + " (" + error.message() +
-                "); this run keeps its preferences in memory only");
+                ") and could not be moved to " + target + " (" + error.message() + ")" + memoryOnly);
       return OpenInMemory(log);
     }
     log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason + "); moved it to " +
               target + " and started with an empty store");
     attempt = impl->Connect(path);
   }
+  std::string whyReadOnly = "is read-only";
+  if (attempt.outcome == OpenOutcome::Unusable && IsRegularFile(path)) {
+    // A file that cannot be written (or whose folder cannot be) may still be read: the player's values
+    // are worth showing.
+    whyReadOnly = "cannot be written (" + attempt.reason + ")";
+    impl = std::make_unique<Impl>();
+    impl->log = &log;
+    impl->path = path;
+    attempt = impl->ConnectReadOnly(path);
+  }
   if (attempt.outcome == OpenOutcome::Ready && impl->readOnly) {
-    // The player's values are still worth showing; only this run's changes are lost.
     PreferencesStore readOnlyFile(Token{}, std::move(impl));
     auto copy = OpenInMemory(log);
+    copy->impl_->sourcePath = path;
     for (const Entry& entry : readOnlyFile.All()) {
       if (entry.isInt) {
         copy->SetInt(entry.key, entry.intValue);
@@ -309,12 +375,12 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
         copy->SetString(entry.key, entry.stringValue);
       }
     }
-    log.Write("Preferences store: " + path + " is read-only; its values are used, but this run's changes are kept in memory only");
+    log.Write("Preferences store: " + path + " " + whyReadOnly +
+              "; its values are used, but this run's changes are kept in memory only");
     return copy;
   }
   if (attempt.outcome != OpenOutcome::Ready) {
-    log.Write("Preferences store: cannot use " + path + " (" + attempt.reason +
-              "); this run keeps its preferences in memory only");
+    log.Write("Preferences store: cannot use " + path + " (" + attempt.reason + ")" + memoryOnly);
     return OpenInMemory(log);
   }
   return std::make_unique<PreferencesStore>(Token{}, std::move(impl));
@@ -356,8 +422,7 @@ int PreferencesStore::GetInt(const std::string& key, int defaultValue) const {
   use.BindText(1, key);
   const int rc = use.Step();
   if (rc == SQLITE_ROW && use.ColumnType(0) == SQLITE_INTEGER) {
-    const std::int64_t value = use.ColumnInt(0);
-    if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+    return impl_->IntFromStored(key, use.ColumnInt(0));
   } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     impl_->ReportWriteFailure("read", key, rc);
   }
@@ -416,8 +481,7 @@ std::vector<PreferencesStore::Entry> PreferencesStore::All() const {
     entry.key = use.ColumnText(0);
     if (use.ColumnType(1) == SQLITE_INTEGER) {
       entry.isInt = true;
-      const std::int64_t value = use.ColumnInt(1);
-      entry.intValue = static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+      entry.intValue = impl_->IntFromStored(entry.key, use.ColumnInt(1));
     } else {
       entry.stringValue = use.ColumnText(1);
     }
@@ -429,5 +493,13 @@ std::vector<PreferencesStore::Entry> PreferencesStore::All() const {
 
 bool PreferencesStore::IsPersistent() const { return !impl_->path.empty(); }
 const std::string& PreferencesStore::Path() const { return impl_->path; }
+
+std::vector<std::string> PreferencesStore::Files() const {
+  const std::string& file = impl_->path.empty() ? impl_->sourcePath : impl_->path;
+  if (file.empty()) return {};
+  std::vector<std::string> files = {file};
+  for (std::string_view suffix : kCompanionSuffixes) files.push_back(file + std::string(suffix));
+  return files;
+}
 
 }  // namespace valence::platform

@@ -5,8 +5,13 @@
 // as the other kind gives the default.
 //
 // Opening never fails: a file that is not a valid store is moved aside ("<path>.corrupt-YYYYMMDD-HHMMSS")
-// and the store starts empty; a path that cannot be used at all gives an in-memory store for this run.
-// Either event writes one line to the log.
+// and the store starts empty; a store that can be read but not written (the file or its folder) is copied
+// into memory, so its values show but this run's changes are not kept; a path that cannot be used at all
+// (none there and none can be made, a folder, a device or a pipe) gives an empty in-memory store. Each
+// event writes one line to the log.
+//
+// Ints are 32-bit; a stored integer outside that range reads as the nearest one, the same way in GetInt
+// and All(), and the first read of it in a run writes one line to the log.
 
 #include <functional>
 #include <memory>
@@ -53,6 +58,9 @@ class PreferencesStore {
   bool IsPersistent() const;
   // The file in use; empty for the in-memory store.
   const std::string& Path() const;
+  // The file the values come from (also for a read-only file copied into memory) and the files SQLite
+  // keeps beside it; none for a store that never had a file.
+  std::vector<std::string> Files() const;
 
  private:
   struct Impl;

@@ -36,18 +36,23 @@ void SdlWindow::Deleters::operator()(SDL_Window* w) const { SDL_DestroyWindow(w)
 void SdlWindow::Deleters::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 void SdlWindow::Deleters::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
-SdlWindow::VideoSubsystem::VideoSubsystem() {
+SdlWindow::VideoSubsystem::VideoSubsystem(const std::string& windowClass) {
   if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     throw std::runtime_error(
         "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, "
         "or set SDL_VIDEODRIVER");
+  }
+  // SDL reads the class from the environment when the video system starts; a class the user set wins.
+  if (!windowClass.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlError("cannot start the video system");
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-SdlWindow::SdlWindow(const SdlWindowOptions& options) : fullscreen_(options.fullscreen) {
+SdlWindow::SdlWindow(const SdlWindowOptions& options) : video_(options.windowClass), fullscreen_(options.fullscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -152,7 +157,9 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
 
 void SdlWindow::Present(const Compositor& compositor) {
   const int w = compositor.Width(), h = compositor.Height();
+  bool whole = false;
   if (!texture_ || w != textureWidth_ || h != textureHeight_) {
+    whole = true;
     // Cairo's ARGB32 is a native-endian 32-bit word, which is what SDL calls ARGB8888.
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     if (!texture_) throw SdlError("cannot create the frame texture");
@@ -160,7 +167,15 @@ void SdlWindow::Present(const Compositor& compositor) {
     textureHeight_ = h;
   }
   cairo_surface_flush(compositor.Surface());
-  SDL_UpdateTexture(texture_.get(), nullptr, compositor.Pixels(), compositor.Stride());
+  // The texture holds the frame before this one: only the part painted since needs uploading.
+  SDL_Rect part{0, 0, w, h};
+  if (whole || compositor.PaintedFrames() != uploadedFrame_ + 1 || !compositor.Damaged(part.x, part.y, part.w, part.h)) {
+    part = {0, 0, w, h};
+  }
+  uploadedFrame_ = compositor.PaintedFrames();
+  const std::uint8_t* first = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
+                              static_cast<std::ptrdiff_t>(part.x) * 4;
+  SDL_UpdateTexture(texture_.get(), &part, first, compositor.Stride());
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());

@@ -4,6 +4,7 @@
 // window's full pixel resolution (sharp on high-density displays) with vsync. F11 switches fullscreen;
 // the key is still reported.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace valence::platform {
 
 struct SdlWindowOptions {
   std::string title = "Valence";
+  // The window's class (X11 WM_CLASS, Wayland app id), by which desktops match the window to its entry;
+  // empty leaves SDL's default.
+  std::string windowClass;
   int width = 1600;  // window size in screen points
   int height = 740;
   bool fullscreen = false;
@@ -47,7 +51,7 @@ class SdlWindow final : public Screen {
     void operator()(SDL_Texture* t) const;
   };
   struct VideoSubsystem {
-    VideoSubsystem();
+    explicit VideoSubsystem(const std::string& windowClass);
     ~VideoSubsystem();
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
@@ -61,6 +65,7 @@ class SdlWindow final : public Screen {
   std::unique_ptr<SDL_Texture, Deleters> texture_;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  std::uint64_t uploadedFrame_ = 0;  // the compositor's painted frame the texture holds
   int pixelWidth_ = 1;
   int pixelHeight_ = 1;
   bool fullscreen_ = false;

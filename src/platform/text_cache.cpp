@@ -21,7 +21,7 @@ const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pix
   const bool scaleMoving = !SameScale(pixelsPerUnit, entry.lastRequestedScale);
   const bool sameScale = SameScale(pixelsPerUnit, entry.result.pixelsPerUnit);
   entry.lastRequestedScale = pixelsPerUnit;
-  if (sameLayout && (sameScale || scaleMoving)) return entry.result;
+  if (sameLayout && (sameScale || (scaleMoving && !exact_))) return entry.result;
   Render(entry, label, size, pixelsPerUnit);
   return entry.result;
 }

@@ -7,7 +7,8 @@
 //
 // While a label's pixel scale keeps changing from frame to frame (a zoom or scale animation), the last
 // bitmap is scaled instead of laying the text out again on every frame; it is rendered afresh at the
-// new scale once the scale holds still for a frame.
+// new scale once the scale holds still for a frame. Frames drawn exact (for a kept picture) always
+// render at the scale asked for, so a picture taken mid-animation never leaves a blurry bitmap behind.
 
 #include <cstdint>
 #include <unordered_map>
@@ -35,6 +36,8 @@ class TextCache {
   // The bitmap of `label` laid out in a box of `size` reference units at `pixelsPerUnit`.
   const CachedText& Get(const TextLabel& label, Vector2 size, float pixelsPerUnit);
   void EndFrame();
+  // Until changed, every Get renders at exactly the scale asked for.
+  void SetExact(bool exact) { exact_ = exact; }
 
   std::uint64_t RenderCount() const { return renderCount_; }
   std::size_t EntryCount() const { return entries_.size(); }
@@ -54,6 +57,7 @@ class TextCache {
   std::unordered_map<const TextLabel*, Entry> entries_;
   std::uint64_t frame_ = 0;
   std::uint64_t renderCount_ = 0;
+  bool exact_ = false;
 };
 
 }  // namespace valence::platform

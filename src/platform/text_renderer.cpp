@@ -42,7 +42,7 @@ struct FontOptionsDestroy {
 };
 
 constexpr float kMaxFontSize = 1000;  // reference units; a label never needs more
-constexpr int kAutoSizeSteps = 10;
+constexpr double kFitStepPixels = 0.5;  // auto-size picks sizes on this grid below the largest
 constexpr double kFitSlackPixels = 0.5;
 constexpr double kSpriteAscent = 0.8;  // of the sprite's em square, above the baseline
 constexpr double kThickStrokeEm = 0.06;
@@ -179,6 +179,8 @@ struct TextRenderer::Impl {
     double offsetY = 0;
     double width = 0;    // logical size, pixels
     double height = 0;
+    double availWidth = 0;  // the box inside its margins, pixels
+    double availHeight = 0;
     bool fits = true;
   };
 
@@ -242,6 +244,8 @@ struct TextRenderer::Impl {
     const double marginBottom = label.margin.bottom * pixelsPerUnit;
     const double availW = std::max(1.0, boxW - marginLeft - marginRight);
     const double availH = std::max(0.0, boxH - marginTop - marginBottom);
+    laid.availWidth = availW;
+    laid.availHeight = availH;
     if (label.wrap) {
       pango_layout_set_width(layout, static_cast<int>(availW * PANGO_SCALE));
       pango_layout_set_wrap(layout, wrapMode);
@@ -302,36 +306,55 @@ struct TextRenderer::Impl {
     if (!label.autoSize) return Lay(label, box, pixelsPerUnit, fixed, opacity, PANGO_WRAP_WORD_CHAR);
     const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
     const float bottom = std::clamp(label.fontSizeMin, 0.01f, top);
-    // Neither the fit tests nor the shown layout cut a word: one too wide even at the smallest size
-    // overflows the box rather than breaking (a name cut in two reads as two words). Sizes at which lines
-    // break only at spaces come first, so that a name in a script without spaces (ストロンチウム) stays
-    // whole; breaks the script allows elsewhere are the second choice.
-    auto largestFitting = [&](auto&& fits) -> std::optional<float> {
-      if (fits(top)) return top;
-      if (!fits(bottom)) return std::nullopt;
-      float lo = bottom, hi = top;  // lo fits, hi does not
-      for (int step = 0; step < kAutoSizeSteps; ++step) {
-        const float mid = (lo + hi) / 2;
-        (fits(mid) ? lo : hi) = mid;
+    // Neither the fit tests nor the shown layout cut a word (a name cut in two reads as two words).
+    // `atSpacesOnly` also refuses the breaks a script without spaces allows between its letters.
+    auto fits = [&](float size, bool atSpacesOnly) {
+      Laid laid = Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD);
+      if (atSpacesOnly && laid.fits && !BreaksOnlyAtSpaces(laid.layout.get())) laid.fits = false;
+      return laid;
+    };
+    auto largestFitting = [&](bool atSpacesOnly) -> std::optional<Laid> {
+      // A layout that fits cuts no word, so it is also what the shown wrap mode lays out: it is kept.
+      Laid atTop = fits(top, atSpacesOnly);
+      if (atTop.fits) return atTop;
+      // Below the largest size, only whole half pixels are tried: every label then asks for the few font
+      // sizes fontconfig has already matched, instead of a new one each time.
+      const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+      const auto step = [&](int k) { return static_cast<float>(k) * kFitStepPixels / ppu; };
+      int lo = static_cast<int>(std::ceil(bottom * ppu / kFitStepPixels));
+      int hi = static_cast<int>(std::ceil(top * ppu / kFitStepPixels)) - 1;  // below top, which does not fit
+      // The text shrinks about in proportion to its size: the first guess is where the largest size's
+      // layout says it fits, and its neighbour settles it for a single line; bisection does the rest.
+      const double ratio = std::min(atTop.availWidth / std::max(atTop.width, 1e-3),
+                                    atTop.availHeight / std::max(atTop.height, 1e-3));
+      int k = std::clamp(static_cast<int>(std::floor(top * ppu * ratio / kFitStepPixels)), lo, std::max(lo, hi));
+      std::optional<Laid> best;
+      for (bool first = true; lo <= hi; first = false) {
+        Laid laid = fits(step(k), atSpacesOnly);
+        const bool ok = laid.fits;
+        if (ok) {
+          best = std::move(laid);
+          lo = k + 1;
+        } else {
+          hi = k - 1;
+        }
+        k = first ? (ok ? k + 1 : k - 1) : (lo + hi) / 2;
       }
-      return lo;
+      return best;
     };
-    auto fitsAtSpaces = [&](float size) {
-      const Laid laid = Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD);
-      return laid.fits && BreaksOnlyAtSpaces(laid.layout.get());
-    };
-    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD).fits; };
-    std::optional<float> found = largestFitting(fitsAtSpaces);
-    if (!found) found = largestFitting(fits);
-    const float best = found.value_or(bottom);
-    Laid shown = Lay(label, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD);
-    if (shown.fits || !label.wrap || !BreaksInsideWord(shown.layout.get(), pango_layout_get_text(shown.layout.get()))) {
-      return shown;
+    std::optional<Laid> found = largestFitting(false);
+    // A name in a script without spaces (ストロンチウム) rather shrinks than breaks between its letters;
+    // a sentence that cannot stay on one line keeps the script's own breaks.
+    if (found && !BreaksOnlyAtSpaces(found->layout.get())) {
+      if (std::optional<Laid> whole = largestFitting(true)) return std::move(*whole);
     }
-    // Pango cuts a word that no line can hold; such a text keeps its words on one line instead.
+    if (found) return std::move(*found);
+    Laid shown = Lay(label, box, pixelsPerUnit, bottom, opacity, PANGO_WRAP_WORD);
+    if (!label.wrap || !BreaksInsideWord(shown.layout.get(), pango_layout_get_text(shown.layout.get()))) return shown;
+    // Pango cuts a word that no line can hold; such a text keeps its words on one line, overflowing.
     TextLabel unwrapped = label;
     unwrapped.wrap = false;
-    return Lay(unwrapped, box, pixelsPerUnit, best, opacity, PANGO_WRAP_WORD);
+    return Lay(unwrapped, box, pixelsPerUnit, bottom, opacity, PANGO_WRAP_WORD);
   }
 
   static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {

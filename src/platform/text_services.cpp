@@ -6,6 +6,7 @@
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/ushape.h>
 #include <unicode/utf16.h>
 
@@ -54,6 +55,22 @@ bool IsArabicVowelMark(UChar32 c) {
   return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) ||
          (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED) ||
          (c >= 0x08D3 && c <= 0x08FF && u_charType(c) == U_NON_SPACING_MARK);
+}
+
+// A mark that only accents its letter, so that a player may leave it out: any mark over a Latin, Greek
+// or Cyrillic letter, and the vowel and hamza marks over an Arabic one. Elsewhere a mark makes another
+// letter (the kana voicing marks turn ka into ga), so it counts.
+bool IsAccentOf(UChar32 mark, UScriptCode baseScript) {
+  switch (baseScript) {
+    case USCRIPT_LATIN:
+    case USCRIPT_GREEK:
+    case USCRIPT_CYRILLIC:
+      return true;
+    case USCRIPT_ARABIC:
+      return IsArabicVowelMark(mark);
+    default:
+      return false;
+  }
 }
 
 bool HasRightToLeftLetter(const icu::UnicodeString& u) {
@@ -105,7 +122,7 @@ std::string Trim(std::string_view utf8) {
   return ToUtf8(u.tempSubStringBetween(begin, end));
 }
 
-bool EqualIgnoringNonSpacingMarks(std::string_view a, std::string_view b) {
+bool EqualIgnoringAccents(std::string_view a, std::string_view b) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
   if (U_FAILURE(status)) return a == b;
@@ -113,10 +130,17 @@ bool EqualIgnoringNonSpacingMarks(std::string_view a, std::string_view b) {
     UErrorCode st = U_ZERO_ERROR;
     const icu::UnicodeString decomposed = nfd->normalize(FromUtf8(s), st);
     icu::UnicodeString out;
+    UScriptCode baseScript = USCRIPT_INVALID_CODE;  // a mark over no letter is kept
     for (int32_t i = 0; i < decomposed.length();) {
       const UChar32 c = decomposed.char32At(i);
-      if (u_charType(c) != U_NON_SPACING_MARK) out.append(c);
       i += U16_LENGTH(c);
+      if (u_charType(c) != U_NON_SPACING_MARK) {
+        UErrorCode scriptStatus = U_ZERO_ERROR;
+        baseScript = uscript_getScript(c, &scriptStatus);
+        out.append(c);
+      } else if (!IsAccentOf(c, baseScript)) {
+        out.append(c);
+      }
     }
     return out;
   };

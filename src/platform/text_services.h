@@ -19,9 +19,11 @@ std::string ToLowerCulture(std::string_view utf8, std::string_view languageName)
 // Removes Unicode white space (the White_Space property) from both ends.
 std::string Trim(std::string_view utf8);
 
-// True when the texts are equal after canonical decomposition with every non-spacing mark (general
-// category Mn) removed; otherwise exact, so case and different letters still differ.
-bool EqualIgnoringNonSpacingMarks(std::string_view a, std::string_view b);
+// True when the texts are equal after canonical decomposition, leaving out the marks that only accent a
+// letter: every non-spacing mark over a Latin, Greek or Cyrillic letter ("Molybdene" for "Molybdène"),
+// and the vowel and hamza marks over an Arabic letter. Any other mark counts, so the kana voicing marks
+// keep カリウム and ガリウム apart. Case and different letters still differ.
+bool EqualIgnoringAccents(std::string_view a, std::string_view b);
 
 // `fraction` as a whole percentage in the percent pattern of `localeName` (a locale id or a game
 // language name), rounded halves away from zero: 0.125 gives "13%" in "en", "13 %" in "fr". A value that

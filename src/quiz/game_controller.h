@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,8 @@ class GameController {
   std::vector<MultipleChoiceOption> multipleChoiceOptions;
   Color questionElementColor, questionElementBackgroundColor;
   int currentMenu = 0, previousMenu = 0;
+  // The menu a running switch is leaving, until it has switched; -1 when none. Its pagers ignore drags.
+  int menuBeingLeft = -1;
   bool isLowQualityDevice = false;
   int currentPastResultsElementNumber = 0;
   bool canStartQuiz = false;
@@ -397,6 +400,10 @@ class GameController {
   std::string getCurrentHighScoreID(const PeriodicTableSpecs& thisLevel);
   // [correct, incorrect, seconds]; a value not in the stored form reads as [0, 0, 0].
   std::array<int, 3> getHighScore(const std::string& scoreID) const;
+  // One log line per key and run for a stored value found out of its form: the key, the value, and how
+  // it is read.
+  void ReportStoredValue(const std::string& key, std::string_view value, std::string_view reading) const;
+  mutable std::set<std::string> reportedStoredKeys;
   bool UpdateHighScore();
   std::string GetPreviousAnsKey(const Element& thisElement) const;
   void UpdatePreviousAnswersScores(bool isCorrect);

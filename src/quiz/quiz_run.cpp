@@ -2,6 +2,7 @@
 // the score, the clock and the answer flow.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,9 @@ using platform::NextFrame;
 using platform::WaitForSeconds;
 
 namespace {
+// Frame times are floats: a sum of them may fall a hair short of the whole second it stands for.
+constexpr double kClockTolerance = 1e-6;
+
 void SetLocalY(platform::UiNode* node, float y) {
   if (!node) return;
   platform::Vector3 p = node->LocalPosition();
@@ -218,10 +222,19 @@ platform::Task GameController::startTimer() {
   timerVal = -1;
   if (isAutoPlay && allowScreeshots) timerVal = currentGameFormat == &periodicTableGameFormat ? 40 : 10;
   timerOn = true;
+  // Seconds are counted from the clock, not from waits: a wait ends on the first frame after its second,
+  // and those overshoots would add up to a slow clock (and better best times) at uneven frame times. The
+  // unscaled clock is the wall clock in a window, where frame times are capped after a stall.
+  const int firstReading = timerVal + 1;
+  const double start = (co_await platform::CurrentClock{}).unscaledTime;
   while (timerOn) {
-    ++timerVal;
-    SetLabelText(timer, ConvertSecToMinSec(timerVal));
-    co_await WaitForSeconds{1};
+    const double elapsed = (co_await platform::CurrentClock{}).unscaledTime - start;
+    const int reading = firstReading + static_cast<int>(std::floor(elapsed + kClockTolerance));
+    if (reading != timerVal) {
+      timerVal = reading;
+      SetLabelText(timer, ConvertSecToMinSec(timerVal));
+    }
+    co_await platform::NextFrame{};
   }
 }
 
@@ -326,7 +339,8 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
   }
   if (textInput) {
     canStartQuiz = true;
-  } else {
+  } else if (currentMenu == 0) {
+    // After the last answer the end screen's switch owns the lock until its entrance has ended.
     canClickButtons = true;
   }
   co_await NextFrame{};

@@ -146,7 +146,10 @@ std::string GameController::BindScene(UiNode& root) {
   e_Restart = require("e_Restart");
   endElementTemplate = require("endElementTemplate");
   if (e_Restart && e_Restart->button()) e_Restart->button()->AddListener([this] { ClickRestart(); });
-  if (e_RateApp && e_RateApp->button()) e_RateApp->button()->AddListener([this] { RateUs(); });
+  // Both rate buttons, the title's and the end screen's, rate the game.
+  for (UiNode* rate : {m1_RateApp, e_RateApp}) {
+    if (rate && rate->button()) rate->button()->AddListener([this] { RateUs(); });
+  }
 
   // Custom quiz and past results.
   m10_StartQuiz_Button = require("m10_StartQuiz_Button");

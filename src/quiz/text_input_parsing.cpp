@@ -35,7 +35,7 @@ std::string_view FirstWord(std::string_view text) {
 }  // namespace
 
 bool GameController::EqualWithoutDiacritics(std::string_view input1, std::string_view input2) {
-  return platform::EqualIgnoringNonSpacingMarks(input1, input2);
+  return platform::EqualIgnoringAccents(input1, input2);
 }
 
 Element& GameController::ParseTextInputString(std::string_view typedText) {

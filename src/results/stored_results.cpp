@@ -1,13 +1,12 @@
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "quiz/game_controller.h"
+#include "results/stored_values.h"
 
 #ifndef VALENCE_APP_ID
 #error "VALENCE_APP_ID names the application in the store address; the build defines it"
@@ -21,32 +20,6 @@ constexpr const char* kGamesPlayedKey = "NumOfGamesPlayed";
 constexpr const char* kClickedRateKey = "hasClickedRateApp";
 constexpr int kEntriesKeptBeforeNewest = 9;
 
-std::vector<std::string_view> SplitAtColons(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(':', start);
-    pieces.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return pieces;
-    start = end + 1;
-  }
-}
-
-// A count as the game writes it: decimal digits only, within int. No sign, blank or other character.
-std::optional<int> ParseCount(std::string_view piece) {
-  if (piece.empty()) return std::nullopt;
-  for (const char c : piece) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  int value = 0;
-  const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-  if (ec != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
-  return value;
-}
-
-// A history entry is "1" or "0"; any other piece is not an answer.
-bool IsHistoryEntry(std::string_view piece) { return piece == "1" || piece == "0"; }
-
 }  // namespace
 
 std::string GameController::getCurrentHighScoreID(const PeriodicTableSpecs& thisLevel) {
@@ -57,18 +30,22 @@ std::string GameController::getCurrentHighScoreID(const PeriodicTableSpecs& this
   return key;
 }
 
+void GameController::ReportStoredValue(const std::string& key, std::string_view value, std::string_view reading) const {
+  if (!reportedStoredKeys.insert(key).second) return;
+  services.log.Write("Stored value of \"" + key + "\" is not in its form: \"" + std::string(value) + "\"; " +
+                     std::string(reading));
+}
+
 std::array<int, 3> GameController::getHighScore(const std::string& scoreID) const {
-  const std::string stored = services.prefs.GetString(scoreID, "0:0:0");
-  const std::vector<std::string_view> pieces = SplitAtColons(stored);
-  std::array<int, 3> best{};
-  if (pieces.size() < best.size()) return {0, 0, 0};
-  for (std::size_t i = 0; i < best.size(); ++i) {
-    const std::optional<int> value = ParseCount(pieces[i]);
-    // One bad piece spoils the whole score: a part of it would compare runs against nonsense.
-    if (!value) return {0, 0, 0};
-    best[i] = *value;
+  if (!services.prefs.HasKey(scoreID)) return {0, 0, 0};
+  const std::string stored = services.prefs.GetString(scoreID, "<an int>");
+  const BestScoreReading reading = ReadBestScore(stored);
+  if (!reading.inForm) {
+    ReportStoredValue(scoreID, stored,
+                      "read as " + std::to_string(reading.best[0]) + ":" + std::to_string(reading.best[1]) + ":" +
+                          std::to_string(reading.best[2]));
   }
-  return best;
+  return reading.best;
 }
 
 bool GameController::UpdateHighScore() {
@@ -92,6 +69,9 @@ void GameController::UpdatePreviousAnswersScores(bool isCorrect) {
   if (currentElement == nullptr) return;
   const std::string key = GetPreviousAnsKey(*currentElement);
   const std::string old = services.prefs.GetString(key, "");
+  if (services.prefs.HasKey(key) && !IsHistoryInForm(old)) {
+    ReportStoredValue(key, services.prefs.GetString(key, "<an int>"), "its pieces that are not answers are dropped");
+  }
   currentElement->IsMostRecentlyCorrect = isCorrect;
   std::string updated = isCorrect ? "1:" : "0:";
   int kept = 0;
@@ -121,6 +101,13 @@ float GameController::ConvertPreviousAnsStrToDecimal(std::string_view previousAn
 
 void GameController::IncreaseNumOfGamesPlayed() {
   const int games = services.prefs.GetInt(kGamesPlayedKey, 0);
+  // A text under the key reads as no count: no int can be both defaults.
+  const bool isText = services.prefs.HasKey(kGamesPlayedKey) && services.prefs.GetInt(kGamesPlayedKey, -1) == -1 &&
+                      games == 0;
+  if (games < 0 || isText) {
+    ReportStoredValue(kGamesPlayedKey, isText ? services.prefs.GetString(kGamesPlayedKey, "") : std::to_string(games),
+                      "counted again from 0");
+  }
   // A negative count restarts from nothing; the largest one stays where it is.
   const int next = games < 0 ? 1 : games == std::numeric_limits<int>::max() ? games : games + 1;
   services.prefs.SetInt(kGamesPlayedKey, next);

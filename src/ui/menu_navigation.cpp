@@ -25,6 +25,7 @@ void EnableCanvas(UiNode* node, bool enabled) {
 platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButtonTransition, UiNode* thisButton,
                                         bool isStart) {
   canClickButtons = false;
+  menuBeingLeft = currentMenu;
   if (thisButtonTransition != ButtonTransition::None && thisButton) {
     co_await MenuButtonClick(thisButton, thisButtonTransition);
   }
@@ -35,6 +36,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
   }
   previousMenu = currentMenu;
   currentMenu = nextMenu;
+  menuBeingLeft = -1;
   for (UiNode* canvas : canvases) EnableCanvas(canvas, false);
 
   SetShown(e_RateApp, false);

@@ -15,8 +15,9 @@ using platform::UiNode;
 PagePicture SelectedDot() { return {"page_dot", {0.235f, 0.553f, 0.922f, 1}, {26, 26}}; }
 PagePicture UnselectedDot() { return {"page_dot", {0.74f, 0.77f, 0.82f, 1}, {16, 16}}; }
 
-void Wire(ScrollSnapRect& pager, UiNode* scroller, UiNode* prev, UiNode* next, UiNode* icons) {
+void Wire(ScrollSnapRect& pager, int menu, UiNode* scroller, UiNode* prev, UiNode* next, UiNode* icons) {
   pager.gameObject = scroller;
+  pager.menu = menu;
   pager.prevButton = prev;
   pager.nextButton = next;
   pager.pageSelectionIcons = icons;
@@ -56,9 +57,9 @@ int PageOfAbbreviation(const platform::PreferencesStore& prefs, const char* key,
 }  // namespace
 
 void GameController::WireScrollSnapRects() {
-  Wire(m2_ScrollSnapRect, m2_Scroller, m2_Prev_Button, m2_Next_Button, m2_PageSelectionIcons);
-  Wire(m3_ScrollSnapRect, m3_Scroller, m3_Prev_Button, m3_Next_Button, m3_PageSelectionIcons);
-  Wire(m4_ScrollSnapRect, m4_Scroller, m4_Prev_Button, m4_Next_Button, m4_PageSelectionIcons);
+  Wire(m2_ScrollSnapRect, 2, m2_Scroller, m2_Prev_Button, m2_Next_Button, m2_PageSelectionIcons);
+  Wire(m3_ScrollSnapRect, 3, m3_Scroller, m3_Prev_Button, m3_Next_Button, m3_PageSelectionIcons);
+  Wire(m4_ScrollSnapRect, 4, m4_Scroller, m4_Prev_Button, m4_Next_Button, m4_PageSelectionIcons);
 }
 
 void GameController::InitializeScrollers() {

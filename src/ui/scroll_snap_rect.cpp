@@ -103,6 +103,8 @@ void ScrollSnapRect::SetPage(int aPageIndex) {
   _currentPage = index;
   gameController->UpdateMenuDisplayedHighScore();
   _currentLerpToPage = _currentPage;
+  // A jump has no glide for the dots to follow, so they are set here (a restored page among them).
+  if (_showPageSelection) SetPageSelection(index);
 }
 
 int ScrollSnapRect::LerpToPage(int aPageIndex) {
@@ -241,13 +243,37 @@ void ScrollSnapRect::PlayScrollerSound() {
   if (gameController && gameController->isSoundOn) audioSource.Play();
 }
 
+bool ScrollSnapRect::TakesDrags() const {
+  if (menu < 0 || gameController == nullptr) return true;
+  return gameController->currentMenu == menu && gameController->menuBeingLeft != menu;
+}
+
+// The choice has been read from the page shown: a drag on the way out must not turn it, so the content
+// stays on (or lands at once on) that page.
+void ScrollSnapRect::HoldPage() {
+  if (!_container || _pagePositions.empty()) return;
+  _lerp = false;
+  _container->anchoredPosition = _pagePositions[static_cast<std::size_t>(ClampPage(_currentPage))];
+  _scrollRectComponent->velocity = {};
+  _dragging = false;
+  if (_showPageSelection) SetPageSelection(_currentPage);
+}
+
 void ScrollSnapRect::OnBeginDrag() {
+  if (!TakesDrags()) {
+    HoldPage();
+    return;
+  }
   _lerp = false;
   _dragging = false;
 }
 
 void ScrollSnapRect::OnDrag() {
   if (!_container) return;
+  if (!TakesDrags()) {
+    HoldPage();
+    return;
+  }
   if (!_dragging) {
     _dragging = true;
     _timeStamp = static_cast<float>(UnscaledTime());
@@ -259,6 +285,10 @@ void ScrollSnapRect::OnDrag() {
 
 void ScrollSnapRect::OnEndDrag() {
   if (!_container || _pagePositions.empty()) return;
+  if (!TakesDrags()) {
+    HoldPage();
+    return;
+  }
   const Vector2 position = _container->anchoredPosition;
   const float d = _horizontal ? _startPosition.x - position.x : position.y - _startPosition.y;
   const double elapsed = UnscaledTime() - static_cast<double>(_timeStamp);

@@ -36,6 +36,8 @@ class ScrollSnapRect {
 
   // Scene wiring: the object that carries the scroll view (and this scroller).
   UiNode* gameObject = nullptr;
+  // The menu this pager is on: it takes drags only while that menu is shown and not being left. -1: always.
+  int menu = -1;
 
   int startingPage = 0;
   float fastSwipeThresholdTime = 0.3f;  // seconds
@@ -96,6 +98,8 @@ class ScrollSnapRect {
 
  private:
   int ClampPage(int aPageIndex) const;
+  bool TakesDrags() const;
+  void HoldPage();
   double UnscaledTime() const;
   float DeltaTime() const;
   void Warn(const std::string& line) const;

@@ -142,6 +142,18 @@ TEST(AutomationDriver, AnswersEveryRequest) {
   EXPECT_EQ(h.Ok({{"cmd", "quit"}}), (json{{"ok", true}}));
 }
 
+TEST(AutomationDriver, DrawingAdvanceDrawsEveryFrameAndReportsItsTimes) {
+  DriverHarness h({"--dt", "0.1"});
+  EXPECT_FALSE(h.Ok({{"cmd", "advance"}, {"seconds", 0.5}}).contains("drawMs"));
+  const json drawn = h.Ok({{"cmd", "advance"}, {"seconds", 1}, {"draw", true}});
+  EXPECT_EQ(drawn["frame"], 15);
+  const json& ms = drawn["drawMs"];
+  EXPECT_EQ(ms["frames"], 10);
+  EXPECT_GT(ms["median"].get<double>(), 0);
+  EXPECT_LE(ms["median"].get<double>(), ms["p99"].get<double>());
+  EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
+}
+
 TEST(AutomationDriver, BadRequestsGetAnErrorAndTheGameGoesOn) {
   DriverHarness h({"--dt", "0.1"});
   struct Case {
@@ -158,6 +170,7 @@ TEST(AutomationDriver, BadRequestsGetAnErrorAndTheGameGoesOn) {
       {R"({"cmd":"tap","name":"Name","within":"nowhere"})", "no object named 'nowhere'"},
       {R"({"cmd":"advance","seconds":"soon"})", "must be a number"},
       {R"({"cmd":"advance","seconds":-1})", "seconds must be"},
+      {R"({"cmd":"advance","seconds":1,"draw":"yes"})", "'draw' must be true or false"},
       {R"({"cmd":"frames","n":2.5})", "n must be a whole number"},
       {R"({"cmd":"key","key":"Tab"})", "unknown key 'Tab'"},
       {R"({"cmd":"element","z":119})", "atomic number from 1 to 118"},

@@ -50,6 +50,8 @@ struct TransformCase {
   std::vector<Vector2> inside;
   std::vector<Vector2> outside;
 };
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class TransformedBoxTest : public CompositorTest, public ::testing::WithParamInterface<TransformCase> {};
 
@@ -84,6 +86,8 @@ struct HiddenCase {
   std::function<void(UiNode& root, UiNode& holder, UiNode& box)> setUp;
   bool drawn;
 };
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
 
 class HiddenTest : public CompositorTest, public ::testing::WithParamInterface<HiddenCase> {};
 
@@ -147,6 +151,8 @@ struct ClipCase {
   const char* name;
   enum class Viewport { None, Child, Sibling } viewport;
 };
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 class ClipTest : public CompositorTest, public ::testing::WithParamInterface<ClipCase> {};
 

@@ -48,6 +48,8 @@ struct CoverCase {
   std::function<void(Scene&)> addCover;  // adds something over (or under) the button at (500, 500)
   bool buttonClicks;
 };
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class CoveredButton : public ::testing::TestWithParam<CoverCase> {};
 

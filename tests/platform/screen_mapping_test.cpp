@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace valence::platform {
 namespace {
@@ -13,6 +14,11 @@ struct ScalerCase {
   float scale;
   Vector2 rootSize;
 };
+
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+  *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
 
 class ScalerTest : public ::testing::TestWithParam<ScalerCase> {};
 
@@ -34,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Half way in log space: the geometric mean of the two ratios.
                       ScalerCase{{2340, 1080}, 0.5f, std::sqrt(2340.0f / 1920), {2340 / std::sqrt(2340.0f / 1920),
                                                                                    1080 / std::sqrt(2340.0f / 1920)}},
-                      ScalerCase{{960, 540}, 0, 0.5f, {1920, 1080}}));
+                      ScalerCase{{960, 540}, 0, 0.5f, {1920, 1080}}),
+    [](const auto& param) {
+      const ScalerCase& c = param.param;
+      return std::to_string(static_cast<int>(c.screen.x)) + "x" + std::to_string(static_cast<int>(c.screen.y)) +
+             "_match" + std::to_string(static_cast<int>(std::lround(c.match * 100)));
+    });
 
 TEST(ScreenMapping, WorldAndPixelsRoundTripWithYFlipped) {
   const ScreenMapping m{0.5f, 540};

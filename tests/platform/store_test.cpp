@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -261,6 +262,9 @@ const BadFile kBadFiles[] = {
        return bytes;
      }},
     {"plain text", [](const fs::path&) { return std::string("currentLanguage=French\n"); }},
+    // Files shorter than SQLite's header, which SQLite itself takes for empty databases.
+    {"one byte", [](const fs::path&) { return std::string("x"); }},
+    {"header cut short", [](const fs::path&) { return std::string("SQLite format 3\0", 16) + std::string(40, '\0'); }},
     {"foreign schema",
      [](const fs::path& scratch) {
        return SqliteFileBytes(scratch, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
@@ -387,6 +391,100 @@ TEST_F(StoreTest, ReadOnlyFileIsReadButChangesStayInMemory) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid, 11 persistent, 12 values lost, 13 write, 14 log";
   EXPECT_EQ(ReadFile(path_), before);
   EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
+// Runs `body` in a child that cannot write what root could (root writes anywhere, so the child gives up
+// root); the child's exit status, or -1 when it did not exit.
+template <typename Body>
+int InChildWithoutRoot(Body body) {
+  const pid_t child = fork();
+  if (child == -1) return -1;
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(StoreTest, WritableFileInAReadOnlyFolderIsReadAndChangesStayInMemory) {
+  {
+    auto store = Open();
+    store->SetInt("NumOfGamesPlayed", 41);
+    store->SetString("currentLanguage", "German");
+  }
+  const std::string before = ReadFile(path_);
+  fs::permissions(folder_.Path(), fs::perms(0555));
+  fs::permissions(path_, fs::perms(0666));
+  const int status = InChildWithoutRoot([&] {
+    Log log(false);
+    auto store = PreferencesStore::Open(path_.string(), log);
+    if (store->IsPersistent()) return 11;
+    if (store->GetInt("NumOfGamesPlayed", 0) != 41 || store->GetString("currentLanguage", "") != "German") return 12;
+    store->SetInt("NumOfGamesPlayed", 42);
+    if (store->GetInt("NumOfGamesPlayed", 0) != 42) return 13;
+    const std::vector<std::string> lines = log.TakeNew();
+    if (lines.size() != 1 || lines[0].find("kept in memory only") == std::string::npos) return 14;
+    return 0;
+  });
+  fs::permissions(folder_.Path(), fs::perms(0700));
+  EXPECT_EQ(status, 0) << "10 setuid, 11 persistent, 12 values lost, 13 write, 14 log";
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+}
+
+// SQLite opens a device like a file and would leave its journal beside it.
+TEST_F(StoreTest, ADeviceOrPipeAtThePathIsLeftAlone) {
+  const bool journalWasThere = fs::exists("/dev/null-journal");
+  const fs::path device = folder_.Path() / "device.sqlite";
+  fs::create_symlink("/dev/null", device);
+  const fs::path pipe = folder_.Path() / "pipe.sqlite";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& odd : {device, pipe}) {
+    auto store = PreferencesStore::Open(odd.string(), log_);
+    EXPECT_EQ(log_.TakeNew().size(), 1u) << odd;
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetInt("isSoundEnabled", 0);
+    EXPECT_EQ(store->GetInt("isSoundEnabled", 1), 0);
+  }
+  EXPECT_FALSE(fs::exists(device.string() + "-journal"));
+  EXPECT_FALSE(fs::exists(pipe.string() + "-journal"));
+  if (!journalWasThere) {
+    EXPECT_FALSE(fs::exists("/dev/null-journal"));
+    std::error_code ignored;
+    fs::remove("/dev/null-journal", ignored);
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(AsideFiles(device).empty());
+}
+
+TEST_F(StoreTest, IntsOutsideTheirRangeReadTheSameEverywhereAndAreLoggedOnce) {
+  Open().reset();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO preferences VALUES ('big', 1099511627776), ('small', -1099511627776)",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  auto store = Open();
+  const struct {
+    const char* key;
+    int reads;
+  } cases[] = {{"big", INT_MAX}, {"small", INT_MIN}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(store->GetInt(c.key, 0), c.reads) << c.key;
+    EXPECT_EQ(store->GetInt(c.key, 0), c.reads) << c.key;
+  }
+  const std::vector<PreferencesStore::Entry> all = store->All();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].key, "big");
+  EXPECT_EQ(all[0].intValue, INT_MAX);
+  EXPECT_EQ(all[1].intValue, INT_MIN);
+  const std::vector<std::string> lines = log_.TakeNew();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"big\" holds 1099511627776"), std::string::npos) << lines[0];
 }
 
 TEST_F(StoreTest, AFolderAtThePathIsLeftAlone) {

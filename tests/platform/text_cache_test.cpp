@@ -66,6 +66,35 @@ TEST_F(TextCacheTest, AScaleAnimationRendersOnceTheScaleHoldsStill) {
   EXPECT_EQ(Renders(), 2u);
 }
 
+TEST_F(TextCacheTest, PicturesTakenDuringAScaleAnimationAreEachSharp) {
+  // Only pictures are drawn, as autoplay does: one mid-zoom, one once the zoom has ended.
+  const auto sameAsFresh = [&](float scale) {
+    CompositorFixture fresh;
+    UiNode& n = fresh.root->CreateChild("Label");
+    n.sizeDelta = node->sizeDelta;
+    n.localScale = {scale, scale, 1};
+    n.AddLabel() = *label;
+    fresh.compositor.DrawForCapture(*fresh.root);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (!(At(x, y) == fresh.At(x, y))) return false;
+      }
+    }
+    return true;
+  };
+  node->localScale = {1.4f, 1.4f, 1};
+  compositor.DrawForCapture(*root);
+  EXPECT_TRUE(sameAsFresh(1.4f));
+  node->localScale = {2, 2, 1};
+  compositor.DrawForCapture(*root);
+  EXPECT_TRUE(sameAsFresh(2)) << "the picture after the zoom shows the bitmap of the one before, scaled";
+  // Frames shown in between keep scaling the last bitmap while the scale moves.
+  node->localScale = {2.2f, 2.2f, 1};
+  const std::uint64_t renders = Renders();
+  compositor.Draw(*root);
+  EXPECT_EQ(Renders(), renders);
+}
+
 TEST_F(TextCacheTest, ALabelNotDrawnForAWhileIsForgotten) {
   compositor.Draw(*root);
   node->SetActive(false);

@@ -86,7 +86,7 @@ TEST(WrapLeftToRightOverride, WrapsEveryLine) {
   EXPECT_EQ(WrapLeftToRightOverride(""), "\u202D\u202C");
 }
 
-TEST(EqualIgnoringNonSpacingMarks, Table) {
+TEST(EqualIgnoringAccents, Table) {
   struct Case {
     const char* a;
     const char* b;
@@ -105,12 +105,25 @@ TEST(EqualIgnoringNonSpacingMarks, Table) {
       {"Iron", "iron", false},                         // case is not ignored here
       {"", "", true},
       {"a", "", false},
-      {"\u0301", "", true},                            // only a mark
-      {"حَدِيد", "حديد", true},                         // Arabic vowel marks are non-spacing
+      {"\u0301", "", false},                           // a mark over no letter accents nothing
+      {"e\u0301", "\u0301", false},
+      {"Άργος", "Αργος", true},                         // Greek tonos
+      {"Калий", "Калии", true},                         // the breve of й is folded with the other Cyrillic marks
+      {"حَدِيد", "حديد", true},                         // Arabic vowel marks
+      {"ألومنيوم", "الومنيوم", true},                   // hamza over alef
+      {"زئبق", "زيبق", true},                           // hamza over yeh
+      {"حديد", "حدبد", false},
+      // The kana voicing marks make other letters.
+      {"ガリウム", "カリウム", false},
+      {"が", "か", false},
+      {"パ", "ハ", false},
+      {"バ", "パ", false},
+      {"\u30AC", "\u30AB\u3099", true},               // composed and decomposed ga are the same letter
+      {"e\u3099", "e", true},                          // over a Latin letter even this mark is an accent
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EqualIgnoringNonSpacingMarks(c.a, c.b), c.equal) << c.a << " vs " << c.b;
-    EXPECT_EQ(EqualIgnoringNonSpacingMarks(c.b, c.a), c.equal) << c.b << " vs " << c.a;
+    EXPECT_EQ(EqualIgnoringAccents(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+    EXPECT_EQ(EqualIgnoringAccents(c.b, c.a), c.equal) << c.b << " vs " << c.a;
   }
 }
 

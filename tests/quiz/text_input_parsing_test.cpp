@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
+#include <map>
 #include <string>
 
+#include "catalogue/element_translations.h"
 #include "platform/decimal.h"
 #include "platform/text_services.h"
 #include "support/game_fixture.h"
@@ -67,6 +72,17 @@ TEST_F(TextInputParsing, WhichTypedTextsAreRight) {
       {"French", SN, 2, "Helium", true},
       {"French", ZN, 2, "he", true},
       {"German", WN, 26, "eisen", true},
+      {"French", ZN, 42, "Molybdene", true},
+      {"French", ZN, 42, "molybdène", true},
+      {"Russian", ZN, 115, "Московий", true},  // the stored name carries a stress mark
+      {"Russian", ZN, 115, "московии", true},
+      // Voicing marks make other kana: potassium and gallium are told apart.
+      {"Japanese", ZN, 19, "カリウム", true},
+      {"Japanese", ZN, 19, "ガリウム", false},
+      {"Japanese", ZN, 31, "ガリウム", true},
+      {"Japanese", ZN, 31, "カリウム", false},
+      {"Japanese", SN, 31, "カリウム", false},
+      {"Japanese", ZN, 31, "\u30AB\u3099リウム", true},  // ga typed as ka and a combining voicing mark
       {"German", WN, 26, "iron", false},
       {"Russian", ZN, 6, "УГЛЕРОД", true},
       {"Japanese", ZN, 6, "炭素", true},
@@ -255,6 +271,72 @@ TEST_F(TextInputParsing, ExpectedAnswerShownAfterAWrongAnswer) {
   EXPECT_EQ(g().GetCurrentAnswerStringTextInputQuiz(E(26)), "");
 }
 
+// The name with every non-spacing mark taken out, as a player without the accents on the keyboard types it.
+std::string WithoutAnyMark(std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString decomposed = icu::Normalizer2::getNFDInstance(status)->normalize(
+      icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size()))), status);
+  icu::UnicodeString bare;
+  for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
+    const UChar32 c = decomposed.char32At(i);
+    if (u_charType(c) != U_NON_SPACING_MARK) bare.append(c);
+  }
+  std::string out;
+  icu::Normalizer2::getNFCInstance(status)->normalize(bare, status).toUTF8String(out);
+  return out;
+}
+
+// Each list's names typed as they are stored, judged for every element of the list.
+TEST_F(TextInputParsing, NoNameOfAListIsTakenForAnotherElement) {
+  ASSERT_EQ(g().gameLanguages.size(), 14u);
+  for (GameLanguage* language : g().gameLanguages) {
+    const ElementTranslations::NameList* names = ElementTranslations::ListForPage(language->page);
+    ASSERT_NE(names, nullptr) << language->name;
+    g().currentLanguage = language;
+    g().currentGameType = Type(ZN);
+    for (int asked = 1; asked <= 118; ++asked) {
+      g().currentElement = &E(asked);
+      for (int typed = 1; typed <= 118; ++typed) {
+        const std::string text((*names)[static_cast<std::size_t>(typed - 1)]);
+        const bool right = &g().ParseTextInputString(text) == &E(asked);
+        if (right != (typed == asked)) {
+          ADD_FAILURE() << language->name << ": \"" << text << "\" (element " << typed << ") judged "
+                        << (right ? "right" : "wrong") << " for element " << asked;
+        }
+      }
+    }
+  }
+}
+
+// Where leaving out the marks still spells the same name, the plain spelling is right; in Japanese it
+// spells another word (ガリウム becomes カリウム), so it is wrong.
+TEST_F(TextInputParsing, AccentedNamesAreMatchedByTheirPlainSpelling) {
+  std::map<std::string, int> accentedNames;
+  for (GameLanguage* language : g().gameLanguages) {
+    const ElementTranslations::NameList* names = ElementTranslations::ListForPage(language->page);
+    ASSERT_NE(names, nullptr) << language->name;
+    g().currentLanguage = language;
+    const bool marksMakeOtherLetters = language->name == "Japanese";
+    for (GameType* type : {Type(ZN), Type(SN), Type(WN)}) {
+      g().currentGameType = type;
+      for (int z = 1; z <= 118; ++z) {
+        const std::string_view name = (*names)[static_cast<std::size_t>(z - 1)];
+        const std::string plain = WithoutAnyMark(name);
+        if (plain == name) continue;  // no accent
+        if (type == Type(ZN)) ++accentedNames[language->name];
+        g().currentElement = &E(z);
+        EXPECT_EQ(&g().ParseTextInputString(plain) == &E(z), !marksMakeOtherLetters)
+            << language->name << " type " << type->page << ": \"" << plain << "\" for \"" << name << '"';
+      }
+    }
+  }
+  // The lists that carry marks, so that the table above cannot pass empty.
+  for (const char* language : {"German", "Spanish", "French", "Portuguese", "Russian", "Arabic", "Japanese"}) {
+    EXPECT_GT(accentedNames[language], 0) << language;
+  }
+  EXPECT_EQ(accentedNames.count("English") + accentedNames.count("Korean") + accentedNames.count("Italian"), 0u);
+}
+
 TEST(EqualWithoutDiacritics, IgnoresMarksButNotLettersOrCase) {
   const struct {
     std::string a, b;
@@ -263,6 +345,7 @@ TEST(EqualWithoutDiacritics, IgnoresMarksButNotLettersOrCase) {
       {"helium", "hélium", true},  {"alumínio", "aluminio", true}, {"ألومنيوم", "الومنيوم", true},
       {"helium", "Helium", false}, {"fer", "feu", false},          {"", "", true},
       {"carbon", "carbone", false},
+      {"ガリウム", "カリウム", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GameController::EqualWithoutDiacritics(c.a, c.b), c.equal) << c.a << " / " << c.b;

@@ -193,6 +193,63 @@ TEST_F(StoredResults, DamagedHistoryIsMendedByTheNextAnswer) {
   }
 }
 
+// Lines of the log that report a stored value out of its form.
+std::vector<std::string> Reports(platform::Log& log) {
+  std::vector<std::string> reports;
+  for (const std::string& line : log.TakeNew()) {
+    if (line.find("is not in its form") != std::string::npos) reports.push_back(line);
+  }
+  return reports;
+}
+
+TEST_F(StoredResults, ValuesOutOfFormAreLoggedOncePerKeyWithTheirValue) {
+  const std::string history = "PT:NZ:26:Ans";
+  const struct {
+    std::string key;
+    std::string stored;
+    char read;  // s: best score, h: history, g: games count
+  } cases[] = {
+      {kScoreKey, "abc", 's'},
+      {kScoreKey, "5:1", 's'},
+      {kScoreKey, "17:1:95:4", 's'},
+      {history, "1:x:0:", 'h'},
+      {history, "1:1:1:1:1:1:1:1:1:1:1:", 'h'},
+      {"NumOfGamesPlayed", "seven", 'g'},
+  };
+  const auto read = [&](char kind) {
+    if (kind == 's') g().getHighScore(kScoreKey);
+    if (kind == 'h') Answer("1");
+    if (kind == 'g') g().IncreaseNumOfGamesPlayed();
+  };
+  for (const auto& c : cases) {
+    g().reportedStoredKeys.clear();  // as at a new start
+    f.log.TakeNew();
+    prefs().SetString(c.key, c.stored);
+    read(c.read);
+    prefs().SetString(c.key, c.stored);
+    read(c.read);
+    const std::vector<std::string> reports = Reports(f.log);
+    ASSERT_EQ(reports.size(), 1u) << c.key << " = " << c.stored;
+    EXPECT_NE(reports[0].find("\"" + c.key + "\""), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("\"" + c.stored + "\""), std::string::npos) << reports[0];
+  }
+  g().reportedStoredKeys.clear();
+  prefs().SetInt("NumOfGamesPlayed", -4);
+  g().IncreaseNumOfGamesPlayed();
+  EXPECT_EQ(Reports(f.log).size(), 1u);
+}
+
+TEST_F(StoredResults, ValuesInFormAreNotLogged) {
+  prefs().SetString(kScoreKey, "17:1:95");
+  g().getHighScore(kScoreKey);
+  prefs().SetString("PT:NZ:26:Ans", "1:0:1:1:1:1:1:1:1:1:");
+  Answer("1");
+  prefs().SetInt("NumOfGamesPlayed", 5);
+  g().IncreaseNumOfGamesPlayed();
+  g().getHighScore("absent key");
+  EXPECT_TRUE(Reports(f.log).empty());
+}
+
 TEST(ConvertPreviousAnsStrToDecimal, FractionOfRightAnswers) {
   const struct {
     std::string history;

@@ -174,3 +174,66 @@ TEST(QuizRunScenario, BoxesComeBackCleanWhateverTheFrameTimes) {
 
 }  // namespace
 }  // namespace valence
+
+namespace valence {
+namespace {
+
+struct ClockCase {
+  const char* name;
+  float frameTime;
+  double wallTime = -1;  // the real time of each frame where a window caps the frame time; -1: the same
+};
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+class QuizClock : public ::testing::TestWithParam<ClockCase> {};
+
+// Ten minutes of a run read 10:00 at any frame time, also where a slow window caps the frame time, and the reading goes up one second at a time, each
+// tick within a frame of the second it stands for.
+TEST_P(QuizClock, ReadsTheTimeThatHasPassed) {
+  const float dt = GetParam().frameTime;
+  const double wall = GetParam().wallTime > 0 ? GetParam().wallTime : dt;
+  DriverHarness h({"--dt", std::to_string(dt), "--seed", "1"});
+  GameController& g = h.Game();
+  h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+  g.currentGameMode = "Standard Mode";
+  g.currentGameFormat = &GameController::multipleChoiceGameFormat;
+  g.currentGameType = &GameController::nameToAtomicSymbol;
+  g.currentLevel = &GameController::level2;
+  h.App().Tasks().Start(g.ShowMenu(0, GameController::ButtonTransition::None, nullptr, false));
+  const platform::FrameClock& clock = h.App().Tasks().Clock();
+  // The run's clock starts inside a frame's tasks; that frame's time is its zero.
+  for (int frames = 0; frames < 100 && !g.timerOn; ++frames) h.App().Frame(dt);
+  ASSERT_TRUE(g.timerOn);
+  const double start = clock.unscaledTime;
+  ASSERT_EQ(g.timerVal, 0);
+
+  const platform::TextLabel& label = *g.timer->RichLabelInChildren(true);
+  int ticks = 0;
+  double lastTick = start;
+  while (clock.unscaledTime - start < 600 - 1e-3) {
+    const int before = g.timerVal;
+    h.App().Frame(dt, wall);
+    if (g.timerVal == before) continue;
+    ++ticks;
+    ASSERT_EQ(g.timerVal, before + 1) << "at " << clock.unscaledTime - start << " s";
+    EXPECT_NEAR(clock.unscaledTime - lastTick, 1.0, wall + 1e-4) << "tick " << ticks;
+    EXPECT_LE(g.timerVal, clock.unscaledTime - start + 1e-4) << "ahead of time at tick " << ticks;
+    lastTick = clock.unscaledTime;
+  }
+  EXPECT_EQ(ticks, 600);
+  EXPECT_EQ(g.timerVal, 600);
+  EXPECT_EQ(label.text, "10:00");
+  EXPECT_EQ(g.currentMenu, 0) << "the run is still going";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, QuizClock,
+                         ::testing::Values(ClockCase{"dt1_60", 1.0f / 60}, ClockCase{"dt1_30", 1.0f / 30},
+                                           ClockCase{"dt0_033", 0.033f}, ClockCase{"dt0_05", 0.05f},
+                                           ClockCase{"dt0_1", 0.1f},
+                                           // Four frames a second, each capped to 0.1 s for the animations.
+                                           ClockCase{"slowWindow", 0.1f, 0.25}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace valence

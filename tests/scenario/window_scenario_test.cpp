@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "support/driver_harness.h"
+#include "support/process_group.h"
 
 namespace valence {
 namespace {
@@ -29,6 +31,46 @@ std::pair<int, int> Centre(testing::DriverHarness& h, const std::string& name) {
           static_cast<int>(rect[1].get<double>() + rect[3].get<double>() / 2)};
 }
 
+// Runs `body` under a fresh virtual display with the game started in the background (its process id in
+// $GAME), ended by `timeout` after `seconds`. Whatever happens, no process of the run outlives it. The
+// game's process id, for checking that.
+int RunInWindow(const std::string& gameArgs, const std::string& body, int seconds, int* status) {
+  const std::string script = testing::TempPath("window_play.sh");
+  const std::string pidFile = testing::TempPath("window_game.pid");
+  {
+    std::ofstream out(script);
+    out << "set -e\n"
+        << std::string(VALENCE_BINARY) << " " << gameArgs << " >/dev/null 2>&1 &\n"
+        << "GAME=$!\n"
+        << "echo $GAME > " << pidFile << "\n"
+        << body;
+  }
+  const std::string command = "SDL_AUDIODRIVER=dummy timeout " + std::to_string(seconds) +
+                              " xvfb-run -a -s '-screen 0 1920x1080x24' sh " + script + " >/dev/null 2>&1";
+  *status = testing::RunInOwnProcessGroup(command);
+  int game = 0;
+  std::ifstream(pidFile) >> game;
+  // A program that left the group (a display server may start one in a session of its own) ends here.
+  if (game > 0 && testing::ProcessIsRunning(game)) kill(game, SIGKILL);
+  std::remove(script.c_str());
+  std::remove(pidFile.c_str());
+  return game;
+}
+
+TEST(WindowScenario, ATimedOutRunLeavesNoGameBehind) {
+  if (!HaveTool("xvfb-run") || !HaveTool("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const std::string prefs = testing::TempPath("window_timeout_prefs.sqlite");
+  int status = 0;
+  // The body waits for the window and then far longer than the timeout.
+  const int game = RunInWindow("--prefs " + prefs + " --lang English",
+                               "xdotool search --sync --onlyvisible --name '^Valence$' >/dev/null\n"
+                               "sleep 120\n",
+                               8, &status);
+  EXPECT_EQ(status, 124) << "the timeout did not fire";
+  ASSERT_GT(game, 0);
+  EXPECT_FALSE(testing::ProcessIsRunning(game));
+}
+
 TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
   if (!HaveTool("xvfb-run") || !HaveTool("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
   testing::DriverHarness layout({"--screen", "1600x740"});
@@ -40,30 +82,24 @@ TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
   const auto start4 = Centre(layout, "m4_Start_Button");
 
   const std::string prefs = testing::TempPath("window_prefs.sqlite");
-  const std::string script = testing::TempPath("window_play.sh");
   auto click = [](std::pair<int, int> p, double pause) {
     return "xdotool mousemove --window \"$W\" " + std::to_string(p.first) + " " + std::to_string(p.second) +
            " click 1; sleep " + std::to_string(pause) + "\n";
   };
-  {
-    std::ofstream out(script);
-    out << "set -e\n"
-        << std::string(VALENCE_BINARY) << " --prefs " << prefs << " --lang English --dt 0.1 >/dev/null 2>&1 &\n"
-        << "GAME=$!\n"
-        << "W=$(xdotool search --sync --onlyvisible --name '^Valence$' | head -1)\n"
-        // Each frame moves the game by 0.1 s, so the game runs ahead of these pauses on any machine that
-        // draws a frame in under 0.1 s; the pauses are generous for a busy one.
-        << "sleep 6\n"
-        << click(start, 2.5) << click(next2, 1.5) << click(next2, 1.5) << click(select2, 2.5) << click(select3, 2.5)
-        << click(next4, 1.5) << click(start4, 4)
-        << "xdotool type --window \"$W\" --delay 50 'wrongname'\n"
-        << "xdotool key --window \"$W\" Return\n"
-        << "sleep 4\n"
-        << "kill $GAME; wait $GAME || true\n";
-  }
-  const std::string command = "SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s '-screen 0 1920x1080x24' sh " +
-                              script + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string body =
+      "W=$(xdotool search --sync --onlyvisible --name '^Valence$' | head -1)\n"
+      // Each frame moves the game by 0.1 s, so the game runs ahead of these pauses on any machine that
+      // draws a frame in under 0.1 s; the pauses are generous for a busy one.
+      "sleep 6\n" +
+      click(start, 2.5) + click(next2, 1.5) + click(next2, 1.5) + click(select2, 2.5) + click(select3, 2.5) +
+      click(next4, 1.5) + click(start4, 4) +
+      "xdotool type --window \"$W\" --delay 50 'wrongname'\n"
+      "xdotool key --window \"$W\" Return\n"
+      "sleep 4\n"
+      "kill $GAME; wait $GAME || true\n";
+  int status = 0;
+  RunInWindow("--prefs " + prefs + " --lang English --dt 0.1", body, 90, &status);
+  ASSERT_EQ(status, 0);
 
   platform::Log log(false);
   auto store = platform::PreferencesStore::Open(prefs, log);

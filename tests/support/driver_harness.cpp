@@ -36,7 +36,8 @@ DriverHarness::DriverHarness(const std::vector<std::string>& args, const std::st
   frontEnd_ = std::make_unique<app::FrontEnd>(*app_, *screen_);
   driver_ = std::make_unique<app::AutomationDriver>(
       *app_, static_cast<float>(parsed.options.frameTime.value_or(1.0 / 60)),
-      [this](const std::string& path, std::string* why) { return frontEnd_->Screenshot(path, why); });
+      [this](const std::string& path, std::string* why) { return frontEnd_->Screenshot(path, why); },
+      [this] { frontEnd_->DrawFrame(); });
 }
 
 DriverHarness::~DriverHarness() = default;

@@ -7,10 +7,13 @@
 namespace valence::testing {
 
 ProcessResult RunValence(const std::string& args, const std::string& folder) {
-  const std::string command = (folder.empty() ? std::string() : "cd '" + folder + "' && ") +
-                              "SDL_AUDIODRIVER=dummy " + std::string(VALENCE_BINARY) + " " + args + " 2>&1";
+  return RunCommand((folder.empty() ? std::string() : "cd '" + folder + "' && ") + "SDL_AUDIODRIVER=dummy " +
+                    std::string(VALENCE_BINARY) + " " + args);
+}
+
+ProcessResult RunCommand(const std::string& command) {
   ProcessResult run;
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return run;
   std::array<char, 4096> buffer{};
   while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.output += buffer.data();

@@ -9,6 +9,9 @@ struct ProcessResult {
   std::string output;  // standard output and standard error together
 };
 
+// Runs a shell command, its standard error joined to its output.
+ProcessResult RunCommand(const std::string& command);
+
 // Runs the game's executable with `args` (silent audio), in `folder` when one is given.
 ProcessResult RunValence(const std::string& args, const std::string& folder = {});
 

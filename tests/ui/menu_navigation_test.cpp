@@ -85,6 +85,8 @@ struct BackCase {
   int menu;
   int backTo;
 };
+// Failure messages name the case instead of printing its bytes.
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
 
 const BackCase kBackCases[] = {
     {"FormatToTitle", {"m1_Start_Button"}, 2, 1},

@@ -39,6 +39,16 @@ int PageSounds(DriverHarness& h) {
   return n;
 }
 
+// The pages whose dot is lit (drawn at the selected size) under each pager, in page order.
+std::vector<int> LitDots(DriverHarness& h, const std::string& menu, int pages) {
+  std::vector<int> lit;
+  for (int i = 0; i < pages; ++i) {
+    const json dot = h.Ok({{"cmd", "get"}, {"name", menu + "_PageIcon_" + std::to_string(i)}});
+    if (dot["size"] == json::array({26, 26})) lit.push_back(i);
+  }
+  return lit;
+}
+
 bool Interactable(DriverHarness& h, const std::string& name) {
   return h.Ok({{"cmd", "get"}, {"name", name}})["button"]["interactable"].get<bool>();
 }
@@ -104,6 +114,67 @@ TEST(PagedMenus, AQuickSwipeTurnsOnePageAndASlowDragSnapsToTheNearest) {
   EXPECT_EQ(stored["currentGameType"]["value"], "NZ");
 }
 
+// A swipe while the main button fades out leaves the chosen page where it was, for every paged menu.
+TEST(PagedMenus, SwipesOnAMenuBeingLeftAreIgnored) {
+  const struct {
+    int menu;
+    const char* scroller;
+    const char* button;
+    int pages;
+  } menus[] = {{2, "m2_Scroller", "m2_Select_Button", 3},
+               {3, "m3_Scroller", "m3_Select_Button", 6},
+               {4, "m4_Scroller", "m4_Start_Button", 27}};
+  for (const auto& m : menus) {
+    SCOPED_TRACE(m.scroller);
+    DriverHarness h({"--dt", "0.02"});
+    StartScrollers(h);
+    GoTo(h, m.menu);
+    const std::string menu = "m" + std::to_string(m.menu);
+    // On the menu shown a quick swipe turns the page: the same swipe below is one the pager would take.
+    h.Ok({{"cmd", "drag"}, {"name", m.scroller}, {"dx", -300}, {"seconds", 0.06}});
+    h.Ok({{"cmd", "advance"}, {"seconds", 1}});
+    ASSERT_EQ(Page(h, m.scroller), 1);
+    const json pageShown = Get(h, menu + "_Content");
+
+    ASSERT_EQ(h.Ok({{"cmd", "tap"}, {"name", m.button}})["hit"], m.button);
+    h.Ok({{"cmd", "drag"}, {"name", m.scroller}, {"dx", -300}, {"seconds", 0.06}});
+    EXPECT_EQ(Page(h, m.scroller), 1) << "turned while the menu was being left";
+    h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    ASSERT_NE(State(h)["currentMenu"], m.menu);
+
+    // Back on the menu, it shows the page that was chosen, at rest, with its dot.
+    ASSERT_EQ(h.Ok({{"cmd", "tap"}, {"name", "backButton"}})["hit"], "backButton");
+    h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    ASSERT_EQ(State(h)["currentMenu"], m.menu);
+    EXPECT_EQ(Page(h, m.scroller), 1);
+    EXPECT_EQ(LitDots(h, menu, m.pages), std::vector<int>{1});
+    EXPECT_EQ(Get(h, menu + "_Content")["localPosition"], pageShown["localPosition"]);
+  }
+}
+
+// A drag under way when the main button is pressed some other way (a key) is let go of as well.
+TEST(PagedMenus, ADragUnderWayWhenTheMenuIsLeftDoesNotTurnIt) {
+  DriverHarness h({"--dt", "0.02"});
+  StartScrollers(h);
+  GoTo(h, 2);
+  platform::EventSystem& events = h.App().Events();
+  const json rect = Get(h, "m2_Scroller")["worldRect"];
+  const platform::Vector2 centre{rect[0].get<float>() + rect[2].get<float>() / 2,
+                                 rect[1].get<float>() + rect[3].get<float>() / 2};
+  events.PointerDown(centre);
+  events.PointerMove({centre.x - 100, centre.y});
+  h.Ok({{"cmd", "frames"}, {"n", 1}});
+  h.Game().ClickSelectMenu2();
+  events.PointerMove({centre.x - 300, centre.y});
+  h.Ok({{"cmd", "frames"}, {"n", 1}});
+  events.PointerUp({centre.x - 300, centre.y});
+  EXPECT_EQ(Page(h, "m2_Scroller"), 0);
+  EXPECT_EQ(State(h)["currentGameFormat"], "PT");
+  h.Ok({{"cmd", "advance"}, {"seconds", 2}});
+  ASSERT_EQ(State(h)["currentMenu"], 3);
+  EXPECT_EQ(Get(h, "m2_Content")["localPosition"][0], 1000.0);
+}
+
 TEST(PagedMenus, TheChosenPagesAreRestoredAtTheNextStart) {
   const std::string prefs = testing::TempPath("scroller_pages.sqlite");
   {
@@ -112,6 +183,9 @@ TEST(PagedMenus, TheChosenPagesAreRestoredAtTheNextStart) {
     EXPECT_EQ(Page(h, "m2_Scroller"), 0);
     EXPECT_EQ(Page(h, "m3_Scroller"), 0);
     EXPECT_EQ(Page(h, "m4_Scroller"), 0);
+    EXPECT_EQ(LitDots(h, "m2", 3), std::vector<int>{0});
+    EXPECT_EQ(LitDots(h, "m3", 6), std::vector<int>{0});
+    EXPECT_EQ(LitDots(h, "m4", 27), std::vector<int>{0});
     GameController& g = h.Game();
     g.currentGameFormat = &GameController::textInputGameFormat;
     g.currentGameType = &GameController::atomicWeightToName;
@@ -127,6 +201,10 @@ TEST(PagedMenus, TheChosenPagesAreRestoredAtTheNextStart) {
   EXPECT_EQ(Page(h, "m2_Scroller"), 2);
   EXPECT_EQ(Page(h, "m3_Scroller"), 5);
   EXPECT_EQ(Page(h, "m4_Scroller"), 9);  // the random-20 level sits on page 9
+  // The dots show the restored pages, not the first ones.
+  EXPECT_EQ(LitDots(h, "m2", 3), std::vector<int>{2});
+  EXPECT_EQ(LitDots(h, "m3", 6), std::vector<int>{5});
+  EXPECT_EQ(LitDots(h, "m4", 27), std::vector<int>{9});
   EXPECT_FALSE(Interactable(h, "m2_Next_Button"));
   EXPECT_FALSE(Interactable(h, "m3_Next_Button"));
   EXPECT_TRUE(Interactable(h, "m4_Next_Button"));

@@ -288,6 +288,20 @@ TEST(ScrollSnapRect, PageIconsShowTheNearestPage) {
   EXPECT_EQ(icon(1)->image()->color, kUnselected.color);
 }
 
+TEST(ScrollSnapRect, AJumpToAPageLightsItsIcon) {
+  Pager p(3);
+  p.s.SetPage(2);
+  EXPECT_EQ(p.dots->Child(2)->image()->color, kSelected.color);
+  EXPECT_EQ(p.dots->Child(2)->Size(), kSelected.nativeSize);
+  EXPECT_EQ(p.dots->Child(0)->image()->color, kUnselected.color);
+  EXPECT_EQ(p.dots->Child(0)->Size(), kUnselected.nativeSize);
+  p.s.SetPage(7);  // clamped to the last page, which is lit already
+  EXPECT_EQ(p.s._previousPageSelectionIndex, 2);
+  p.s.SetPage(1);
+  EXPECT_EQ(p.dots->Child(1)->image()->color, kSelected.color);
+  EXPECT_EQ(p.dots->Child(2)->image()->color, kUnselected.color);
+}
+
 TEST(ScrollSnapRect, MismatchedOrIncompleteIconsAreReported) {
   {
     Pager p(3, 0, 2);

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Draw times of the game's screens through the driver's drawing advance.
+
+Plays title -> menus -> a multiple-choice quiz -> end screen -> past results (and a periodic-table quiz in a
+second run), drawing every frame as the window does, and prints drawMs {median, p99, max} per screen.
+Usage: bench/driver_screens.py BUILD_DIR [--lang English] [--screen 1920x1080] [--runs 3]
+"""
+import argparse, json, os, statistics, subprocess, sys, tempfile
+
+
+class Game:
+    def __init__(self, exe, lang, screen, prefs):
+        self.p = subprocess.Popen([exe, "--headless", "--driver", "--dt", "0.0166667", "--seed", "7",
+                                   "--lang", lang, "--screen", screen, "--prefs", prefs],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+    def send(self, **req):
+        self.p.stdin.write(json.dumps(req) + "\n")
+        self.p.stdin.flush()
+        r = json.loads(self.p.stdout.readline())
+        if not r.get("ok"):
+            raise RuntimeError(f"{req} -> {r}")
+        return r
+
+    def state(self):
+        return self.send(cmd="state")["state"]
+
+    def settle(self, draws):
+        for _ in range(600):
+            r = self.send(cmd="advance", seconds=0.0166, draw=True)
+            draws.append(r["drawMs"]["max"])
+            if self.state()["canClickButtons"]:
+                return
+
+    def tap(self, name, draws):
+        self.send(cmd="tap", name=name)
+        self.settle(draws)
+
+    def draw(self, seconds):
+        return self.send(cmd="advance", seconds=seconds, draw=True)["drawMs"]
+
+    def close(self):
+        self.send(cmd="quit")
+        self.p.wait()
+
+
+def summary(values):
+    s = sorted(values)
+    return {"median": statistics.median(s), "max": s[-1]}
+
+
+def play(exe, lang, screen):
+    out = {}
+    with tempfile.TemporaryDirectory() as tmp:
+        g = Game(exe, lang, screen, os.path.join(tmp, "p.sqlite"))
+        g.send(cmd="advance", seconds=3)
+        out["title"] = g.draw(5)
+        g.send(cmd="tap", name="m1_Start_Button")
+        out["switch title->menu2"] = g.draw(1.5)
+        g.settle([])
+        menus = []
+        for name in ["m2_Next_Button", "m2_Select_Button", "m3_Select_Button", "m4_Next_Button", "m4_Start_Button"]:
+            g.tap(name, menus)
+        out["menu switches (worst frame)"] = {"median": statistics.median(menus), "max": max(menus)}
+        out["MC question idle"] = g.draw(5)
+        answer = []
+        for q in range(10):
+            s = g.state()
+            opts = s["multipleChoiceOptions"]
+            i = opts.index(s["currentElement"]) if q % 3 else next(k for k, o in enumerate(opts) if o is not None and o != s["currentElement"])
+            g.send(cmd="tap", name=f"q_Option_{i + 1}")
+            for _ in range(400):
+                r = g.send(cmd="advance", seconds=0.0166, draw=True)
+                answer.append(r["drawMs"]["max"])
+                st = g.state()
+                if st["canClickButtons"] and st["correctVal"] + st["incorrectVal"] == q + 1:
+                    break
+        answer.sort()
+        out["MC answer animation"] = {"median": statistics.median(answer), "p99": answer[int(0.99 * (len(answer) - 1))], "max": answer[-1]}
+        out["end screen entrance"] = g.draw(3)
+        out["end screen idle"] = g.draw(3)
+        g.send(cmd="tap", name="pastResultsButton")
+        out["past results first entry"] = g.draw(2)
+        out["past results idle"] = g.draw(2)
+        g.close()
+        g = Game(exe, lang, screen, os.path.join(tmp, "q.sqlite"))
+        g.send(cmd="advance", seconds=3)
+        for name in ["m1_Start_Button", "m2_Select_Button", "m3_Select_Button", "m4_Next_Button", "m4_Next_Button", "m4_Next_Button", "m4_Start_Button"]:
+            g.tap(name, [])
+        g.draw(2)
+        out["PT quiz idle"] = g.draw(5)
+        g.close()
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--lang", default="English")
+    ap.add_argument("--screen", default="1920x1080")
+    ap.add_argument("--runs", type=int, default=3)
+    a = ap.parse_args()
+    runs = [play(os.path.join(a.build, "valence"), a.lang, a.screen) for _ in range(a.runs)]
+    print(f"{a.lang} {a.screen}, medians of {a.runs} runs (ms):")
+    for screen in runs[0]:
+        keys = runs[0][screen].keys()
+        fields = {k: statistics.median(r[screen][k] for r in runs) for k in keys if k != "frames"}
+        print(f"  {screen:30s} " + "  ".join(f"{k} {v:7.2f}" for k, v in fields.items()))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,42 @@
+#pragma once
+
+// One headless game for a fuzz target's whole run (building it per input would cost more than the input):
+// its store is a fresh file in a temporary folder, removed at exit. State carries over between inputs, so a
+// crash that needs an earlier input replays from the whole corpus run, not from the single input.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+
+namespace valence::fuzz {
+
+inline app::GameApp& FuzzGame() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "valence-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+    return pattern;
+  }();
+  static const std::unique_ptr<app::GameApp> game = [] {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    app::ParseResult parsed = app::ParseCommandLine({"--headless", "--driver", "--lang", "English", "--seed", "1"});
+    parsed.options.prefsPath = folder + "/prefs.sqlite";
+    std::string error;
+    auto made = app::GameApp::Create(parsed.options, &error);
+    if (!made) std::abort();
+    made->Log().SetEchoToStderr(false);
+    return made;
+  }();
+  return *game;
+}
+
+}  // namespace valence::fuzz

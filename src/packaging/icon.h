@@ -1,0 +1,38 @@
+#pragma once
+
+// The game's icon: a tile like the title screen's element squares, with "Va" for the game's name.
+//
+// Every size is drawn for itself rather than scaled: the tile and its border sit on whole pixels, the
+// name line under the symbol appears only where it can be read, and below 32 px a V placed on the
+// pixel grid stands in for type.
+
+#include <string>
+
+#include "platform/text_renderer.h"
+
+typedef struct _cairo cairo_t;
+
+namespace valence::packaging {
+
+// The sizes the icon is made at, in pixels.
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+struct IconLayout {
+  int margin = 0;  // transparent pixels around the tile, on every side
+  int tile = 0;    // the tile's side
+  int border = 0;  // the ring's width
+  double radius = 0;
+  bool typeSymbol = false;  // "Va" in the game's type; otherwise the drawn V
+  bool nameLine = false;    // "Valence" under the symbol
+};
+
+IconLayout LayoutForSize(int side);
+
+// Draws the icon into the box (0, 0)-(side, side) of `cr`.
+void DrawIcon(cairo_t* cr, int side, platform::TextRenderer& text);
+
+// Write the icon as a PNG of `side` pixels, or the 512 px design as SVG; false with `error` set on failure.
+bool WriteIconPng(int side, const std::string& path, std::string* error);
+bool WriteIconSvg(const std::string& path, std::string* error);
+
+}  // namespace valence::packaging

@@ -1,0 +1,115 @@
+#include "packaging/icon.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "support/driver_harness.h"
+
+namespace valence::packaging {
+namespace {
+
+struct Image {
+  explicit Image(int side) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side), cairo_surface_destroy) {}
+  std::uint32_t At(int x, int y) const {
+    cairo_surface_flush(surface.get());
+    const unsigned char* row = cairo_image_surface_get_data(surface.get()) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface.get());
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+  }
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
+};
+
+Image Draw(int side) {
+  Image image(side);
+  cairo_t* cr = cairo_create(image.surface.get());
+  platform::TextRenderer text;
+  DrawIcon(cr, side, text);
+  cairo_destroy(cr);
+  return image;
+}
+
+std::uint32_t Alpha(std::uint32_t pixel) { return pixel >> 24; }
+
+TEST(Icon, LayoutFillsEachSizeInWholePixels) {
+  for (const int side : kIconSizes) {
+    const IconLayout l = LayoutForSize(side);
+    EXPECT_EQ(l.tile + 2 * l.margin, side) << side;
+    EXPECT_GE(l.margin, 1) << side;
+    EXPECT_GE(l.border, 1) << side;
+    EXPECT_LE(l.radius * 2, l.tile) << side;
+    EXPECT_EQ(l.typeSymbol, side >= 32) << side;
+    EXPECT_EQ(l.nameLine, side >= 128) << side;
+  }
+}
+
+// Scaling one drawing to every size would blend the tile's straight edges into the pixels beside them.
+TEST(Icon, TileEdgesAndRingAreSharpAtEverySize) {
+  for (const int side : kIconSizes) {
+    const IconLayout l = LayoutForSize(side);
+    const Image image = Draw(side);
+    // Along the left edge, at a height the symbol never reaches: the first ring pixel of the row below
+    // the top corner's curve.
+    const int y = l.margin + static_cast<int>(l.radius) + 1;
+    const int x0 = l.margin;
+    EXPECT_EQ(Alpha(image.At(x0 - 1, y)), 0u) << side << " px: the margin is not clear";
+    const std::uint32_t ring = image.At(x0, y);
+    EXPECT_EQ(Alpha(ring), 255u) << side << " px: the tile's edge is blurred";
+    EXPECT_EQ(image.At(x0 + l.border - 1, y), ring) << side << " px: the ring is not whole pixels wide";
+    // The face just inside the top ring, in the middle, is clear of the symbol at every size.
+    const std::uint32_t face = image.At(side / 2, l.margin + l.border);
+    EXPECT_NE(face, ring) << side;
+    EXPECT_EQ(Alpha(face), 255u) << side;
+    EXPECT_EQ(image.At(x0 + l.border, y), face) << side << " px: the ring's inner edge is blurred";
+    // The same on the right, so the tile is centred in whole pixels too.
+    const int x1 = l.margin + l.tile - 1;
+    EXPECT_EQ(Alpha(image.At(x1 + 1, y)), 0u) << side;
+    EXPECT_EQ(image.At(x1, y), ring) << side;
+    EXPECT_EQ(image.At(x1 - l.border, y), face) << side;
+  }
+}
+
+// Below 32 px the V is drawn for the pixel grid: inside the ring every pixel is the face or the ink.
+TEST(Icon, SmallSizesHoldOnlyFaceAndInkInsideTheRing) {
+  for (const int side : {16, 24}) {
+    const IconLayout l = LayoutForSize(side);
+    const Image image = Draw(side);
+    const int inner = l.margin + l.border + 1;  // clear of the inner corners' curve
+    std::set<std::uint32_t> colours;
+    int ink = 0;
+    const std::uint32_t face = image.At(inner, inner);
+    for (int y = inner; y < side - inner; ++y) {
+      for (int x = inner; x < side - inner; ++x) {
+        colours.insert(image.At(x, y));
+        if (image.At(x, y) != face) ++ink;
+      }
+    }
+    EXPECT_EQ(colours.size(), 2u) << side << " px: partly covered pixels inside the tile";
+    EXPECT_GT(ink, side) << side << " px: no V";
+  }
+}
+
+TEST(Icon, WritesPngsOfTheAskedSize) {
+  for (const int side : {16, 48, 256}) {
+    const std::string path = testing::TempPath("icon.png");
+    std::string error;
+    ASSERT_TRUE(WriteIconPng(side, path, &error)) << error;
+    cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(read), side);
+    EXPECT_EQ(cairo_image_surface_get_height(read), side);
+    cairo_surface_destroy(read);
+    std::remove(path.c_str());
+  }
+  std::string error;
+  EXPECT_FALSE(WriteIconPng(16, "/nonexistent-folder/icon.png", &error));
+  EXPECT_NE(error.find("/nonexistent-folder/icon.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace valence::packaging

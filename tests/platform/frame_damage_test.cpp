@@ -1,0 +1,98 @@
+// Frames that show what the last one showed are not painted; a change repaints only its box, and the
+// result is the picture a whole repaint makes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/compositor_fixture.h"
+
+namespace valence::platform {
+namespace {
+
+// Boxes, a label and a scroll view's clipped content, upright so that every repaint is exact.
+struct Screen : testing::CompositorFixture {
+  UiNode* box = nullptr;
+  UiNode* caption = nullptr;
+  UiNode* content = nullptr;
+  Screen() {
+    box = &Box(*root, "Box", {100, 100}, {80, 60}, {0.9f, 0.3f, 0.2f, 1});
+    Box(*root, "Other", {1500, 800}, {200, 120}, {0.2f, 0.6f, 0.9f, 1});
+    caption = &Box(*root, "Caption", {600, 500}, {400, 100}, {1, 1, 1, 0});
+    TextLabel& label = caption->AddLabel();
+    label.text = "Iron";
+    label.fontSize = 50;
+    UiNode& view = Box(*root, "View", {1000, 100}, {300, 200}, {0.3f, 0.3f, 0.3f, 1});
+    view.AddScrollView().viewport = &view;
+    content = &Box(view, "Content", {0, 0}, {200, 150}, {0.95f, 0.8f, 0.1f, 1});
+  }
+};
+
+bool SameImage(const Compositor& a, const Compositor& b) {
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (!(a.PixelAt(x, y) == b.PixelAt(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+TEST(FrameDamage, AnUnchangedFrameIsNotPainted) {
+  Screen s;
+  EXPECT_TRUE(s.compositor.Draw(*s.root));
+  const std::uint64_t painted = s.compositor.PaintedFrames();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(s.compositor.Draw(*s.root));
+  EXPECT_EQ(s.compositor.PaintedFrames(), painted);
+  int x = 0, y = 0, w = 0, h = 0;
+  EXPECT_FALSE(s.compositor.Damaged(x, y, w, h));
+  s.compositor.DrawForCapture(*s.root);
+  EXPECT_EQ(s.compositor.PaintedFrames(), painted + 1) << "a capture always paints";
+}
+
+TEST(FrameDamage, EveryChangeShowsAsAWholeRepaintWouldShowIt) {
+  struct Change {
+    const char* what;
+    std::function<void(Screen&)> apply;
+  };
+  const Change changes[] = {
+      {"move", [](Screen& s) { s.box->anchoredPosition = {300, 260}; }},
+      {"colour", [](Screen& s) { s.box->image()->color = {0.1f, 0.8f, 0.2f, 1}; }},
+      {"opacity", [](Screen& s) { s.box->image()->color.a = 0.5f; }},
+      {"hide", [](Screen& s) { s.box->SetActive(false); }},
+      {"rotate", [](Screen& s) { s.box->SetLocalRotation(20); }},
+      {"text", [](Screen& s) { s.caption->label()->text = "Cobalt"; }},
+      {"text colour", [](Screen& s) { s.caption->label()->color = {0.9f, 0.9f, 0.1f, 1}; }},
+      {"scroll", [](Screen& s) { s.content->anchoredPosition = {150, 90}; }},
+      {"background", [](Screen& s) { s.compositor.SetBackground({0.2f, 0.2f, 0.2f, 1}); }},
+  };
+  for (const Change& change : changes) {
+    Screen warm;
+    warm.compositor.Draw(*warm.root);
+    warm.compositor.Draw(*warm.root);
+    change.apply(warm);
+    EXPECT_TRUE(warm.compositor.Draw(*warm.root)) << change.what;
+    Screen fresh;
+    change.apply(fresh);
+    fresh.compositor.Draw(*fresh.root);
+    EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << change.what;
+    EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << change.what << ": the next frame is the same";
+  }
+}
+
+TEST(FrameDamage, AMovedBoxRepaintsWhereItWasAndWhereItIs) {
+  Screen s;
+  s.compositor.Draw(*s.root);
+  s.box->anchoredPosition = {300, 100};  // two units a pixel: from x 50..90 to 150..190
+  ASSERT_TRUE(s.compositor.Draw(*s.root));
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(s.compositor.Damaged(x, y, w, h));
+  EXPECT_LE(x, 50);
+  EXPECT_GE(x + w, 190);
+  EXPECT_LT(w * h, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
+      << "the rest of the screen is left alone";
+}
+
+}  // namespace
+}  // namespace valence::platform

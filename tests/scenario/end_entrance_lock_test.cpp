@@ -1,0 +1,107 @@
+// The end screen's entrance holds the input lock from the last answer until the restart button is in.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/driver_harness.h"
+#include "support/quiz_play.h"
+
+namespace valence {
+namespace {
+
+using nlohmann::json;
+using testing::DriverHarness;
+
+// Gives the right answer to the current question (a tap, or the number typed) without waiting for its feedback.
+void TapRightAnswer(DriverHarness& h) {
+  const GameController& g = h.Game();
+  const int asked = g.currentElement->AtomicNumber;
+  if (g.currentGameFormat == &GameController::textInputGameFormat) {
+    h.Ok({{"cmd", "type"}, {"text", std::to_string(asked)}});
+    h.Ok({{"cmd", "key"}, {"key", "Return"}});
+    return;
+  }
+  if (g.currentGameFormat == &GameController::periodicTableGameFormat) {
+    const std::string cell = testing::CellName(g, asked);
+    ASSERT_EQ(h.Ok({{"cmd", "tap"}, {"name", cell}, {"within", "q_quizTableParent"}})["hit"], cell);
+    return;
+  }
+  for (std::size_t i = 0; i < g.multipleChoiceOptions.size(); ++i) {
+    const Element* offered = g.multipleChoiceOptions[i].Element;
+    if (offered == nullptr || offered->AtomicNumber != asked) continue;
+    const std::string box = "q_Option_" + std::to_string(i + 1);
+    ASSERT_EQ(h.Ok({{"cmd", "tap"}, {"name", box}})["hit"], box);
+    return;
+  }
+  FAIL() << "the asked element is not among the options";
+}
+
+TEST(EndEntranceLock, BackKeyAndSharedButtonsWaitForTheWholeEntrance) {
+  for (GameFormat* format : {&GameController::multipleChoiceGameFormat, &GameController::periodicTableGameFormat,
+                             &GameController::textInputGameFormat}) {
+    SCOPED_TRACE(format->abbreviation);
+    DriverHarness h({"--dt", "0.05", "--seed", "3", "--platform", "android"});
+    GameController& g = h.Game();
+    h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    g.currentGameMode = "Standard Mode";
+    g.currentGameFormat = format;
+    g.currentGameType = &GameController::nameToAtomicNumber;
+    g.currentLevel = &GameController::level1;
+    h.App().Tasks().Start(g.ShowMenu(0, GameController::ButtonTransition::None, nullptr, false));
+    testing::SettleInput(h);
+    for (int q = 1; q < g.numOfQuestions; ++q) {
+      if (format == &GameController::periodicTableGameFormat) {
+        testing::AnswerPeriodicTable(h, true);
+      } else if (format == &GameController::multipleChoiceGameFormat) {
+        testing::AnswerMultipleChoice(h, true);
+      } else {
+        TapRightAnswer(h);
+        for (int frames = 0; frames < 200 && !(g.canStartQuiz && g.correctVal == q); ++frames) {
+          h.Ok({{"cmd", "frames"}, {"n", 1}});
+        }
+      }
+    }
+    ASSERT_EQ(g.correctVal, g.numOfQuestions - 1);
+
+    TapRightAnswer(h);
+    for (int frames = 0; frames < 200 && g.currentMenu != 6; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});
+    ASSERT_EQ(g.currentMenu, 6);
+    const double arrived = h.App().Tasks().Clock().time;
+    Sounds(h);
+
+    // Every frame of the entrance's first 1.5 s (it takes about 2): the back key, and taps where the shared
+    // buttons stand once they fade in.
+    while (h.App().Tasks().Clock().time - arrived < 1.5) {
+      h.Ok({{"cmd", "key"}, {"key", "Escape"}});
+      for (const char* button : {"pastResultsButton", "settingsButton", "backButton"}) {
+        h.Ok({{"cmd", "tap"}, {"name", button}});
+      }
+      h.Ok({{"cmd", "frames"}, {"n", 1}});
+      const double into = h.App().Tasks().Clock().time - arrived;
+      ASSERT_EQ(g.currentMenu, 6) << "left the end screen " << into << " s into its entrance";
+      ASSERT_FALSE(g.canClickButtons) << "unlocked " << into << " s into the entrance";
+    }
+    EXPECT_TRUE(Sounds(h).empty()) << "a refused press makes no sound";
+    for (int frames = 0; frames < 100 && !g.canClickButtons; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});
+    ASSERT_TRUE(g.canClickButtons);
+
+    // The entrance has ended with the end screen's buttons shown at full size.
+    EXPECT_TRUE(g.hasShownEndScoreTransition);
+    for (const char* shown : {"backButton", "settingsButton", "pastResultsButton", "e_Restart"}) {
+      const json button = Get(h, shown);
+      EXPECT_EQ(button["activeInHierarchy"], true) << shown;
+    }
+    EXPECT_EQ(Get(h, "e_Restart")["localScale"][0], 1.0);
+
+    // Now the same key is taken: the presses above reached the game and were refused by the lock.
+    h.Ok({{"cmd", "key"}, {"key", "Escape"}});
+    h.Ok({{"cmd", "advance"}, {"seconds", 2}});
+    EXPECT_EQ(g.currentMenu, 4);
+    EXPECT_EQ(Get(h, "settingsButton")["activeInHierarchy"], true);
+    EXPECT_EQ(Get(h, "pastResultsButton")["activeInHierarchy"], true);
+  }
+}
+
+}  // namespace
+}  // namespace valence
