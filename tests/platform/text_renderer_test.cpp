@@ -165,6 +165,15 @@ TEST_F(TextRendererTest, AutoSizedNamesStayWholeAtEveryBoxWidth) {
       }
     }
   }
+  // Too narrow even at the smallest size: the word overflows whole rather than breaking.
+  for (const char* name : {"Beryllium", "Бериллий"}) {
+    TextLabel label = Label(name);
+    label.autoSize = true;
+    label.fontSizeMax = 45;
+    label.fontSizeMin = 12;
+    const TextMetrics m = renderer.Measure(label, {30, 60}, 1);
+    EXPECT_LT(m.extent.y, m.fontSize * 1.9f) << name;
+  }
 }
 
 TEST_F(TextRendererTest, AutoSizeStopsAtTheMinimum) {
