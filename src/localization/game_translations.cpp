@@ -241,6 +241,7 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
     m.right = isArabic ? narrow : wide;
   }
   if (g.q_TextInput_ResultMark) g.q_TextInput_ResultMark->SetLocalPosition({isArabic ? -320.0f : 320.0f, 0, 0});
+  g.ArrangePastResultsInfo(isArabic);
 }
 
 void GameTranslations::ChangeLanguageStrings() {

@@ -43,6 +43,7 @@ struct FontOptionsDestroy {
 
 constexpr float kMaxFontSize = 1000;  // reference units; a label never needs more
 constexpr double kFitStepPixels = 0.5;  // auto-size picks sizes on this grid below the largest
+constexpr double kNominalLineEm = 1.4;  // a line of the Latin face is about 1.36 em high
 constexpr double kFitSlackPixels = 0.5;
 constexpr double kSpriteAscent = 0.8;  // of the sprite's em square, above the baseline
 constexpr double kThickStrokeEm = 0.06;
@@ -251,10 +252,16 @@ struct TextRenderer::Impl {
       pango_layout_set_wrap(layout, wrapMode);
     }
 
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout, nullptr, &logical);
+    PangoRectangle ink{}, logical{};
+    pango_layout_get_extents(layout, &ink, &logical);
     laid.width = ToPixels(logical.width);
     laid.height = ToPixels(logical.height);
+    // Some faces (Noto Sans Arabic) carry line metrics near twice the height of their letters: such text
+    // is fitted by the height its lines take in the Latin face and centred by its ink, so that it is not
+    // drawn at half the size of the Latin beside it.
+    const double nominal = pango_layout_get_line_count(layout) * kNominalLineEm * laid.fontPixels;
+    const bool tallMetrics = laid.height > nominal;
+    if (tallMetrics) laid.height = std::max(nominal, ToPixels(ink.height));
     laid.fits = laid.width <= availW + kFitSlackPixels && laid.height <= availH + kFitSlackPixels &&
                 !BreaksInsideWord(layout, plain);
 
@@ -268,8 +275,8 @@ struct TextRenderer::Impl {
                      (h == PANGO_ALIGN_LEFT ? 0 : h == PANGO_ALIGN_CENTER ? free / 2 : free);
     }
     const int v = VerticalAlignment(label.alignment);
-    const double freeH = availH - laid.height;
-    laid.offsetY = marginTop - ToPixels(logical.y) + (v == 0 ? 0 : v == 1 ? freeH / 2 : freeH);
+    const double freeH = availH - (tallMetrics ? ToPixels(ink.height) : laid.height);
+    laid.offsetY = marginTop - ToPixels(tallMetrics ? ink.y : logical.y) + (v == 0 ? 0 : v == 1 ? freeH / 2 : freeH);
     return laid;
   }
 

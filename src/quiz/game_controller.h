@@ -281,6 +281,10 @@ class GameController {
   UiNode* m11_pastResults_TitleBox_Game_Text = nullptr;
   UiNode* m11_pastResults_TitleBox_Questions_Text = nullptr;
   UiNode* m11_pastResults_MoreInfo = nullptr;
+  // Lays the information panel out for the reading direction: right to left puts captions right of their
+  // values and the newest answer box on the right.
+  void ArrangePastResultsInfo(bool rightToLeft);
+  bool pastResultsInfoRightToLeft = false;
   UiNode* m11_pastResults_MoreInfo_AtomicSymbol = nullptr;
   UiNode* m11_pastResults_MoreInfo_AtomicName = nullptr;
   UiNode* m11_pastResults_MoreInfo_AtomicNumber = nullptr;
