@@ -4,6 +4,7 @@
 #   sanitizers  every test again under ASan + UBSan, leaks checked                 build-asan/
 #   fuzz        each fuzz target of fuzz/ for a bounded time from its seed corpus  build-fuzz/
 #   monkey      the monkey test with tens of thousands of events                   build/
+#   web         the browser build played in headless Chromium (scripts/web-test.sh)  build-web/
 # Usage: scripts/test.sh [stage ...]      every stage, in this order, when none is named
 #        scripts/test.sh -R NAME ...      ctest arguments: the suite stage only, with them
 # A new stage is a function stage_NAME and its name in the default list.
@@ -40,8 +41,14 @@ stage_monkey() {
     "$root/build/valence_tests" --gtest_filter='Monkey.*'
 }
 
+# Needs the suite's build/ for the desktop screenshots it compares with.
+stage_web() {
+  [ -x "$root/build/valence_tests" ] || "$root/scripts/setup.sh" "$root/build" $werror
+  "$root/scripts/web-test.sh"
+}
+
 if [ $# -eq 0 ]; then
-  set -- suite sanitizers fuzz monkey
+  set -- suite sanitizers fuzz monkey web
 elif [ "${1#-}" != "$1" ]; then
   stage_suite "$@"
   exit

@@ -253,6 +253,14 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const std::string path = StringField(request, "path", true);
       WriteScreenshot(path, app_.Prefs().Files(), screenshot_);
       response = {{"ok", true}, {"path", path}};
+    } else if (cmd == "layout") {
+      if (!layoutCheck_) throw RequestError{"this front end has no layout check"};
+      json problems = json::array();
+      for (const platform::LayoutProblem& p : layoutCheck_()) {
+        problems.push_back({{"name", p.name}, {"path", p.path}, {"kind", platform::LayoutProblemKindName(p.kind)},
+                            {"detail", p.detail}});
+      }
+      response = {{"ok", true}, {"problems", problems}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};

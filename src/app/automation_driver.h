@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "platform/layout_check.h"
 
 namespace valence::app {
 
@@ -23,7 +24,11 @@ class AutomationDriver {
   // Draws and shows the current frame.
   using DrawFrame = std::function<void()>;
 
+  using LayoutCheck = std::function<std::vector<platform::LayoutProblem>()>;
+
   AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame = {});
+  // What the `layout` request answers; without one it answers an error.
+  void SetLayoutCheck(LayoutCheck check) { layoutCheck_ = std::move(check); }
 
   // Answers one request line; sets *quit when the request ends the process.
   std::string Handle(const std::string& line, bool* quit);
@@ -35,6 +40,7 @@ class AutomationDriver {
   float frameTime_;
   Screenshot screenshot_;
   DrawFrame drawFrame_;
+  LayoutCheck layoutCheck_;
 };
 
 }  // namespace valence::app

@@ -106,6 +106,12 @@ const std::vector<OptionDefinition>& Definitions() {
          o.autoplayLanguages = *n;
          return std::string();
        }},
+      {"--contact-sheet", "DIR", "with --headless: write DIR/<language>.png showing every screen, and exit",
+       [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--contact-sheet needs a folder name");
+         o.contactSheetFolder = std::string(v);
+         return std::string();
+       }},
       {"--fullscreen", "", "start in fullscreen (F11 switches)",
        [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
       {"--version", "", "print the version and exit",
@@ -156,6 +162,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (result.options.driver && !result.options.headless) {
     result.error = "--driver needs --headless";
+  }
+  if (!result.options.contactSheetFolder.empty() && !result.options.headless) {
+    result.error = "--contact-sheet needs --headless";
   }
   return result;
 }

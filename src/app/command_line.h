@@ -25,6 +25,7 @@ struct Options {
   AutoplayMode autoplay = AutoplayMode::None;
   int autoplayLanguages = 0;  // languages autoplay plays before it ends; 0: all
   int frames = 120;  // frames a plain headless run plays before it ends
+  std::string contactSheetFolder;  // not empty: write the contact sheets there and exit
 };
 
 struct ParseResult {

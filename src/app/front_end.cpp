@@ -94,6 +94,12 @@ bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
   return false;
 }
 
+std::vector<platform::LayoutProblem> FrontEnd::CheckLayout() {
+  platform::LayoutCheckOptions options;
+  for (const platform::UiNode* square : app_.Game().backgroundElementsObjects) options.sliding.push_back(square);
+  return platform::CheckLayout(*compositor_, app_.Scene(), options);
+}
+
 int RunWindow(GameApp& app, const Options& options) {
   std::unique_ptr<platform::SdlWindow> window;
   try {
@@ -155,6 +161,7 @@ int RunDriver(GameApp& app, const Options& options) {
   AutomationDriver driver(app, dt, [&](const std::string& path, std::string* error) {
     return frontEnd.Screenshot(path, error);
   }, [&] { frontEnd.DrawFrame(); });
+  driver.SetLayoutCheck([&] { return frontEnd.CheckLayout(); });
   return driver.Run(std::cin, std::cout);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/layout_check.h"
 #include "platform/screen.h"
 
 namespace valence::platform {
@@ -31,6 +32,8 @@ class FrontEnd {
   // Draws the current frame and shows it; false when it showed what the last one did and was skipped.
   bool DrawFrame();
   bool Screenshot(const std::string& path, std::string* error);
+  // The layout check of the screen as it stands; the falling squares may cross the edges.
+  std::vector<platform::LayoutProblem> CheckLayout();
 
   platform::Compositor& Compositor() { return *compositor_; }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/contact_sheet_run.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::cout << "valence " << VALENCE_VERSION << "\n";
     return 0;
   }
+  if (!options.contactSheetFolder.empty()) return RunContactSheet(options);
   std::string error;
   auto app = GameApp::Create(options, &error);
   if (!app) {

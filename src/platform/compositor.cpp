@@ -64,6 +64,7 @@ struct Compositor::Impl {
     Color color;                  // Fill: its colour; Paint: the opacity in `a`
     cairo_surface_t* surface = nullptr;
     std::uint64_t serial = 0;     // Paint: which bitmap, even when a new one takes a freed one's address
+    int item = -1;                // Paint: its entry in `items_` while an observer looks on
   };
 
   void Resize(int width, int height);
@@ -71,7 +72,7 @@ struct Compositor::Impl {
   void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
   void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
-  void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha);
+  void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item = nullptr);
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
   void PushClip(const Rect& r, const Affine& toPixel);
@@ -103,10 +104,14 @@ struct Compositor::Impl {
   ClipBox damage_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
+  PaintObserver* observer_ = nullptr;
+  const Compositor* self_ = nullptr;
+  std::vector<PaintedItem> items_;
   PngWriter png_;  // last: its worker finishes before the rest goes
 };
 
 Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->self_ = this;
   impl_->pendingViewports_.reserve(16);
   impl_->clipStack_.reserve(16);
   impl_->Resize(width, height);
@@ -123,6 +128,12 @@ void Compositor::SetBackground(Color color) {
 }
 bool Compositor::Draw(UiNode& root) { return impl_->Draw(root, false); }
 void Compositor::DrawForCapture(UiNode& root) { impl_->Draw(root, true); }
+void Compositor::DrawInspected(UiNode& root, PaintObserver& observer) {
+  impl_->observer_ = &observer;
+  impl_->Draw(root, true);
+  impl_->observer_ = nullptr;
+  impl_->items_.clear();
+}
 std::uint64_t Compositor::PaintedFrames() const { return impl_->paintedFrames_; }
 bool Compositor::Damaged(int& x, int& y, int& width, int& height) const {
   const auto& d = impl_->damage_;
@@ -159,6 +170,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   clip_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   pendingViewports_.clear();
   ops_.clear();
+  items_.clear();
   VisitNode(root, mapping_.WorldToPixelMatrix(), false);
   damage_ = exact || repaintAll_ ? ClipBox{0, 0, static_cast<double>(width_), static_cast<double>(height_)} : Damage();
   const bool changed = damage_.x1 > damage_.x0 && damage_.y1 > damage_.y0;
@@ -216,7 +228,16 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
     const bool outside = op.box.x1 <= damage.x0 || op.box.y1 <= damage.y0 || op.box.x0 >= damage.x1 ||
                          op.box.y0 >= damage.y1;
     if (outside && (op.kind == Op::Kind::Fill || op.kind == Op::Kind::Paint)) continue;
+    if (observer_ == nullptr || op.item < 0) {
+      PaintOp(op);
+      continue;
+    }
+    const PaintedItem& item = items_[static_cast<std::size_t>(op.item)];
+    cairo_surface_flush(surface_.get());
+    observer_->BeforePaint(item, *self_);
     PaintOp(op);
+    cairo_surface_flush(surface_.get());
+    observer_->AfterPaint(item, *self_);
   }
   cairo_reset_clip(cr);
   cairo_surface_flush(surface_.get());
@@ -394,7 +415,10 @@ void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const A
   // Sprite pixels (y down from the top edge) to the node's local space, then to the screen.
   const Affine spriteToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
                                Affine::Scale(r.width / static_cast<float>(sw), -r.height / static_cast<float>(sh));
-  RecordPaint(sprite, spriteToPixel, image.color.a);
+  PaintedItem item;
+  item.node = &node;
+  item.image = &image;
+  RecordPaint(sprite, spriteToPixel, image.color.a, &item);
 }
 
 void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel) {
@@ -412,18 +436,34 @@ void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, con
   const Rect surfaceRect{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
   if (OutsideClip(surfaceRect, textToPixel)) return;
   ++stats_.labelsDrawn;
+  PaintedItem item;
+  item.node = &node;
+  item.label = &label;
+  item.text = &text.metrics;
+  item.boxToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) * Affine::Scale(unitsPerPixel, -unitsPerPixel);
+  item.boxPixels = {r.width * text.pixelsPerUnit, r.height * text.pixelsPerUnit};
   if (label.clip) {
     const Margins& m = label.margin;
     PushClip({r.x + m.left, r.y + m.bottom, std::max(0.0f, r.width - m.left - m.right),
               std::max(0.0f, r.height - m.top - m.bottom)},
              toPixel);
   }
-  RecordPaint(text.surface, textToPixel, label.color.a);
+  RecordPaint(text.surface, textToPixel, label.color.a, &item);
   if (label.clip) PopClip();
 }
 
-void Compositor::Impl::RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
+void Compositor::Impl::RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item) {
   Op paint;
+  if (observer_ != nullptr && item != nullptr) {
+    item->bitmap = surface;
+    item->bitmapToPixel = toPixel;
+    item->opacity = alpha;
+    item->clip = {static_cast<float>(clip_.x0), static_cast<float>(clip_.y0), static_cast<float>(clip_.x1 - clip_.x0),
+                  static_cast<float>(clip_.y1 - clip_.y0)};
+    item->clipped = !clipStack_.empty();
+    paint.item = static_cast<int>(items_.size());
+    items_.push_back(*item);
+  }
   paint.kind = Op::Kind::Paint;
   paint.m = toPixel;
   paint.color.a = alpha;

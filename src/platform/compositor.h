@@ -36,6 +36,32 @@ struct FrameStats {
   int labelsDrawn = 0;  // labels that put ink on the frame
 };
 
+class Compositor;
+
+// One label or sprite as the compositor paints it, for an observer that inspects the frame (the layout
+// check). Pixels are screen pixels, origin top left, y down.
+struct PaintedItem {
+  const UiNode* node = nullptr;
+  const TextLabel* label = nullptr;   // set for a label
+  const Image* image = nullptr;       // set for a sprite image (plain rectangles are not reported)
+  const TextMetrics* text = nullptr;  // the label's layout, in pixels of its box
+  cairo_surface_t* bitmap = nullptr;  // what is painted, with `opacity`
+  Affine bitmapToPixel;               // bitmap pixels to screen pixels
+  Affine boxToPixel;                  // a label's box pixels (origin its top left, y down) to screen pixels
+  Vector2 boxPixels;                  // a label's box size in its box pixels
+  Rect clip;                          // what may be painted: the screen cut by scroll views (x, y top left)
+  bool clipped = false;               // a scroll view clips this item
+  float opacity = 1;
+};
+
+class PaintObserver {
+ public:
+  virtual ~PaintObserver() = default;
+  // Around the painting of each item, with the frame as it is at that moment.
+  virtual void BeforePaint(const PaintedItem& item, const Compositor& frame) = 0;
+  virtual void AfterPaint(const PaintedItem& item, const Compositor& frame) = 0;
+};
+
 class Compositor {
  public:
   // Sides below 1 pixel are raised to 1.
@@ -56,6 +82,8 @@ class Compositor {
   // Draws the whole frame for a picture that is kept: every label sharp at its current scale, even in
   // the middle of a scale animation.
   void DrawForCapture(UiNode& root);
+  // Draws the whole frame as DrawForCapture does, showing `observer` every label and sprite painted.
+  void DrawInspected(UiNode& root, PaintObserver& observer);
   // The box the last Draw painted, pixels from the top left; false when it painted nothing.
   bool Damaged(int& x, int& y, int& width, int& height) const;
   // How many frames have been painted into the image, whole or in part, since creation.

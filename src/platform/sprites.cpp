@@ -42,7 +42,7 @@ constexpr std::array<std::string_view, 27> kNames = {
 static_assert(kNames.size() == static_cast<std::size_t>(SpriteId::Globe) + 1);
 
 // Colours of the inline icons, before the tint.
-constexpr Color kRightGreen{0.33f, 0.70f, 0.45f, 1};
+constexpr Color kRightGreen{0.22f, 0.56f, 0.33f, 1};  // 3:1 and more on white
 constexpr Color kWrongRed{0.87f, 0.36f, 0.36f, 1};
 constexpr float kClockGrey = 0.45f;
 
@@ -259,6 +259,31 @@ std::optional<SpriteId> InlineIconSprite(int index) {
     case 0: return SpriteId::IconRight;
     case 1: return SpriteId::IconWrong;
     case 2: return SpriteId::IconClock;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Margins> SpriteBorder(SpriteId id, double width, double height) {
+  const double m = std::min(width, height);
+  auto even = [](double border) {
+    const auto b = static_cast<float>(border);
+    return Margins{b, b, b, b};
+  };
+  switch (id) {
+    case SpriteId::CellThin: return even(0.035 * m);
+    case SpriteId::CellMedium: return even(0.07 * m);
+    case SpriteId::CellThick: return even(0.11 * m);
+    case SpriteId::CellThinHighlight: return even(0.035 * 1.4 * m);
+    case SpriteId::CellMediumHighlight: return even(0.07 * 1.4 * m);
+    case SpriteId::CellThickHighlight: return even(0.11 * 1.4 * m);
+    case SpriteId::CustomBox: return even(0.05 * m);
+    case SpriteId::CustomBoxSelected: return even(0.09 * m);
+    case SpriteId::Panel: return even(0.006 * m);
+    case SpriteId::Pill: {
+      // Where the round ends are too narrow for a line of text.
+      const auto end = static_cast<float>(0.2 * m);
+      return Margins{end, 0, end, 0};
+    }
     default: return std::nullopt;
   }
 }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/components.h"
 #include "platform/geometry.h"
 
 typedef struct _cairo cairo_t;
@@ -57,6 +58,11 @@ std::optional<SpriteId> FindSprite(std::string_view name);
 bool IsKnownSprite(std::string_view name);
 // The inline icon of `<sprite=N>` in rich text (0 right, 1 wrong, 2 clock); nothing for other N.
 std::optional<SpriteId> InlineIconSprite(int index);
+
+// For a sprite that holds content (cells, boxes, panels, pills), how far its border reaches in from
+// each side of a width x height box, in the box's units: content inside stays clear of the border and a
+// pill's round ends. Nothing for icons, marks and the plain square.
+std::optional<Margins> SpriteBorder(SpriteId id, double width, double height);
 
 // Draws the sprite into the box (0, 0)-(width, height) of `cr`, in the current user space (y down),
 // multiplied by `tint` (its opacity included).

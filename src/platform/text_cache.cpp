@@ -31,7 +31,7 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   entry.label = label;
   entry.size = size;
   entry.surface.reset();
-  entry.result = CachedText{nullptr, {}, pixelsPerUnit};
+  entry.result = CachedText{nullptr, {}, pixelsPerUnit, {}};
   if (label.text.empty() || !(pixelsPerUnit > 0)) return;
 
   // Record first, then rasterise exactly the ink: text that overflows its box is kept whole, and a
@@ -41,7 +41,7 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   const SurfaceHandle recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
   {
     const ContextHandle cr(cairo_create(recording.get()));
-    renderer_.Draw(cr.get(), opaque, size, pixelsPerUnit, 1);
+    entry.result.metrics = renderer_.Draw(cr.get(), opaque, size, pixelsPerUnit, 1);
   }
   double x = 0, y = 0, w = 0, h = 0;
   cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);

@@ -24,6 +24,7 @@ struct CachedText {
   cairo_surface_t* surface = nullptr;  // null when the label draws nothing
   Vector2 offset;                      // the bitmap's top left relative to the box's, in its pixels
   float pixelsPerUnit = 1;             // the scale the bitmap was rendered at
+  TextMetrics metrics;                 // the layout drawn, at that scale
 };
 
 class TextCache {

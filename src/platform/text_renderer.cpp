@@ -370,7 +370,57 @@ struct TextRenderer::Impl {
     m.fontSize = static_cast<float>(laid.fontPixels) / ppu;
     m.extent = {static_cast<float>(laid.width) / ppu, static_cast<float>(laid.height) / ppu};
     m.unknownGlyphs = pango_layout_get_unknown_glyphs_count(laid.layout.get());
+    PangoLayout* layout = laid.layout.get();
+    PangoRectangle ink{};
+    pango_layout_get_extents(layout, &ink, nullptr);
+    if (ink.width > 0 && ink.height > 0) {
+      // Half of a thick stroke lies outside the glyphs.
+      double stroke = 0;
+      for (const StrokeRange& r : laid.markup.strokes) {
+        if (r.material == FontMaterial::Outlined) m.outlined = true;
+        stroke = std::max(stroke, laid.fontPixels * (r.material == FontMaterial::Outlined ? kOutlineStrokeEm : kThickStrokeEm) / 2);
+      }
+      m.ink = {static_cast<float>(laid.offsetX + ToPixels(ink.x) - stroke),
+               static_cast<float>(laid.offsetY + ToPixels(ink.y) - stroke),
+               static_cast<float>(ToPixels(ink.width) + 2 * stroke), static_cast<float>(ToPixels(ink.height) + 2 * stroke)};
+    }
+    const std::string_view text(pango_layout_get_text(layout));
+    for (const SpritePlacement& sprite : laid.markup.sprites) {
+      if (text.substr(sprite.textOffset, 3) != "\uFFFC") continue;
+      PangoRectangle pos{};
+      pango_layout_index_to_pos(layout, static_cast<int>(sprite.textOffset), &pos);
+      m.sprites.push_back({static_cast<float>(laid.offsetX + ToPixels(pos.x)), static_cast<float>(laid.offsetY + ToPixels(pos.y)),
+                           static_cast<float>(ToPixels(pos.width)), static_cast<float>(ToPixels(pos.height))});
+    }
+    FindCutInsideWord(layout, text, m);
     return m;
+  }
+
+  // The first line break inside a word: no break opportunity there, no word boundary, or a hyphen added.
+  static void FindCutInsideWord(PangoLayout* layout, std::string_view text, TextMetrics& m) {
+    if (pango_layout_get_line_count(layout) <= 1) return;
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+      const auto* line = static_cast<PangoLayoutLine*>(l->data);
+      if (line->start_index <= 0) continue;
+      const auto index = static_cast<std::size_t>(line->start_index);
+      if (index > text.size() || text[index - 1] == '\n' || text[index - 1] == '\r' ||
+          text.substr(index - std::min<std::size_t>(index, 3), 3) == "\u2028") {
+        continue;
+      }
+      const long offset = g_utf8_pointer_to_offset(text.data(), text.data() + index);
+      if (offset >= count) continue;
+      const PangoLogAttr& a = attrs[offset];
+      if (a.is_line_break && a.is_word_boundary && !a.break_inserts_hyphen) continue;
+      m.cutInsideWord = true;
+      auto isContinuation = [&](std::size_t i) { return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+      std::size_t from = index - std::min<std::size_t>(index, 24), to = std::min(text.size(), index + 24);
+      while (isContinuation(from)) ++from;
+      while (isContinuation(to)) --to;
+      m.cut = std::string(text.substr(from, index - from)) + "|" + std::string(text.substr(index, to - index));
+      return;
+    }
   }
 
   // Thick and outlined text: a stroke under the fill, around the glyphs of each stroke range.

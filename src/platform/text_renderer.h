@@ -12,7 +12,9 @@
 // bisection) at which the text fits the box without cutting a word; at the minimum it may overflow.
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/components.h"
 #include "platform/geometry.h"
@@ -25,6 +27,15 @@ struct TextMetrics {
   float fontSize = 0;      // the size used after auto-size, in reference units
   Vector2 extent;          // the laid-out text's width and height, in reference units
   int unknownGlyphs = 0;   // glyphs no installed font could show
+  // Where the ink lands, in pixels of the box (origin its top left, y down): the glyphs' and icons' ink
+  // with the stroke of thick text, and each <sprite=N> icon's square.
+  Rect ink;
+  std::vector<Rect> sprites;
+  // A line that starts inside a word (not at a line-break opportunity and word boundary, or where the
+  // layout adds a hyphen); `cut` shows the first such break as "before|after".
+  bool cutInsideWord = false;
+  std::string cut;
+  bool outlined = false;  // some of it in the outlined material, legible by its dark outline
 };
 
 class TextRenderer {

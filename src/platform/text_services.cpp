@@ -2,7 +2,6 @@
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
-#include <unicode/numfmt.h>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -145,23 +144,6 @@ bool EqualIgnoringAccents(std::string_view a, std::string_view b) {
     return out;
   };
   return strip(a) == strip(b);
-}
-
-std::string FormatPercentWholeDevice(double fraction, std::string_view localeName) {
-  if (!std::isfinite(fraction)) return {};
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createPercentInstance(LocaleFor(localeName), status));
-  if (U_FAILURE(status) || !format) {
-    status = U_ZERO_ERROR;
-    format.reset(icu::NumberFormat::createPercentInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !format) return {};
-  }
-  format->setRoundingMode(icu::NumberFormat::kRoundHalfUp);  // ICU's half-up is away from zero
-  format->setMaximumFractionDigits(0);
-  format->setMinimumFractionDigits(0);
-  icu::UnicodeString out;
-  format->format(fraction, out);
-  return ToUtf8(out);
 }
 
 namespace {

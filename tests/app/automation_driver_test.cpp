@@ -80,6 +80,26 @@ TEST(AutomationDriver, DragsMoveScrollViewsAndNeverClick) {
   EXPECT_GE(glides[1], 0);
 }
 
+TEST(AutomationDriver, LayoutReportsTheScreenAsItStands) {
+  DriverHarness h({"--dt", "0.02"}, kTestCanvas);
+  auto problemsOf = [&](const std::string& name) {
+    json found = json::array();
+    const json answer = h.Ok({{"cmd", "layout"}});
+    for (const json& p : answer["problems"]) {
+      if (p["name"] == name) found.push_back(p);
+    }
+    return found;
+  };
+  EXPECT_EQ(problemsOf("fieldText"), json::array()) << "an empty field shows nothing to check";
+  h.Ok({{"cmd", "tap"}, {"name", "field"}});
+  h.Ok({{"cmd", "type"}, {"text", "Rutherfordiumdarmstadtium"}});
+  const json found = problemsOf("fieldText");
+  ASSERT_EQ(found.size(), 1u) << found.dump();
+  EXPECT_EQ(found[0]["kind"], "word-cut");
+  EXPECT_EQ(found[0]["path"], "Scene/testCanvas/field/fieldText");
+  EXPECT_NE(found[0]["detail"].get<std::string>().find('|'), std::string::npos) << found[0].dump();
+}
+
 TEST(AutomationDriver, TypingAndEnterReachTheFocusedField) {
   DriverHarness h({"--dt", "0.02"}, kTestCanvas);
   EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", "field"}})["hit"], "field");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/driver_harness.h"
+#include "support/virtual_display.h"
 
 namespace valence {
 namespace {
@@ -33,7 +34,7 @@ TEST(WindowClass, IsTheApplicationIdentifier) {
         << "kill $GAME; wait $GAME || true\n";
   }
   const std::string command =
-      "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh " + script + " >/dev/null 2>&1";
+      "SDL_AUDIODRIVER=dummy timeout 60 " + testing::XvfbRunCommand() + " sh " + script + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(found);
   int windows = 0;

@@ -14,6 +14,7 @@
 #include "platform/preferences_store.h"
 #include "support/driver_harness.h"
 #include "support/process_group.h"
+#include "support/virtual_display.h"
 
 namespace valence {
 namespace {
@@ -45,8 +46,9 @@ int RunInWindow(const std::string& gameArgs, const std::string& body, int second
         << "echo $GAME > " << pidFile << "\n"
         << body;
   }
-  const std::string command = "SDL_AUDIODRIVER=dummy timeout " + std::to_string(seconds) +
-                              " xvfb-run -a -s '-screen 0 1920x1080x24' sh " + script + " >/dev/null 2>&1";
+  const std::string command = "SDL_AUDIODRIVER=dummy timeout " + std::to_string(seconds) + " " +
+                              testing::XvfbRunCommand() + " -s '-screen 0 1920x1080x24' sh " + script +
+                              " >/dev/null 2>&1";
   *status = testing::RunInOwnProcessGroup(command);
   int game = 0;
   std::ifstream(pidFile) >> game;

@@ -23,7 +23,7 @@ using nlohmann::json;
 using platform::Color;
 using platform::Rect;
 using platform::UiNode;
-using testing::ContrastRatio;
+
 using testing::DriverHarness;
 
 bool Contains(const Rect& outer, const Rect& inner, float tolerance = 0.5f) {
@@ -159,17 +159,17 @@ TEST(ScreenLook, MeaningfulMarksAndTextsAreReadable) {
   UiNode& root = *g.sceneRoot;
   const Color white{1, 1, 1, 1};
   for (const Color behind : {white, GameController::lightGreen, GameController::lightRed}) {
-    EXPECT_GE(ContrastRatio(GameController::rightMarkTint, behind), 3);
-    EXPECT_GE(ContrastRatio(GameController::wrongMarkTint, behind), 3);
+    EXPECT_GE(testing::ContrastRatio(GameController::rightMarkTint, behind), 3);
+    EXPECT_GE(testing::ContrastRatio(GameController::wrongMarkTint, behind), 3);
   }
   const Color badge = root.Find("e_newHighScore")->image()->color;
-  EXPECT_GE(ContrastRatio(root.Find("e_newHighScore_Text")->label()->color, badge), 4.5) << "the new-best badge";
+  EXPECT_GE(testing::ContrastRatio(root.Find("e_newHighScore_Text")->label()->color, badge), 4.5) << "the new-best badge";
   for (const char* placeholder : {"q_TextInput_Placeholder_Rich", "q_TextInput_Placeholder_Basic"}) {
-    EXPECT_GE(ContrastRatio(testing::Over(root.Find(placeholder)->label()->color, white), white), 4.5) << placeholder;
+    EXPECT_GE(testing::ContrastRatio(testing::Over(root.Find(placeholder)->label()->color, white), white), 4.5) << placeholder;
   }
   // An answered option box turns green or red under its caption.
   for (const Color behind : {white, GameController::lightGreen, GameController::lightRed}) {
-    EXPECT_GE(ContrastRatio(root.Find("q_Option_1_Caption")->label()->color, behind), 4.5);
+    EXPECT_GE(testing::ContrastRatio(root.Find("q_Option_1_Caption")->label()->color, behind), 4.5);
   }
 }
 

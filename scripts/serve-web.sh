@@ -1,0 +1,9 @@
+#!/bin/sh
+# Builds the browser version and serves it on http://127.0.0.1:PORT/ (default 8080) for a person to open.
+# Usage: scripts/serve-web.sh [port]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+port=${1:-8080}
+"$root/scripts/web.sh"
+echo "valence: open http://127.0.0.1:$port/ (Ctrl+C stops)" >&2
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web"

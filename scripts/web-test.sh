@@ -1,0 +1,35 @@
+#!/bin/sh
+# Builds the browser version and plays it in Debian's Chromium against the desktop build in build/
+# (tests/web/web_test.mjs). Installs Chromium and Node's package tool when missing; the test's npm
+# packages come from tests/web/package-lock.json, and no browser is downloaded.
+# Usage: scripts/web-test.sh [extra arguments of web_test.mjs]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+need=""
+command -v chromium >/dev/null 2>&1 || need="$need chromium"
+command -v node >/dev/null 2>&1 || need="$need nodejs"
+command -v npm >/dev/null 2>&1 || need="$need npm"
+if [ -n "$need" ]; then
+  echo "valence: installing Debian packages:$need" >&2
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $need
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $need
+  else
+    echo "valence: cannot install$need: run this as root or with sudo rights" >&2
+    exit 1
+  fi
+fi
+
+"$root/scripts/web.sh"
+tests="$root/tests/web"
+if [ ! -d "$tests/node_modules/puppeteer-core" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules" ]; then
+  (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi
+# The desktop build's text-service results, for the page's to be compared with.
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+VALENCE_TEXT_REPORT="$report" "$root/build/valence_tests" --gtest_filter='TextServicesReport.*' >/dev/null
+cd "$tests"
+node web_test.mjs "$root/build-web" "$root/build/valence" --text-report "$report" "$@"

@@ -1,0 +1,344 @@
+#include "platform/layout_check.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cairo_handles.h"
+
+namespace valence::platform {
+namespace {
+
+// Coverage (0..255) from which a pixel counts as ink rather than the anti-aliased edge.
+constexpr int kFullCoverage = 250;
+constexpr std::size_t kMinimumInkPixels = 4;
+constexpr float kInactiveOpacity = 0.35f;
+
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Box Bounds(const Affine& m, double x, double y, double w, double h) {
+  const std::array<Vector2, 4> corners = {
+      m.Apply({static_cast<float>(x), static_cast<float>(y)}),
+      m.Apply({static_cast<float>(x + w), static_cast<float>(y)}),
+      m.Apply({static_cast<float>(x), static_cast<float>(y + h)}),
+      m.Apply({static_cast<float>(x + w), static_cast<float>(y + h)})};
+  Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    b = {std::min<double>(b.x0, c.x), std::min<double>(b.y0, c.y), std::max<double>(b.x1, c.x),
+         std::max<double>(b.y1, c.y)};
+  }
+  return b;
+}
+
+// How far `inner` reaches past each side of `outer`: left, top, right, bottom (0 where it does not).
+std::array<double, 4> Excess(const Box& inner, const Box& outer) {
+  return {std::max(0.0, outer.x0 - inner.x0), std::max(0.0, outer.y0 - inner.y0), std::max(0.0, inner.x1 - outer.x1),
+          std::max(0.0, inner.y1 - outer.y1)};
+}
+
+bool Exceeds(const std::array<double, 4>& e, double tolerance) {
+  return std::any_of(e.begin(), e.end(), [&](double v) { return v > tolerance; });
+}
+
+std::string ExcessText(const std::array<double, 4>& e) {
+  static constexpr const char* kSides[] = {"left", "top", "right", "bottom"};
+  std::string text;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    if (!(e[i] > 0.05)) continue;
+    char part[48];
+    std::snprintf(part, sizeof part, "%s%s %.1f px", text.empty() ? "" : ", ", kSides[i], e[i]);
+    text += part;
+  }
+  return text;
+}
+
+double Linear(double channel) {
+  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Color c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+
+const std::array<double, 256>& LinearTable() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = Linear(static_cast<double>(i) / 255.0);
+    return t;
+  }();
+  return table;
+}
+
+// An opaque frame pixel, 0xAARRGGBB.
+double PixelLuminance(std::uint32_t p) {
+  const auto& t = LinearTable();
+  return 0.2126 * t[(p >> 16) & 0xFFu] + 0.7152 * t[(p >> 8) & 0xFFu] + 0.0722 * t[p & 0xFFu];
+}
+
+std::string Hex(std::uint32_t p) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", (p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu);
+  return text;
+}
+
+struct Sample {
+  double ratio;
+  std::uint32_t ink;
+  std::uint32_t under;
+};
+
+class Checker final : public PaintObserver {
+ public:
+  explicit Checker(const LayoutCheckOptions& options) : options_(options) {}
+
+  void BeforePaint(const PaintedItem& item, const Compositor& frame) override {
+    region_ = {};
+    under_.clear();
+    const bool mark = item.image != nullptr && IsMeaningfulMark(FindSprite(item.image->sprite).value_or(SpriteId::Square));
+    if (item.label == nullptr && !mark) return;
+    // Inactive styles (unselected, unavailable) are faint on purpose.
+    const float alpha = item.label ? item.label->color.a : item.image->color.a;
+    if (alpha <= kInactiveOpacity) return;
+    const Box b = Bounds(item.bitmapToPixel, 0, 0, cairo_image_surface_get_width(item.bitmap),
+                         cairo_image_surface_get_height(item.bitmap));
+    region_.x0 = std::max({0.0, std::floor(b.x0), static_cast<double>(std::floor(item.clip.x))});
+    region_.y0 = std::max({0.0, std::floor(b.y0), static_cast<double>(std::floor(item.clip.y))});
+    region_.x1 = std::min({static_cast<double>(frame.Width()), std::ceil(b.x1), static_cast<double>(std::ceil(item.clip.x + item.clip.width))});
+    region_.y1 = std::min({static_cast<double>(frame.Height()), std::ceil(b.y1), static_cast<double>(std::ceil(item.clip.y + item.clip.height))});
+    if (region_.x1 <= region_.x0 || region_.y1 <= region_.y0) return;
+    under_ = Copy(frame);
+  }
+
+  void AfterPaint(const PaintedItem& item, const Compositor& frame) override {
+    if (item.label != nullptr) CheckGeometry(item, frame);
+    if (under_.empty()) return;
+    CheckContrast(item, frame);
+  }
+
+  std::vector<LayoutProblem> problems;
+
+ private:
+  int RegionWidth() const { return static_cast<int>(region_.x1 - region_.x0); }
+  int RegionHeight() const { return static_cast<int>(region_.y1 - region_.y0); }
+
+  std::vector<std::uint32_t> Copy(const Compositor& frame) const {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(RegionWidth()) * static_cast<std::size_t>(RegionHeight()));
+    for (int y = 0; y < RegionHeight(); ++y) {
+      const std::uint8_t* row = frame.Pixels() + static_cast<std::ptrdiff_t>(region_.y0 + y) * frame.Stride() +
+                                static_cast<std::ptrdiff_t>(region_.x0) * 4;
+      std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(RegionWidth())], row,
+                  static_cast<std::size_t>(RegionWidth()) * 4);
+    }
+    return pixels;
+  }
+
+  void Report(const PaintedItem& item, LayoutProblemKind kind, std::string detail) {
+    problems.push_back({item.node->Name(), item.node->Path(), kind, std::move(detail)});
+  }
+
+  bool Sliding(const UiNode& node) const {
+    return std::any_of(options_.sliding.begin(), options_.sliding.end(),
+                       [&](const UiNode* s) { return s == &node || node.IsDescendantOf(*s); });
+  }
+
+  void CheckGeometry(const PaintedItem& item, const Compositor& frame) {
+    const TextMetrics& text = *item.text;
+    const double tolerance = options_.tolerancePixels;
+    if (text.ink.width > 0 && text.ink.height > 0) {
+      const Box ink{text.ink.x, text.ink.y, text.ink.x + text.ink.width, text.ink.y + text.ink.height};
+      // In the box's own pixels, so that a rotated box is measured along its sides.
+      const auto own = Excess(ink, {0, 0, item.boxPixels.x, item.boxPixels.y});
+      const bool overflows = Exceeds(own, tolerance);
+      if (overflows) {
+        char size[64];
+        std::snprintf(size, sizeof size, " past its %.0fx%.0f px box", item.boxPixels.x, item.boxPixels.y);
+        Report(item, LayoutProblemKind::Overflow, "ink " + ExcessText(own) + size);
+      }
+      const Box onScreen = Bounds(item.boxToPixel, ink.x0, ink.y0, ink.x1 - ink.x0, ink.y1 - ink.y0);
+      if (!overflows) CheckBackdrop(item, frame);
+      if (!Sliding(*item.node)) {
+        const auto screen = Excess(onScreen, {0, 0, static_cast<double>(frame.Width()), static_cast<double>(frame.Height())});
+        if (Exceeds(screen, tolerance)) Report(item, LayoutProblemKind::Offscreen, "ink " + ExcessText(screen) + " off the screen");
+        const Box clip{item.clip.x, item.clip.y, item.clip.x + item.clip.width, item.clip.y + item.clip.height};
+        const Box rect = Bounds(item.boxToPixel, 0, 0, item.boxPixels.x, item.boxPixels.y);
+        const auto cut = Excess(onScreen, clip);
+        if (item.clipped && Exceeds(cut, tolerance) && !Exceeds(Excess(rect, clip), tolerance)) {
+          Report(item, LayoutProblemKind::Clip, "ink " + ExcessText(cut) + " cut off by the scroll view's clip");
+        }
+      }
+    }
+    if (text.cutInsideWord) Report(item, LayoutProblemKind::WordCut, "line break inside a word: \"" + text.cut + "\"");
+  }
+
+  // The box the label sits on: the nearest visible image of the node or its ancestors, when that image
+  // holds content (a cell, box, panel, pill or plain rectangle).
+  static const UiNode* Backdrop(const UiNode& labelNode, Margins* border) {
+    for (const UiNode* n = &labelNode; n != nullptr; n = n->Parent()) {
+      // What scrolls moves over its view's box by design.
+      if (n->scrollView() != nullptr) return nullptr;
+      const Image* image = n->image();
+      if (image == nullptr || !image->enabled || image->color.a <= kInactiveOpacity) continue;
+      const SpriteId sprite = FindSprite(image->sprite).value_or(SpriteId::Square);
+      const Vector2 size = n->Size();
+      const std::optional<Margins> b = sprite == SpriteId::Square ? Margins{} : SpriteBorder(sprite, size.x, size.y);
+      if (!b) return nullptr;
+      *border = *b;
+      return n;
+    }
+    return nullptr;
+  }
+
+  // Ink over the backdrop's border, or off it, in the backdrop's own units (so rotation does not count).
+  void CheckBackdrop(const PaintedItem& item, const Compositor& frame) {
+    Margins border;
+    const UiNode* backdrop = Backdrop(*item.node, &border);
+    if (backdrop == nullptr) return;
+    const Affine toPixel = frame.Mapping().WorldToPixelMatrix() * backdrop->WorldMatrix();
+    const float pixelsPerUnit = std::hypot(toPixel.a, toPixel.b);
+    if (!(pixelsPerUnit > 0)) return;
+    // The ink's corners, from the label's box through the screen into the backdrop's space.
+    const Affine inkToBackdrop = toPixel.Inverse() * item.boxToPixel;
+    const Rect& i = item.text->ink;
+    const Box ink = Bounds(inkToBackdrop, i.x, i.y, i.width, i.height);
+    const Rect r = backdrop->LocalRect();
+    const Box inside{r.x + border.left, r.y + border.bottom, r.x + r.width - border.right, r.y + r.height - border.top};
+    auto e = Excess(ink, inside);  // y up here: second is the bottom, fourth the top
+    std::swap(e[1], e[3]);
+    for (double& v : e) v *= pixelsPerUnit;
+    if (!Exceeds(e, options_.tolerancePixels)) return;
+    const std::string what = backdrop == item.node ? "its backdrop" : "the backdrop " + backdrop->Name();
+    Report(item, LayoutProblemKind::Overflow, "ink " + ExcessText(e) + " over the border of " + what);
+  }
+
+  // The coverage of the painted bitmap on the region, 0..255 per pixel.
+  std::vector<std::uint8_t> Coverage(const PaintedItem& item) const {
+    const int w = RegionWidth(), h = RegionHeight();
+    const SurfaceHandle mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    {
+      const ContextHandle cr(cairo_create(mask.get()));
+      const Affine& m = item.bitmapToPixel;
+      constexpr float kTolerance = 2e-3f;
+      if (std::fabs(m.b) < kTolerance && std::fabs(m.c) < kTolerance && std::fabs(m.a - 1) < kTolerance &&
+          std::fabs(m.d - 1) < kTolerance) {
+        // Placed as the compositor places it: whole pixels, no filtering.
+        cairo_set_source_surface(cr.get(), item.bitmap, std::round(m.tx) - region_.x0, std::round(m.ty) - region_.y0);
+        cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+      } else {
+        cairo_matrix_t cm;
+        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx - region_.x0, m.ty - region_.y0);
+        cairo_set_matrix(cr.get(), &cm);
+        cairo_set_source_surface(cr.get(), item.bitmap, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+      }
+      cairo_paint(cr.get());
+    }
+    cairo_surface_flush(mask.get());
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const unsigned char* data = cairo_image_surface_get_data(mask.get());
+    const int stride = cairo_image_surface_get_stride(mask.get());
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], data + static_cast<std::ptrdiff_t>(y) * stride,
+                  static_cast<std::size_t>(w));
+    }
+    return coverage;
+  }
+
+  void CheckContrast(const PaintedItem& item, const Compositor& frame) {
+    const std::vector<std::uint32_t> painted = Copy(frame);
+    const std::vector<std::uint8_t> coverage = Coverage(item);
+    const int w = RegionWidth();
+    // Inline icons of a label, in screen pixels.
+    std::vector<Box> icons;
+    if (item.text != nullptr) {
+      for (const Rect& s : item.text->sprites) icons.push_back(Bounds(item.boxToPixel, s.x, s.y, s.width, s.height));
+    }
+    int threshold = kFullCoverage;
+    if (item.label == nullptr) {
+      // A sprite may be drawn translucent on purpose; its own fullest pixels are its ink.
+      const std::uint8_t top = coverage.empty() ? 0 : *std::max_element(coverage.begin(), coverage.end());
+      threshold = std::max(1, top * kFullCoverage / 255);
+    }
+    std::vector<Sample> text, marks;
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+      if (coverage[i] < threshold) continue;
+      const std::uint32_t ink = painted[i], under = under_[i];
+      const double a = PixelLuminance(ink) + 0.05, b = PixelLuminance(under) + 0.05;
+      const Sample s{std::max(a, b) / std::min(a, b), ink, under};
+      const double px = region_.x0 + static_cast<double>(i % static_cast<std::size_t>(w)) + 0.5;
+      const double py = region_.y0 + static_cast<double>(i / static_cast<std::size_t>(w)) + 0.5;
+      const bool inIcon = std::any_of(icons.begin(), icons.end(),
+                                      [&](const Box& b2) { return px >= b2.x0 && px <= b2.x1 && py >= b2.y0 && py <= b2.y1; });
+      (item.label == nullptr || inIcon ? marks : text).push_back(s);
+    }
+    // Outlined text stands out by the outline around every glyph, whatever its fill.
+    Judge(item, text, item.text != nullptr && item.text->outlined ? 0.9 : 0.1, options_.textContrast, "text");
+    Judge(item, marks, 0.5, options_.markContrast, item.label ? "icon" : "mark");
+  }
+
+  void Judge(const PaintedItem& item, std::vector<Sample>& samples, double quantile, double floor, const char* what) {
+    if (samples.size() < kMinimumInkPixels) return;
+    const auto nth = samples.begin() + static_cast<std::ptrdiff_t>(quantile * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), nth, samples.end(), [](const Sample& a, const Sample& b) { return a.ratio < b.ratio; });
+    if (nth->ratio >= floor) return;
+    char detail[128];
+    std::snprintf(detail, sizeof detail, "%s %.2f:1 below %.1f:1 (%s on %s)", what, nth->ratio, floor, Hex(nth->ink).c_str(),
+                  Hex(nth->under).c_str());
+    Report(item, LayoutProblemKind::Contrast, detail);
+  }
+
+  const LayoutCheckOptions& options_;
+  Box region_;
+  std::vector<std::uint32_t> under_;
+};
+
+}  // namespace
+
+std::string_view LayoutProblemKindName(LayoutProblemKind kind) {
+  switch (kind) {
+    case LayoutProblemKind::Overflow: return "overflow";
+    case LayoutProblemKind::Clip: return "clip";
+    case LayoutProblemKind::WordCut: return "word-cut";
+    case LayoutProblemKind::Contrast: return "contrast";
+    case LayoutProblemKind::Offscreen: return "offscreen";
+  }
+  return "overflow";
+}
+
+double ContrastRatio(Color a, Color b) {
+  const double la = Luminance(a) + 0.05, lb = Luminance(b) + 0.05;
+  return std::max(la, lb) / std::min(la, lb);
+}
+
+bool IsMeaningfulMark(SpriteId sprite) {
+  switch (sprite) {
+    case SpriteId::Tick:
+    case SpriteId::Cross:
+    case SpriteId::TickWhiteFaded:
+    case SpriteId::CrossWhiteFaded:
+    case SpriteId::ZoomIn:
+    case SpriteId::ZoomOut:
+    case SpriteId::ArrowLeft:
+    case SpriteId::ArrowRight:
+    case SpriteId::IconRight:
+    case SpriteId::IconWrong:
+    case SpriteId::IconClock:
+    case SpriteId::Gear:
+    case SpriteId::BackArrow:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<LayoutProblem> CheckLayout(Compositor& compositor, UiNode& root, const LayoutCheckOptions& options) {
+  Checker checker(options);
+  compositor.DrawInspected(root, checker);
+  return std::move(checker.problems);
+}
+
+}  // namespace valence::platform

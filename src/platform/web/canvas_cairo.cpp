@@ -1,0 +1,387 @@
+#include <cairo.h>
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web/canvas_text.h"
+
+struct _cairo_surface {
+  int id = 0;
+  int width = 0;
+  int height = 0;
+  bool recording = false;
+  std::vector<unsigned char> pixels;
+};
+
+struct _cairo_pattern {
+  cairo_t* owner = nullptr;
+};
+
+namespace {
+
+struct State {
+  cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
+  cairo_operator_t op = CAIRO_OPERATOR_OVER;
+  cairo_fill_rule_t fillRule = CAIRO_FILL_RULE_WINDING;
+  double lineWidth = 2;
+  cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+  cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+  double rgba[4] = {0, 0, 0, 1};
+  cairo_surface_t* sourceSurface = nullptr;
+  cairo_matrix_t sourceMatrix{1, 0, 0, 1, 0, 0};
+  double sourceX = 0, sourceY = 0;
+  cairo_filter_t filter = CAIRO_FILTER_GOOD;
+};
+
+}  // namespace
+
+struct _cairo {
+  cairo_surface_t* target = nullptr;
+  State state;
+  std::vector<State> stack;
+  bool hasPoint = false;
+  _cairo_pattern pattern;
+};
+
+// clang-format off
+EM_JS(int, vc_create_image, (int w, int h), { return ValenceCanvas.createImage(w, h); });
+EM_JS(int, vc_create_recording, (), { return ValenceCanvas.createRecording(); });
+EM_JS(void, vc_destroy, (int id), { ValenceCanvas.destroy(id); });
+EM_JS(void, vc_ink, (int id, double* out), {
+  const e = ValenceCanvas.inkExtents(id);
+  for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = e[i];
+});
+EM_JS(void, vc_read, (int id, unsigned char* ptr), { ValenceCanvas.readPixels(id, ptr); });
+EM_JS(int, vc_capture, (int id, const char* name), { return ValenceCanvas.capture(id, UTF8ToString(name)) ? 1 : 0; });
+EM_JS(void, vc_save, (int id), { ValenceCanvas.ctx(id).save(); });
+EM_JS(void, vc_restore, (int id), { ValenceCanvas.ctx(id).restore(); });
+EM_JS(void, vc_transform, (int id, double a, double b, double c, double d, double e, double f), {
+  ValenceCanvas.ctx(id).setTransform(a, b, c, d, e, f);
+});
+EM_JS(void, vc_begin_path, (int id), { ValenceCanvas.ctx(id).beginPath(); });
+EM_JS(void, vc_move_to, (int id, double x, double y), { ValenceCanvas.ctx(id).moveTo(x, y); });
+EM_JS(void, vc_line_to, (int id, double x, double y), { ValenceCanvas.ctx(id).lineTo(x, y); });
+EM_JS(void, vc_curve_to, (int id, double a, double b, double c, double d, double e, double f), {
+  ValenceCanvas.ctx(id).bezierCurveTo(a, b, c, d, e, f);
+});
+EM_JS(void, vc_arc, (int id, double x, double y, double r, double a1, double a2, int ccw), {
+  ValenceCanvas.ctx(id).arc(x, y, r, a1, a2, ccw != 0);
+});
+EM_JS(void, vc_rect, (int id, double x, double y, double w, double h), { ValenceCanvas.ctx(id).rect(x, y, w, h); });
+EM_JS(void, vc_close_path, (int id), { ValenceCanvas.ctx(id).closePath(); });
+EM_JS(void, vc_fill, (int id, int evenOdd, double r, double g, double b, double a, int keep), {
+  const ctx = ValenceCanvas.ctx(id);
+  ctx.set('fillStyle', ValenceCanvas.color(r, g, b, a));
+  ctx.fill(evenOdd ? 'evenodd' : 'nonzero');
+  if (!keep) ctx.beginPath();
+});
+EM_JS(void, vc_stroke, (int id, double width, int cap, int join, double r, double g, double b, double a), {
+  const ctx = ValenceCanvas.ctx(id);
+  ctx.set('strokeStyle', ValenceCanvas.color(r, g, b, a));
+  ctx.set('lineWidth', width);
+  ctx.set('lineCap', ['butt', 'round', 'square'][cap]);
+  ctx.set('lineJoin', ['miter', 'round', 'bevel'][join]);
+  ctx.stroke();
+  ctx.beginPath();
+});
+EM_JS(void, vc_clip, (int id, int evenOdd), {
+  const ctx = ValenceCanvas.ctx(id);
+  ctx.clip(evenOdd ? 'evenodd' : 'nonzero');
+  ctx.beginPath();
+});
+EM_JS(void, vc_paint_color, (int id, double r, double g, double b, double a, int replace), {
+  ValenceCanvas.paintColor(id, r, g, b, a, replace != 0);
+});
+EM_JS(void, vc_paint_surface, (int dst, int src, double a, double b, double c, double d, double e, double f,
+                               double x, double y, double alpha, int smooth), {
+  ValenceCanvas.paintSurface(dst, src, [a, b, c, d, e, f], x, y, alpha, smooth != 0);
+});
+EM_JS(void, vc_text, (int id, int stroke, const char* text, double x, double y, const char* font, double width,
+                      double r, double g, double b, double a), {
+  const ctx = ValenceCanvas.ctx(id);
+  ctx.set('font', UTF8ToString(font));
+  const style = ValenceCanvas.color(r, g, b, a);
+  if (stroke) {
+    ctx.set('strokeStyle', style);
+    ctx.set('lineWidth', width);
+    ctx.set('lineJoin', 'round');
+    ctx.strokeText(UTF8ToString(text), x, y);
+  } else {
+    ctx.set('fillStyle', style);
+    ctx.fillText(UTF8ToString(text), x, y);
+  }
+});
+EM_JS(void, vc_measure, (const char* font, const char* text, double* out), {
+  const m = ValenceCanvas.measure(UTF8ToString(font), UTF8ToString(text));
+  for (let i = 0; i < 3; ++i) HEAPF64[(out >> 3) + i] = m[i];
+});
+// clang-format on
+
+namespace {
+
+int Ctx(cairo_t* cr) { return cr->target->id; }
+
+void ApplyMatrix(cairo_t* cr) {
+  const cairo_matrix_t& m = cr->state.matrix;
+  vc_transform(Ctx(cr), m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
+}
+
+cairo_matrix_t Multiply(const cairo_matrix_t& outer, const cairo_matrix_t& inner) {
+  // outer * inner, applied to a point as outer(inner(p)).
+  return {outer.xx * inner.xx + outer.xy * inner.yx, outer.yx * inner.xx + outer.yy * inner.yx,
+          outer.xx * inner.xy + outer.xy * inner.yy, outer.yx * inner.xy + outer.yy * inner.yy,
+          outer.xx * inner.x0 + outer.xy * inner.y0 + outer.x0, outer.yx * inner.x0 + outer.yy * inner.y0 + outer.y0};
+}
+
+}  // namespace
+
+extern "C" {
+
+cairo_surface_t* cairo_image_surface_create(cairo_format_t, int width, int height) {
+  auto* s = new _cairo_surface;  // owned by the caller's handle, released by cairo_surface_destroy
+  s->width = width > 0 ? width : 0;
+  s->height = height > 0 ? height : 0;
+  s->id = vc_create_image(s->width, s->height);
+  return s;
+}
+
+cairo_surface_t* cairo_recording_surface_create(cairo_content_t, const cairo_rectangle_t*) {
+  auto* s = new _cairo_surface;
+  s->recording = true;
+  s->id = vc_create_recording();
+  return s;
+}
+
+void cairo_recording_surface_ink_extents(cairo_surface_t* s, double* x0, double* y0, double* w, double* h) {
+  double e[4] = {0, 0, 0, 0};
+  if (s->recording) vc_ink(s->id, e);
+  *x0 = e[0];
+  *y0 = e[1];
+  *w = e[2];
+  *h = e[3];
+}
+
+int cairo_image_surface_get_width(cairo_surface_t* s) { return s->width; }
+int cairo_image_surface_get_height(cairo_surface_t* s) { return s->height; }
+int cairo_image_surface_get_stride(cairo_surface_t* s) { return s->width * 4; }
+
+unsigned char* cairo_image_surface_get_data(cairo_surface_t* s) {
+  if (s->recording || s->width == 0 || s->height == 0) return nullptr;
+  s->pixels.assign(static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4, 0);
+  vc_read(s->id, s->pixels.data());
+  return s->pixels.data();
+}
+
+void cairo_surface_flush(cairo_surface_t*) {}
+
+void cairo_surface_destroy(cairo_surface_t* s) {
+  if (s == nullptr) return;
+  vc_destroy(s->id);
+  delete s;
+}
+
+cairo_status_t cairo_surface_write_to_png(cairo_surface_t* s, const char* filename) {
+  return vc_capture(s->id, filename) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+cairo_t* cairo_create(cairo_surface_t* target) {
+  auto* cr = new _cairo;
+  cr->target = target;
+  cr->pattern.owner = cr;
+  vc_save(target->id);
+  ApplyMatrix(cr);
+  vc_begin_path(target->id);
+  return cr;
+}
+
+void cairo_destroy(cairo_t* cr) {
+  if (cr == nullptr) return;
+  for (std::size_t i = 0; i < cr->stack.size(); ++i) vc_restore(Ctx(cr));
+  vc_restore(Ctx(cr));
+  delete cr;
+}
+
+void cairo_save(cairo_t* cr) {
+  cr->stack.push_back(cr->state);
+  vc_save(Ctx(cr));
+}
+
+void cairo_restore(cairo_t* cr) {
+  if (cr->stack.empty()) return;
+  cr->state = cr->stack.back();
+  cr->stack.pop_back();
+  vc_restore(Ctx(cr));
+}
+
+void cairo_matrix_init(cairo_matrix_t* m, double xx, double yx, double xy, double yy, double x0, double y0) {
+  *m = {xx, yx, xy, yy, x0, y0};
+}
+
+void cairo_identity_matrix(cairo_t* cr) {
+  cr->state.matrix = {1, 0, 0, 1, 0, 0};
+  ApplyMatrix(cr);
+}
+
+void cairo_set_matrix(cairo_t* cr, const cairo_matrix_t* m) {
+  cr->state.matrix = *m;
+  ApplyMatrix(cr);
+}
+
+void cairo_translate(cairo_t* cr, double tx, double ty) {
+  cr->state.matrix = Multiply(cr->state.matrix, {1, 0, 0, 1, tx, ty});
+  ApplyMatrix(cr);
+}
+
+void cairo_scale(cairo_t* cr, double sx, double sy) {
+  cr->state.matrix = Multiply(cr->state.matrix, {sx, 0, 0, sy, 0, 0});
+  ApplyMatrix(cr);
+}
+
+void cairo_set_operator(cairo_t* cr, cairo_operator_t op) { cr->state.op = op; }
+
+void cairo_set_source_rgba(cairo_t* cr, double r, double g, double b, double a) {
+  State& s = cr->state;
+  s.sourceSurface = nullptr;
+  s.rgba[0] = r;
+  s.rgba[1] = g;
+  s.rgba[2] = b;
+  s.rgba[3] = a;
+}
+
+void cairo_set_source_surface(cairo_t* cr, cairo_surface_t* surface, double x, double y) {
+  State& s = cr->state;
+  s.sourceSurface = surface;
+  s.sourceMatrix = s.matrix;
+  s.sourceX = x;
+  s.sourceY = y;
+  s.filter = CAIRO_FILTER_GOOD;
+}
+
+cairo_pattern_t* cairo_get_source(cairo_t* cr) { return &cr->pattern; }
+void cairo_pattern_set_filter(cairo_pattern_t* p, cairo_filter_t filter) { p->owner->state.filter = filter; }
+void cairo_set_line_width(cairo_t* cr, double width) { cr->state.lineWidth = width; }
+void cairo_set_line_cap(cairo_t* cr, cairo_line_cap_t cap) { cr->state.cap = cap; }
+void cairo_set_line_join(cairo_t* cr, cairo_line_join_t join) { cr->state.join = join; }
+void cairo_set_fill_rule(cairo_t* cr, cairo_fill_rule_t rule) { cr->state.fillRule = rule; }
+
+void cairo_new_path(cairo_t* cr) {
+  vc_begin_path(Ctx(cr));
+  cr->hasPoint = false;
+}
+
+void cairo_new_sub_path(cairo_t* cr) { cr->hasPoint = false; }
+
+void cairo_move_to(cairo_t* cr, double x, double y) {
+  vc_move_to(Ctx(cr), x, y);
+  cr->hasPoint = true;
+}
+
+void cairo_line_to(cairo_t* cr, double x, double y) {
+  if (cr->hasPoint) vc_line_to(Ctx(cr), x, y);
+  else vc_move_to(Ctx(cr), x, y);
+  cr->hasPoint = true;
+}
+
+void cairo_curve_to(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (!cr->hasPoint) vc_move_to(Ctx(cr), x1, y1);
+  vc_curve_to(Ctx(cr), x1, y1, x2, y2, x3, y3);
+  cr->hasPoint = true;
+}
+
+namespace {
+void Arc(cairo_t* cr, double xc, double yc, double radius, double a1, double a2, bool negative) {
+  // A new sub-path starts at the arc; otherwise the arc joins the current point with a line, as in Cairo.
+  if (!cr->hasPoint) vc_move_to(Ctx(cr), xc + radius * std::cos(a1), yc + radius * std::sin(a1));
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  if (!negative) {
+    while (a2 < a1) a2 += kTurn;
+  } else {
+    while (a2 > a1) a2 -= kTurn;
+  }
+  // The canvas takes a sweep of a whole turn or more as exactly one turn, as Cairo draws it.
+  vc_arc(Ctx(cr), xc, yc, radius, a1, a2, negative ? 1 : 0);
+  cr->hasPoint = true;
+}
+}  // namespace
+
+void cairo_arc(cairo_t* cr, double xc, double yc, double r, double a1, double a2) { Arc(cr, xc, yc, r, a1, a2, false); }
+void cairo_arc_negative(cairo_t* cr, double xc, double yc, double r, double a1, double a2) {
+  Arc(cr, xc, yc, r, a1, a2, true);
+}
+
+void cairo_rectangle(cairo_t* cr, double x, double y, double w, double h) {
+  vc_rect(Ctx(cr), x, y, w, h);
+  cr->hasPoint = true;
+}
+
+void cairo_close_path(cairo_t* cr) { vc_close_path(Ctx(cr)); }
+
+namespace {
+void Fill(cairo_t* cr, bool keep) {
+  const State& s = cr->state;
+  vc_fill(Ctx(cr), s.fillRule == CAIRO_FILL_RULE_EVEN_ODD, s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3], keep ? 1 : 0);
+  if (!keep) cr->hasPoint = false;
+}
+}  // namespace
+
+void cairo_fill(cairo_t* cr) { Fill(cr, false); }
+void cairo_fill_preserve(cairo_t* cr) { Fill(cr, true); }
+
+void cairo_stroke(cairo_t* cr) {
+  const State& s = cr->state;
+  vc_stroke(Ctx(cr), s.lineWidth, s.cap, s.join, s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3]);
+  cr->hasPoint = false;
+}
+
+void cairo_clip(cairo_t* cr) {
+  vc_clip(Ctx(cr), cr->state.fillRule == CAIRO_FILL_RULE_EVEN_ODD);
+  cr->hasPoint = false;
+}
+
+void cairo_reset_clip(cairo_t* cr) {
+  // The context's outermost save (made by cairo_create) holds no clip: go back to it and redo the saves.
+  const int id = Ctx(cr);
+  for (std::size_t i = 0; i < cr->stack.size(); ++i) vc_restore(id);
+  vc_restore(id);
+  vc_save(id);
+  for (std::size_t i = 0; i < cr->stack.size(); ++i) vc_save(id);
+  ApplyMatrix(cr);
+}
+
+void cairo_paint_with_alpha(cairo_t* cr, double alpha) {
+  const State& s = cr->state;
+  if (s.sourceSurface == nullptr) {
+    vc_paint_color(Ctx(cr), s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3] * alpha, s.op == CAIRO_OPERATOR_SOURCE);
+    return;
+  }
+  const cairo_matrix_t& m = s.sourceMatrix;
+  vc_paint_surface(Ctx(cr), s.sourceSurface->id, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, s.sourceX, s.sourceY, alpha,
+                   s.filter == CAIRO_FILTER_NEAREST ? 0 : 1);
+}
+
+void cairo_paint(cairo_t* cr) { cairo_paint_with_alpha(cr, 1); }
+
+}  // extern "C"
+
+namespace valence::platform::web {
+
+void CanvasText(cairo_t* cr, const std::string& text, double x, double y, const std::string& font, double strokeWidth,
+                const double rgba[4]) {
+  vc_text(Ctx(cr), strokeWidth > 0 ? 1 : 0, text.c_str(), x, y, font.c_str(), strokeWidth, rgba[0], rgba[1], rgba[2],
+          rgba[3]);
+}
+
+TextExtent MeasureCanvasText(const std::string& font, const std::string& text) {
+  double out[3] = {0, 0, 0};
+  vc_measure(font.c_str(), text.c_str(), out);
+  return {out[0], out[1], out[2]};
+}
+
+}  // namespace valence::platform::web
+
+namespace valence::platform::web {
+int CanvasSurfaceId(cairo_surface_t* surface) { return surface ? surface->id : 0; }
+}  // namespace valence::platform::web

@@ -1,0 +1,179 @@
+// Canvas side of the Cairo subset (see cairo/cairo.h): surfaces are canvases or command recorders,
+// addressed by small integers from the wasm module.
+var ValenceCanvas = (function () {
+  'use strict';
+  const surfaces = [null];
+  const free = [];
+  const scratch = document.createElement('canvas').getContext('2d');
+
+  // Keeps the drawing commands of a recording surface and the bounds of the ink they make.
+  class Recorder {
+    constructor() {
+      this.ops = [];
+      this.m = new DOMMatrix();
+      this.stack = [];
+      this.path = null;
+      this.x0 = Infinity; this.y0 = Infinity; this.x1 = -Infinity; this.y1 = -Infinity;
+      this.font = '10px sans-serif';
+      this.lineWidth = 1;
+    }
+    rec(name, args) { this.ops.push([name, args]); }
+    point(x, y, pad) {
+      const p = this.m.transformPoint(new DOMPoint(x, y));
+      if (!this.path) this.path = { x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity };
+      const b = this.path;
+      b.x0 = Math.min(b.x0, p.x - pad); b.y0 = Math.min(b.y0, p.y - pad);
+      b.x1 = Math.max(b.x1, p.x + pad); b.y1 = Math.max(b.y1, p.y + pad);
+    }
+    ink(b, grow) {
+      if (!b || !(b.x1 > b.x0) && !(b.y1 > b.y0)) return;
+      this.x0 = Math.min(this.x0, b.x0 - grow); this.y0 = Math.min(this.y0, b.y0 - grow);
+      this.x1 = Math.max(this.x1, b.x1 + grow); this.y1 = Math.max(this.y1, b.y1 + grow);
+    }
+    scaleOfM() { return Math.sqrt(Math.abs(this.m.a * this.m.d - this.m.b * this.m.c)); }
+    save() { this.stack.push([this.m, this.font, this.lineWidth]); this.rec('save', []); }
+    restore() {
+      const s = this.stack.pop();
+      if (s) { this.m = s[0]; this.font = s[1]; this.lineWidth = s[2]; }
+      this.rec('restore', []);
+    }
+    setTransform(a, b, c, d, e, f) { this.m = new DOMMatrix([a, b, c, d, e, f]); this.rec('setTransform', [a, b, c, d, e, f]); }
+    beginPath() { this.path = null; this.rec('beginPath', []); }
+    moveTo(x, y) { this.point(x, y, 0); this.rec('moveTo', [x, y]); }
+    lineTo(x, y) { this.point(x, y, 0); this.rec('lineTo', [x, y]); }
+    bezierCurveTo(a, b, c, d, x, y) { this.point(a, b, 0); this.point(c, d, 0); this.point(x, y, 0); this.rec('bezierCurveTo', [a, b, c, d, x, y]); }
+    arc(x, y, r, a1, a2, ccw) {
+      this.point(x - r, y - r, 0); this.point(x + r, y + r, 0); this.point(x - r, y + r, 0); this.point(x + r, y - r, 0);
+      this.rec('arc', [x, y, r, a1, a2, ccw]);
+    }
+    rect(x, y, w, h) { this.point(x, y, 0); this.point(x + w, y + h, 0); this.point(x, y + h, 0); this.point(x + w, y, 0); this.rec('rect', [x, y, w, h]); }
+    closePath() { this.rec('closePath', []); }
+    fill(rule) { this.ink(this.path, 1); this.rec('fill', [rule]); }
+    stroke() { this.ink(this.path, this.lineWidth * this.scaleOfM() / 2 + 1); this.rec('stroke', []); }
+    clip(rule) { this.rec('clip', [rule]); }
+    set(name, value) { if (name === 'font') this.font = value; if (name === 'lineWidth') this.lineWidth = value; this.rec('set', [name, value]); }
+    text(kind, s, x, y) {
+      scratch.font = this.font;
+      const t = scratch.measureText(s);
+      const pad = kind === 'strokeText' ? this.lineWidth / 2 + 1 : 1;
+      this.point(x - t.actualBoundingBoxLeft, y - t.actualBoundingBoxAscent, pad);
+      this.point(x + t.actualBoundingBoxRight, y + t.actualBoundingBoxDescent, pad);
+      this.point(x - t.actualBoundingBoxLeft, y + t.actualBoundingBoxDescent, pad);
+      this.point(x + t.actualBoundingBoxRight, y - t.actualBoundingBoxAscent, pad);
+      this.ink(this.path, 0);
+      this.path = null;
+      this.rec(kind, [s, x, y]);
+    }
+    fillText(s, x, y) { this.text('fillText', s, x, y); }
+    strokeText(s, x, y) { this.text('strokeText', s, x, y); }
+    fillRect(x, y, w, h) { this.rec('fillRect', [x, y, w, h]); }
+    clearRect(x, y, w, h) { this.rec('clearRect', [x, y, w, h]); }
+    // Replays onto a real context, every transform placed under `base`.
+    replay(ctx, base) {
+      // Plain loops: the build's minifier does not keep destructuring in loop heads.
+      for (let i = 0; i < this.ops.length; ++i) {
+        const name = this.ops[i][0], args = this.ops[i][1];
+        if (name === 'setTransform') {
+          const m = base.multiply(new DOMMatrix(args));
+          ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+        } else if (name === 'set') {
+          ctx[args[0]] = args[1];
+        } else {
+          ctx[name](...args);
+        }
+      }
+    }
+  }
+
+  // A real canvas's context, with the same small interface as Recorder.
+  function wrap(ctx) {
+    ctx.set = function (name, value) { this[name] = value; };
+    return ctx;
+  }
+
+  function add(entry) {
+    const id = free.length ? free.pop() : surfaces.length;
+    surfaces[id] = entry;
+    return id;
+  }
+
+  return {
+    surfaces,
+    createImage(w, h) {
+      const canvas = document.createElement('canvas');
+      canvas.width = w; canvas.height = h;
+      const ctx = wrap(canvas.getContext('2d'));
+      return add({ canvas, ctx, recorder: null });
+    },
+    createRecording() { const r = new Recorder(); return add({ canvas: null, ctx: r, recorder: r }); },
+    destroy(id) {
+      const s = surfaces[id];
+      if (s && s.canvas) { s.canvas.width = 0; s.canvas.height = 0; }
+      surfaces[id] = null;
+      free.push(id);
+    },
+    canvas(id) { return surfaces[id] && surfaces[id].canvas; },
+    ctx(id) { return surfaces[id].ctx; },
+    inkExtents(id) {
+      const r = surfaces[id].recorder;
+      if (!r || !(r.x1 > r.x0) || !(r.y1 > r.y0)) return [0, 0, 0, 0];
+      return [r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0];
+    },
+    // Draws surface `src` on `dst` placed by the matrix m and offset (x, y), with opacity and filtering.
+    paintSurface(dst, src, m, x, y, alpha, smooth) {
+      const ctx = surfaces[dst].ctx;
+      const from = surfaces[src];
+      ctx.save();
+      const place = new DOMMatrix(m).translate(x, y);
+      if (alpha < 1) ctx.set('globalAlpha', alpha);
+      if (from.recorder) {
+        // Into a recorder too, the replay goes through its methods, so its bounds stay right.
+        from.recorder.replay(ctx, place);
+      } else if (from.canvas.width > 0 && from.canvas.height > 0) {
+        ctx.setTransform(place.a, place.b, place.c, place.d, place.e, place.f);
+        ctx.set('imageSmoothingEnabled', smooth);
+        if (smooth) ctx.set('imageSmoothingQuality', 'high');
+        ctx.drawImage(from.canvas, 0, 0);
+      }
+      ctx.restore();
+    },
+    paintColor(dst, r, g, b, a, replace) {
+      const ctx = surfaces[dst].ctx;
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      const canvas = surfaces[dst].canvas;
+      const w = canvas ? canvas.width : 1e5, h = canvas ? canvas.height : 1e5;
+      if (replace) ctx.clearRect(0, 0, w, h);
+      ctx.set('fillStyle', `rgba(${r * 255},${g * 255},${b * 255},${a})`);
+      ctx.fillRect(0, 0, w, h);
+      ctx.restore();
+    },
+    // Premultiplied ARGB32 words, native (little) endian: bytes B, G, R, A.
+    readPixels(id, ptr) {
+      const s = surfaces[id];
+      if (!s.canvas || s.canvas.width === 0 || s.canvas.height === 0) return;
+      const d = s.ctx.getImageData(0, 0, s.canvas.width, s.canvas.height).data;
+      const out = HEAPU8;
+      for (let i = 0; i < d.length; i += 4) {
+        const a = d[i + 3];
+        out[ptr + i] = Math.round(d[i + 2] * a / 255);
+        out[ptr + i + 1] = Math.round(d[i + 1] * a / 255);
+        out[ptr + i + 2] = Math.round(d[i] * a / 255);
+        out[ptr + i + 3] = a;
+      }
+    },
+    screenshots: {},
+    capture(id, name) {
+      const s = surfaces[id];
+      if (!s || !s.canvas) return false;
+      this.screenshots[name] = s.canvas.toDataURL('image/png');
+      return true;
+    },
+    color(r, g, b, a) { return `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`; },
+    measure(font, text) {
+      scratch.font = font;
+      const t = scratch.measureText(text);
+      return [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent];
+    },
+  };
+})();

@@ -1,0 +1,553 @@
+// The label text renderer of the page: the rich-text converter's runs laid out into lines here, each run
+// shaped and drawn by the browser's canvas text with its fonts (Noto where the device has them).
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rich_text_markup.h"
+#include "platform/text_renderer.h"
+#include "platform/web/canvas_text.h"
+
+namespace valence::platform {
+namespace {
+
+using web::TextExtent;
+
+constexpr float kMaxFontSize = 1000;
+constexpr int kAutoSizeSteps = 10;
+constexpr double kFitSlackPixels = 0.5;
+constexpr double kSpriteAscent = 0.8;
+constexpr double kThickStrokeEm = 0.06;
+constexpr double kOutlineStrokeEm = 0.18;
+constexpr std::size_t kMaxMeasured = 20000;
+
+struct Run {
+  std::size_t begin = 0, end = 0;  // bytes of the plain text
+  double px = 36;
+  bool heavy = false;
+  bool italic = false;
+  double rise = 0;  // pixels, up
+  double rgba[4] = {0, 0, 0, 1};
+};
+
+std::string Attribute(std::string_view tag, std::string_view name) {
+  const std::string key = std::string(name) + "=\"";
+  const auto at = tag.find(key);
+  if (at == std::string_view::npos) return {};
+  const auto from = at + key.size();
+  const auto to = tag.find('"', from);
+  return std::string(tag.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+}
+
+double Number(const std::string& s, double fallback) {
+  if (s.empty()) return fallback;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() ? fallback : v;
+}
+
+void AppendEntity(std::string_view entity, std::string& out) {
+  if (entity == "amp") out += '&';
+  else if (entity == "lt") out += '<';
+  else if (entity == "gt") out += '>';
+  else if (entity == "quot") out += '"';
+  else if (entity == "apos") out += '\'';
+}
+
+// The converter's markup: flat spans of one style each, text escaped with entities.
+void ParseMarkup(std::string_view markup, const Run& base, std::string& plain, std::vector<Run>& runs) {
+  Run current = base;
+  current.begin = 0;
+  std::size_t i = 0;
+  auto close = [&] {
+    current.end = plain.size();
+    if (current.end > current.begin) runs.push_back(current);
+    current.begin = plain.size();
+  };
+  while (i < markup.size()) {
+    const char c = markup[i];
+    if (c == '<') {
+      const auto end = markup.find('>', i);
+      if (end == std::string_view::npos) break;
+      const std::string_view tag = markup.substr(i + 1, end - i - 1);
+      close();
+      if (tag.starts_with("span")) {
+        current = base;
+        current.begin = plain.size();
+        const std::string color = Attribute(tag, "foreground");
+        if (color.size() == 7 && color[0] == '#') {
+          for (int k = 0; k < 3; ++k) {
+            current.rgba[k] = std::strtol(color.substr(1 + 2 * static_cast<std::size_t>(k), 2).c_str(), nullptr, 16) / 255.0;
+          }
+        }
+        current.rgba[3] = Number(Attribute(tag, "fgalpha"), 65535) / 65535.0;
+        current.px = Number(Attribute(tag, "size"), base.px * 1024) / 1024.0;
+        current.heavy = Attribute(tag, "weight") == "ultrabold";
+        current.italic = Attribute(tag, "style") == "italic";
+        current.rise = Number(Attribute(tag, "rise"), 0) / 1024.0;
+      } else {
+        current = base;
+        current.begin = plain.size();
+      }
+      i = end + 1;
+    } else if (c == '&') {
+      const auto end = markup.find(';', i);
+      if (end == std::string_view::npos) {
+        plain += c;
+        ++i;
+        continue;
+      }
+      AppendEntity(markup.substr(i + 1, end - i - 1), plain);
+      i = end + 1;
+    } else {
+      plain += c;
+      ++i;
+    }
+  }
+  close();
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+char32_t DecodeAt(std::string_view s, std::size_t i, std::size_t n) {
+  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+  if (n == 1) return b(0);
+  if (n == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+  if (n == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+}
+
+// Ideographs, kana and Hangul break anywhere, as line breaking does for them.
+bool BreaksAround(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool IsBidiControl(char32_t c) { return c == 0x202D || c == 0x202C; }
+
+// Fonts for Latin, Cyrillic and Arabic first; the CJK face that suits the script the text shows.
+const char* FamiliesFor(std::string_view text) {
+  bool kana = false, hangul = false;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 == 0xE3) {
+      const auto b1 = static_cast<unsigned char>(text[i + 1]);
+      if (b1 >= 0x81 && b1 <= 0x83) kana = true;
+    } else if (b0 >= 0xEA && b0 <= 0xED) {
+      hangul = true;
+    }
+  }
+  if (kana) return "\"Noto Sans\", \"Noto Sans Arabic\", \"Noto Sans CJK JP\", sans-serif";
+  if (hangul) return "\"Noto Sans\", \"Noto Sans Arabic\", \"Noto Sans CJK KR\", sans-serif";
+  return "\"Noto Sans\", \"Noto Sans Arabic\", \"Noto Sans CJK SC\", sans-serif";
+}
+
+// Draws an icon in the square (x, y)-(x + s, y + s), y down, in the drawings of the desktop renderer.
+void DrawInlineIcon(cairo_t* cr, SpriteSet set, int index, double x, double y, double s, const double rgba[4]) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, s * 0.14);
+  const double a = rgba[3];
+  if (set == SpriteSet::Arrows && (index == 0 || index == 1)) {
+    const double dir = index == 0 ? 1 : -1;
+    const double cx = x + s / 2, cy = y + s / 2;
+    cairo_move_to(cr, cx - dir * s * 0.36, cy);
+    cairo_line_to(cr, cx + dir * s * 0.36, cy);
+    cairo_move_to(cr, cx + dir * s * 0.06, cy - s * 0.3);
+    cairo_line_to(cr, cx + dir * s * 0.36, cy);
+    cairo_line_to(cr, cx + dir * s * 0.06, cy + s * 0.3);
+    cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], a);
+    cairo_stroke(cr);
+  } else if (set == SpriteSet::AnswerIcons && index == 0) {
+    cairo_move_to(cr, x + s * 0.14, y + s * 0.52);
+    cairo_line_to(cr, x + s * 0.4, y + s * 0.78);
+    cairo_line_to(cr, x + s * 0.88, y + s * 0.22);
+    cairo_set_source_rgba(cr, 0.30, 0.69, 0.31, a);
+    cairo_stroke(cr);
+  } else if (set == SpriteSet::AnswerIcons && index == 1) {
+    cairo_move_to(cr, x + s * 0.2, y + s * 0.2);
+    cairo_line_to(cr, x + s * 0.8, y + s * 0.8);
+    cairo_move_to(cr, x + s * 0.8, y + s * 0.2);
+    cairo_line_to(cr, x + s * 0.2, y + s * 0.8);
+    cairo_set_source_rgba(cr, 0.90, 0.30, 0.26, a);
+    cairo_stroke(cr);
+  } else if (set == SpriteSet::AnswerIcons && index == 2) {
+    const double cx = x + s / 2, cy = y + s / 2;
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_arc(cr, cx, cy, s * 0.42, 0, 2 * std::numbers::pi);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, cy - s * 0.26);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + s * 0.2, cy);
+    cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], a);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+struct TextRenderer::Impl {
+  struct Piece {
+    std::string text;  // without bidi controls
+    const Run* run = nullptr;
+    const StrokeRange* stroke = nullptr;
+    int sprite = -1;  // the <sprite=N> of a placeholder
+    double width = 0, ascent = 0, descent = 0;
+    double x = 0;  // from the line's start
+    bool space = false;
+    bool breakBefore = false;
+    bool newline = false;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    double width = 0, ascent = 0, descent = 0;
+  };
+  struct Laid {
+    std::string plain;
+    std::vector<Run> runs;
+    RichTextMarkup markup;
+    std::vector<Line> lines;
+    double fontPixels = 0, offsetX = 0, offsetY = 0, width = 0, height = 0, availW = 0;
+    TextAlignment alignment = TextAlignment::Center;
+    bool wrap = true;
+    bool fits = true;
+    SpriteSet spriteSet = SpriteSet::AnswerIcons;
+  };
+
+  std::unordered_map<std::string, TextExtent> measured;
+
+  std::string Font(const Run& run, std::string_view sample) const {
+    return std::string(run.italic ? "italic " : "") + (run.heavy ? "800 " : "700 ") + std::to_string(run.px) + "px " +
+           FamiliesFor(sample);
+  }
+
+  TextExtent Measure(const std::string& font, const std::string& text) {
+    const std::string key = font + '\x1f' + text;
+    if (const auto it = measured.find(key); it != measured.end()) return it->second;
+    if (measured.size() > kMaxMeasured) measured.clear();
+    // Already in display order: the override keeps the browser from reordering it again.
+    const TextExtent e = web::MeasureCanvasText(font, "\u202D" + text + "\u202C");
+    measured.emplace(key, e);
+    return e;
+  }
+
+  static const StrokeRange* StrokeAt(const RichTextMarkup& m, std::size_t byte) {
+    for (const StrokeRange& r : m.strokes) {
+      if (byte >= r.begin && byte < r.end) return &r;
+    }
+    return nullptr;
+  }
+
+  // Splits the text into pieces of one style between break opportunities.
+  std::vector<Piece> Pieces(const Laid& laid) {
+    std::vector<Piece> pieces;
+    const std::string_view text = laid.plain;
+    std::size_t runIndex = 0;
+    Piece current;
+    auto flush = [&] {
+      if (current.text.empty()) return;
+      const TextExtent e = Measure(Font(*current.run, laid.plain), current.text);
+      current.width = e.width;
+      current.ascent = e.ascent + current.run->rise;
+      current.descent = e.descent - current.run->rise;
+      pieces.push_back(std::move(current));
+      current = Piece{};
+    };
+    bool breakNext = false;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+      const char32_t c = DecodeAt(text, i, n);
+      while (runIndex + 1 < laid.runs.size() && i >= laid.runs[runIndex].end) ++runIndex;
+      if (laid.runs.empty()) break;
+      const Run* run = &laid.runs[runIndex];
+      const StrokeRange* stroke = StrokeAt(laid.markup, i);
+      if (IsBidiControl(c)) {
+        i += n;
+        continue;
+      }
+      const SpritePlacement* sprite = nullptr;
+      if (c == 0xFFFC) {
+        for (const SpritePlacement& s : laid.markup.sprites) {
+          if (s.textOffset == i) sprite = &s;
+        }
+      }
+      const bool space = c == ' ' || c == '\t';
+      const bool around = BreaksAround(c);
+      if (c == '\n' || sprite || around || space != current.space || run != current.run || stroke != current.stroke ||
+          breakNext) {
+        flush();
+      }
+      if (c == '\n') {
+        Piece p;
+        p.run = run;
+        p.newline = true;
+        pieces.push_back(p);
+        breakNext = false;
+        i += n;
+        continue;
+      }
+      if (sprite) {
+        Piece p;
+        p.run = run;
+        p.sprite = sprite->sprite;
+        const double em = laid.fontPixels * sprite->sizeScale;
+        p.width = em;
+        p.ascent = em * kSpriteAscent;
+        p.descent = em * (1 - kSpriteAscent);
+        p.text = "\uFFFC";
+        p.breakBefore = breakNext;
+        pieces.push_back(std::move(p));
+        breakNext = false;
+        i += n;
+        continue;
+      }
+      if (current.text.empty()) {
+        current.run = run;
+        current.stroke = stroke;
+        current.space = space;
+        current.breakBefore = breakNext || around || (!pieces.empty() && pieces.back().space && !space);
+      }
+      current.text.append(text.substr(i, n));
+      breakNext = around || space;
+      if (space) breakNext = false;  // the break comes before the next word, marked as it starts
+      i += n;
+    }
+    flush();
+    return pieces;
+  }
+
+  // Lines of at most `width` pixels (no limit when width <= 0); words too wide are cut when cutWords.
+  std::vector<Line> Break(std::vector<Piece> pieces, double width, bool cutWords, bool& cutInside, const Run& base) {
+    std::vector<Line> lines(1);
+    cutInside = false;
+    auto lineWidthWithout = [](const Line& l) {
+      double w = 0, trailing = 0;
+      for (const Piece& p : l.pieces) {
+        w += p.width;
+        trailing = p.space ? trailing + p.width : 0;
+      }
+      return w - trailing;
+    };
+    std::size_t k = 0;
+    while (k < pieces.size()) {
+      Piece p = pieces[k];
+      Line& line = lines.back();
+      if (p.newline) {
+        lines.emplace_back();
+        ++k;
+        continue;
+      }
+      if (width > 0 && !p.space && !line.pieces.empty()) {
+        // The word that starts here: pieces up to the next break opportunity.
+        double wordWidth = 0;
+        std::size_t j = k;
+        do {
+          wordWidth += pieces[j].width;
+          ++j;
+        } while (j < pieces.size() && !pieces[j].newline && !pieces[j].space && !pieces[j].breakBefore);
+        if (p.breakBefore && lineWidthWithout(line) + TrailingSpace(line) + wordWidth > width + kFitSlackPixels) {
+          lines.emplace_back();
+          continue;
+        }
+      }
+      if (width > 0 && cutWords && !p.space && p.sprite < 0 && p.width > width && p.text.size() > 1) {
+        // Cut the piece at the last character that still fits on this line.
+        const double used = lineWidthWithout(line) + TrailingSpace(line);
+        std::size_t cut = 0;
+        for (std::size_t i = 0; i < p.text.size();) {
+          const std::size_t n = Utf8Length(static_cast<unsigned char>(p.text[i]));
+          const double w = Measure(Font(*p.run, p.text), p.text.substr(0, i + n)).width;
+          if (used + w > width + kFitSlackPixels && i > 0) break;
+          cut = i + n;
+          i += n;
+        }
+        if (cut > 0 && cut < p.text.size()) {
+          Piece head = p, tail = p;
+          head.text = p.text.substr(0, cut);
+          tail.text = p.text.substr(cut);
+          const TextExtent he = Measure(Font(*p.run, head.text), head.text);
+          const TextExtent te = Measure(Font(*p.run, tail.text), tail.text);
+          head.width = he.width;
+          tail.width = te.width;
+          tail.breakBefore = true;
+          line.pieces.push_back(head);
+          pieces[k] = tail;
+          lines.emplace_back();
+          cutInside = true;
+          continue;
+        }
+      }
+      line.pieces.push_back(p);
+      ++k;
+    }
+    for (Line& line : lines) {
+      double x = 0;
+      line.ascent = 0;
+      line.descent = 0;
+      for (Piece& p : line.pieces) {
+        p.x = x;
+        x += p.width;
+        line.ascent = std::max(line.ascent, p.ascent);
+        line.descent = std::max(line.descent, p.descent);
+      }
+      line.width = lineWidthWithout(line);
+      if (line.pieces.empty() || line.ascent + line.descent <= 0) {
+        const TextExtent e = Measure(Font(base, ""), "");
+        line.ascent = std::max(line.ascent, e.ascent);
+        line.descent = std::max(line.descent, e.descent);
+      }
+    }
+    return lines;
+  }
+
+  static double TrailingSpace(const Line& l) {
+    double trailing = 0;
+    for (const Piece& p : l.pieces) trailing = p.space ? trailing + p.width : 0;
+    return trailing;
+  }
+
+  static int Horizontal(TextAlignment a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+  static int Vertical(TextAlignment a) { return static_cast<int>(a) / 3; }
+
+  Laid Lay(const TextLabel& label, Vector2 box, float pixelsPerUnit, float fontSize, float opacity, bool cutWords) {
+    Laid laid;
+    laid.fontPixels = std::max(0.01, static_cast<double>(fontSize) * pixelsPerUnit);
+    laid.alignment = label.alignment;
+    laid.wrap = label.wrap;
+    laid.spriteSet = label.spriteSet;
+    RichTextStyle style;
+    style.color = label.color;
+    style.color.a = std::clamp(label.color.a * opacity, 0.0f, 1.0f);
+    style.fontSizePixels = static_cast<float>(laid.fontPixels);
+    style.pixelsPerUnit = pixelsPerUnit;
+    style.material = MaterialFromName(label.material);
+    laid.markup = label.IsRich() ? ConvertRichText(label.text, style) : ConvertPlainText(label.text, style);
+    Run base;
+    base.px = laid.fontPixels;
+    base.rgba[0] = style.color.r;
+    base.rgba[1] = style.color.g;
+    base.rgba[2] = style.color.b;
+    base.rgba[3] = style.color.a;
+    ParseMarkup(laid.markup.markup, base, laid.plain, laid.runs);
+    if (laid.runs.empty()) laid.runs.push_back(base);
+
+    const double boxW = static_cast<double>(box.x) * pixelsPerUnit;
+    const double boxH = static_cast<double>(box.y) * pixelsPerUnit;
+    const double marginLeft = label.margin.left * pixelsPerUnit + laid.markup.marginPixels;
+    const double marginRight = label.margin.right * pixelsPerUnit + laid.markup.marginPixels;
+    const double marginTop = label.margin.top * pixelsPerUnit;
+    const double marginBottom = label.margin.bottom * pixelsPerUnit;
+    const double availW = std::max(1.0, boxW - marginLeft - marginRight);
+    const double availH = std::max(0.0, boxH - marginTop - marginBottom);
+    laid.availW = availW;
+    bool cutInside = false;
+    laid.lines = Break(Pieces(laid), label.wrap ? availW : 0, cutWords, cutInside, laid.runs.front());
+    for (const Line& l : laid.lines) {
+      laid.width = std::max(laid.width, l.width);
+      laid.height += l.ascent + l.descent;
+    }
+    laid.fits = laid.width <= availW + kFitSlackPixels && laid.height <= availH + kFitSlackPixels && !cutInside;
+    const int h = Horizontal(label.alignment);
+    if (label.wrap) {
+      laid.offsetX = marginLeft;
+    } else {
+      const double free = availW - laid.width;
+      laid.offsetX = marginLeft + (h == 0 ? 0 : h == 1 ? free / 2 : free);
+    }
+    const int v = Vertical(label.alignment);
+    const double freeH = availH - laid.height;
+    laid.offsetY = marginTop + (v == 0 ? 0 : v == 1 ? freeH / 2 : freeH);
+    return laid;
+  }
+
+  Laid LayFitted(const TextLabel& label, Vector2 box, float pixelsPerUnit, float opacity) {
+    const float fixed = std::clamp(label.fontSize, 0.01f, kMaxFontSize);
+    if (!label.autoSize) return Lay(label, box, pixelsPerUnit, fixed, opacity, true);
+    const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
+    const float bottom = std::clamp(label.fontSizeMin, 0.01f, top);
+    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, false).fits; };
+    float best = bottom;
+    if (fits(top)) {
+      best = top;
+    } else if (fits(bottom)) {
+      float lo = bottom, hi = top;
+      for (int step = 0; step < kAutoSizeSteps; ++step) {
+        const float mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+      }
+      best = lo;
+    }
+    return Lay(label, box, pixelsPerUnit, best, opacity, true);
+  }
+
+  static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {
+    TextMetrics m;
+    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    m.fontSize = static_cast<float>(laid.fontPixels) / ppu;
+    m.extent = {static_cast<float>(laid.width) / ppu, static_cast<float>(laid.height) / ppu};
+    return m;
+  }
+
+  void Paint(cairo_t* cr, const Laid& laid) {
+    const double blockW = laid.wrap ? laid.availW : laid.width;
+    const int h = Horizontal(laid.alignment);
+    for (int pass = 0; pass < 2; ++pass) {
+      double y = laid.offsetY;
+      for (const Line& line : laid.lines) {
+        const double free = blockW - line.width;
+        const double x0 = laid.offsetX + (h == 0 ? 0 : h == 1 ? free / 2 : free);
+        const double baseline = y + line.ascent;
+        for (const Piece& p : line.pieces) {
+          if (p.space || p.text.empty()) continue;
+          const Run& run = *p.run;
+          if (p.sprite >= 0) {
+            if (pass == 1) {
+              DrawInlineIcon(cr, laid.spriteSet, p.sprite, x0 + p.x, baseline - p.ascent, p.width, run.rgba);
+            }
+            continue;
+          }
+          const std::string text = "\u202D" + p.text + "\u202C";
+          const std::string font = Font(run, laid.plain);
+          if (pass == 0 && p.stroke) {
+            const bool outline = p.stroke->material == FontMaterial::Outlined;
+            const double dark[4] = {0.12, 0.12, 0.12, run.rgba[3]};
+            web::CanvasText(cr, text, x0 + p.x, baseline - run.rise, font,
+                            run.px * (outline ? kOutlineStrokeEm : kThickStrokeEm), outline ? dark : run.rgba);
+          } else if (pass == 1) {
+            web::CanvasText(cr, text, x0 + p.x, baseline - run.rise, font, 0, run.rgba);
+          }
+        }
+        y += line.ascent + line.descent;
+      }
+    }
+  }
+};
+
+TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+TextRenderer::~TextRenderer() = default;
+
+TextMetrics TextRenderer::Measure(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  return Impl::MetricsOf(impl_->LayFitted(label, size, pixelsPerUnit, 1), pixelsPerUnit);
+}
+
+TextMetrics TextRenderer::Draw(cairo_t* cr, const TextLabel& label, Vector2 size, float pixelsPerUnit, float opacity) {
+  if (cr == nullptr) return Measure(label, size, pixelsPerUnit);
+  const Impl::Laid laid = impl_->LayFitted(label, size, pixelsPerUnit, opacity);
+  impl_->Paint(cr, laid);
+  return Impl::MetricsOf(laid, pixelsPerUnit);
+}
+
+}  // namespace valence::platform

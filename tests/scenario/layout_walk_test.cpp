@@ -1,0 +1,101 @@
+// Every screen a player meets, in every language and in both landscape shapes, has nothing for the
+// layout check to find: no text out of its box, cut by a clip or the screen, broken inside a word, and
+// no text or mark below the contrast floor.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screen_tour.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+#include "support/driver_harness.h"
+
+namespace valence {
+namespace {
+
+using nlohmann::json;
+
+// Faults that the work on the look fixes at the same time; each is found by this walk until that work
+// lands, and goes from this list with it.
+struct KnownProblem {
+  const char* name;
+  const char* kind;
+  const char* why;
+};
+const KnownProblem kKnown[] = {
+    {"q_TextInput_Text_Rich", "overflow", "the typed answer and the feedback run past the field, under the submit button"},
+    {"q_TextInput_ResultMark", "contrast", "the text field's tick and cross are white on the white field"},
+    {"q_TextInput_Placeholder_Rich", "contrast", "the text field's placeholder is pale grey"},
+    {"q_TextInput_Placeholder_Basic", "contrast", "the text field's placeholder is pale grey"},
+    {"q_submit_Text", "overflow", "the submit label fills its pill to the round ends"},
+    {"q_Caption", "overflow", "the question card's caption runs into the card's border"},
+    {"q_Caption", "contrast", "the question card's caption runs into the card's border"},
+    {"q_Primary", "overflow", "names on the question card run past its white area"},
+    {"q_Primary", "word-cut", "names on the question card break inside the word"},
+    {"q_Secondary", "overflow", "names on the question card run past its white area"},
+    {"Mark", "contrast", "the end list's and the past results' ticks and crosses are white on light green and red"},
+    {"e_newHighScore_Text", "contrast", "the new-best badge is white on orange"},
+    {"previousScores_Button", "overflow", "the past-results caption is wider than its plate"},
+    {"previousScores_Button", "contrast", "the past-results caption sits on the squares without a plate"},
+};
+
+bool Known(const json& problem) {
+  for (const KnownProblem& k : kKnown) {
+    if (problem["name"] == k.name && problem["kind"] == k.kind) return true;
+  }
+  return false;
+}
+
+struct Walk {
+  std::string language;
+  int width, height;
+};
+
+void PrintTo(const Walk& w, std::ostream* out) { *out << w.language << " " << w.width << "x" << w.height; }
+
+class LayoutWalk : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
+  const Walk& walk = GetParam();
+  const std::string prefs = testing::TempPath("layout_walk.sqlite");
+  {
+    platform::Log quiet(false);
+    platform::PreferencesStore::Open(prefs, quiet)->SetString("currentLanguage", walk.language);
+  }
+  testing::DriverHarness h({"--dt", "0.0333", "--seed", "5", "--prefs", prefs, "--screen",
+                            std::to_string(walk.width) + "x" + std::to_string(walk.height)});
+  std::vector<std::string> visited;
+  std::string found;
+  app::TourScreens([&](const json& request) { return h.Send(request); },
+                   [&](const std::string& screen) {
+                     visited.push_back(screen);
+                     const json answer = h.Ok({{"cmd", "layout"}});
+                     for (const json& p : answer["problems"]) {
+                       if (Known(p)) continue;
+                       found += screen + ": " + p["kind"].get<std::string>() + " " + p["path"].get<std::string>() +
+                                " — " + p["detail"].get<std::string>() + "\n";
+                     }
+                   });
+  EXPECT_EQ(visited, app::TourScreenNames());
+  EXPECT_EQ(found, "") << walk.language << " at " << walk.width << "x" << walk.height;
+}
+
+std::vector<Walk> AllWalks() {
+  std::vector<Walk> walks;
+  for (const std::string& language : app::TourLanguages()) {
+    walks.push_back({language, 1920, 1080});
+    walks.push_back({language, 2340, 1080});
+  }
+  return walks;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, LayoutWalk, ::testing::ValuesIn(AllWalks()),
+                         [](const ::testing::TestParamInfo<Walk>& param) {
+                           return param.param.language + "_" + std::to_string(param.param.width) + "x" +
+                                  std::to_string(param.param.height);
+                         });
+
+}  // namespace
+}  // namespace valence
