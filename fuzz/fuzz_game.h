@@ -16,27 +16,35 @@
 
 namespace valence::fuzz {
 
-inline app::GameApp& FuzzGame() {
-  static const std::string folder = [] {
+// The game, then its folder, go at exit in this order.
+struct FuzzWorld {
+  std::string folder;
+  std::unique_ptr<app::GameApp> game;
+
+  FuzzWorld() {
     std::string pattern = (std::filesystem::temp_directory_path() / "valence-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-    });
-    return pattern;
-  }();
-  static const std::unique_ptr<app::GameApp> game = [] {
+    folder = pattern;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     app::ParseResult parsed = app::ParseCommandLine({"--headless", "--driver", "--lang", "English", "--seed", "1"});
     parsed.options.prefsPath = folder + "/prefs.sqlite";
     std::string error;
-    auto made = app::GameApp::Create(parsed.options, &error);
-    if (!made) std::abort();
-    made->Log().SetEchoToStderr(false);
-    return made;
-  }();
-  return *game;
+    game = app::GameApp::Create(parsed.options, &error);
+    if (!game) std::abort();
+    game->Log().SetEchoToStderr(false);
+  }
+  ~FuzzWorld() {
+    game.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  FuzzWorld(const FuzzWorld&) = delete;
+  FuzzWorld& operator=(const FuzzWorld&) = delete;
+};
+
+inline app::GameApp& FuzzGame() {
+  static FuzzWorld world;
+  return *world.game;
 }
 
 }  // namespace valence::fuzz

@@ -19,16 +19,15 @@ stage_suite() {
 }
 
 # GCC, so its warnings are checked under the sanitizers as well; fonts and D-Bus keep a few allocations for
-# the life of the process, which tests/lsan.supp names.
-stage_sanitizers() {
+# the life of the process, which tests/lsan.supp names (the build runs instrumented tools too).
+stage_sanitizers() (
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   VALENCE_BUILD_TARGETS="valence valence_tests" \
     "$root/scripts/setup.sh" --checks "$root/build-asan" $werror -DVALENCE_SANITIZE=ON -DVALENCE_BENCHMARKS=OFF
-  (cd "$root/build-asan" &&
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    ctest --output-on-failure --parallel "$jobs")
-}
+  cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs"
+)
 
 # About a minute in all; scripts/fuzz.sh runs them longer.
 stage_fuzz() {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -204,11 +205,11 @@ TEST(LayoutCheck, ANameInsideItsBoxButOverItsCardsBorderIsNamedAsSuch) {
 }
 
 TEST(LayoutCheck, ContrastRatiosOfKnownPairs) {
-  EXPECT_NEAR(ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0, 1e-9);
-  EXPECT_NEAR(ContrastRatio({1, 1, 1, 1}, {1, 1, 1, 1}), 1.0, 1e-9);
+  EXPECT_NEAR(LuminanceContrast({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0, 1e-9);
+  EXPECT_NEAR(LuminanceContrast({1, 1, 1, 1}, {1, 1, 1, 1}), 1.0, 1e-9);
   // #777777 on white is the well-known 4.48:1.
-  EXPECT_NEAR(ContrastRatio({0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f, 1}, {1, 1, 1, 1}), 4.48, 0.01);
-  EXPECT_DOUBLE_EQ(ContrastRatio({0.2f, 0.4f, 0.6f, 1}, {1, 1, 0, 1}), ContrastRatio({1, 1, 0, 1}, {0.2f, 0.4f, 0.6f, 1}));
+  EXPECT_NEAR(LuminanceContrast({0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f, 1}, {1, 1, 1, 1}), 4.48, 0.01);
+  EXPECT_DOUBLE_EQ(LuminanceContrast({0.2f, 0.4f, 0.6f, 1}, {1, 1, 0, 1}), LuminanceContrast({1, 1, 0, 1}, {0.2f, 0.4f, 0.6f, 1}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,53 @@ TEST_F(StoreTest, KilledRightAfterWritesKeepsThem) {
   EXPECT_EQ(store->GetString("last", ""), "written");
   EXPECT_TRUE(log_.TakeNew().empty());
   EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
+// A writer killed at random moments, again and again on the same file: every write it reported done is
+// there after each kill. VALENCE_KILL_ROUNDS sets the rounds (default 20).
+TEST_F(StoreTest, RandomKillsLoseNoAcknowledgedWrite) {
+  const char* rounds = std::getenv("VALENCE_KILL_ROUNDS");
+  const int count = rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 20;
+  std::mt19937 engine(7);
+  std::map<std::string, int> acknowledged;
+  int lost = 0;
+  for (int round = 0; round < count; ++round) {
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      close(ack[0]);
+      Log log(false);
+      auto store = PreferencesStore::Open(path_.string(), log);
+      for (int i = 0;; ++i) {
+        const int key = i % 50;
+        const int value = round * 100000 + i;
+        store->SetInt("k" + std::to_string(key), value);
+        const int done[2] = {key, value};
+        if (write(ack[1], done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(2);
+      }
+    }
+    close(ack[1]);
+    usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(engine));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int done[2];
+    while (read(ack[0], done, sizeof done) == static_cast<ssize_t>(sizeof done)) {
+      acknowledged["k" + std::to_string(done[0])] = done[1];
+    }
+    close(ack[0]);
+    auto store = Open();
+    for (const auto& [key, value] : acknowledged) {
+      // A write may land after its acknowledgement was lost with the kill, so a later value is fine.
+      if (store->GetInt(key, -1) < value) ++lost;
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_TRUE(log_.TakeNew().empty());
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  std::printf("store kills: %d rounds, %zu keys checked after each, %d writes lost\n", count, acknowledged.size(), lost);
 }
 
 // Builds a real store with enough entries to span many pages, closed cleanly.

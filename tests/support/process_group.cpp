@@ -35,4 +35,12 @@ bool ProcessIsRunning(int pid) {
   return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
 }
 
+bool ProcessEnds(int pid, double seconds) {
+  for (double waited = 0; ProcessIsRunning(pid); waited += 0.05) {
+    if (waited >= seconds) return false;
+    usleep(50000);
+  }
+  return true;
+}
+
 }  // namespace valence::testing

@@ -14,4 +14,8 @@ int RunInOwnProcessGroup(const std::string& command);
 // True while `pid` is a process that has not ended (a zombie has ended).
 bool ProcessIsRunning(int pid);
 
+// Waits up to `seconds` for `pid` to end, as a killed process on a busy machine takes a moment to go;
+// true once it has ended.
+bool ProcessEnds(int pid, double seconds);
+
 }  // namespace valence::testing
