@@ -2,6 +2,7 @@
 #include "localization/typed_answer_captions.h"
 #include "ui/label_access.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/preferences_store.h"
@@ -102,6 +103,8 @@ constexpr LabelRef kLabels[] = {
     {"atomicWeightToName_AtomicSymbol_Text", &GameTranslations::atomicWeightToName_AtomicSymbol_Text, nullptr},
     {"atomicWeightToName_AtomicName_Text", &GameTranslations::atomicWeightToName_AtomicName_Text, nullptr},
     {"m2_textInput_nameExample_Text", &GameTranslations::m2_textInput_nameExample_Text, nullptr},
+    {"m2_textInput_numberExample_Text", &GameTranslations::m2_textInput_numberExample_Text, nullptr},
+    {"m2_multipleChoice_questionExample_Text", &GameTranslations::m2_multipleChoice_questionExample_Text, nullptr},
 };
 
 // Two captions are spelled with capitals in places; either spelling binds.
@@ -207,6 +210,11 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
   const std::string hydrogen = g.GetLocalizedElementName(1, false);
   SetLabelText(m2_textInput_nameExample_Text, isArabic ? "<sprite=0>" + hydrogen : hydrogen + " <sprite=0>");
   SetAlignment(m2_textInput_nameExample_Text, isArabic ? TextAlignment::Right : TextAlignment::Left);
+  // The pictures' other samples speak the language too: the asked gold and hydrogen's number.
+  SetLabelText(m2_multipleChoice_questionExample_Text, g.GetLocalizedElementName(79, false));
+  if (!g.periodicTable.Elements.empty()) {
+    SetLabelText(m2_textInput_numberExample_Text, GetLocalizedAtomicNumberForGraphic(g.periodicTable.Elements.front()));
+  }
   // 8.
   GameController::periodicTableGameFormat.localizedString = findElementsCategory;
   GameController::multipleChoiceGameFormat.localizedString = multipleChoiceCategory;
@@ -224,7 +232,16 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
   const TextAlignment side = isArabic ? TextAlignment::Right : TextAlignment::Left;
   SetAlignment(g.q_TextInput_Text_Rich, side);
   SetAlignment(g.q_TextInput_Placeholder_Rich, side);
+  // The wide margin keeps the text clear of the result mark, which changes sides with the text.
+  for (UiNode* node : {g.q_TextInput_Text_Rich, g.q_TextInput_Placeholder_Rich}) {
+    if (node == nullptr || node->label() == nullptr) continue;
+    platform::Margins& m = node->label()->margin;
+    const float narrow = std::min(m.left, m.right), wide = std::max(m.left, m.right);
+    m.left = isArabic ? wide : narrow;
+    m.right = isArabic ? narrow : wide;
+  }
   if (g.q_TextInput_ResultMark) g.q_TextInput_ResultMark->SetLocalPosition({isArabic ? -320.0f : 320.0f, 0, 0});
+  g.ArrangePastResultsInfo(isArabic);
 }
 
 void GameTranslations::ChangeLanguageStrings() {

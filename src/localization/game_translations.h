@@ -91,8 +91,10 @@ class GameTranslations : public UiStringFields<std::string> {
          *atomicNumberToName_AtomicName_Text = nullptr, *atomicSymbolToName_AtomicSymbol_Text = nullptr,
          *atomicSymbolToName_AtomicName_Text = nullptr, *atomicWeightToName_AtomicWeight_Text = nullptr,
          *atomicWeightToName_AtomicSymbol_Text = nullptr, *atomicWeightToName_AtomicName_Text = nullptr;
-  // --- the text-input example of menu 2
+  // --- the examples of menu 2's format pictures, in the current language
   UiNode* m2_textInput_nameExample_Text = nullptr;
+  UiNode* m2_textInput_numberExample_Text = nullptr;
+  UiNode* m2_multipleChoice_questionExample_Text = nullptr;
 };
 
 }  // namespace valence

@@ -72,6 +72,7 @@ struct TextLabel {
   std::string material;  // "" plain, or one of the named font styles
   Margins margin;
   bool wrap = true;
+  bool clip = false;  // ink outside the box inside the margins is cut off, as in a text field
   bool enabled = true;
   bool raycastTarget = false;
   SpriteSet spriteSet = SpriteSet::AnswerIcons;

@@ -76,7 +76,8 @@ struct Compositor::Impl {
   void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item = nullptr);
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
-  void PushClip(const UiNode& clipNode, const Affine& toPixel);
+  void PushClip(const Rect& r, const Affine& toPixel);
+  void PopClip();
   bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
   // The pixels that differ from the last frame painted; empty when none does.
   ClipBox Damage() const;
@@ -330,7 +331,7 @@ void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool dr
     const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), &node);
     if (it != pendingViewports_.end()) {
       pendingViewports_.erase(it);
-      PushClip(node, toPixel);
+      PushClip(node.LocalRect(), toPixel);
       ++clipsPushed;
     }
   }
@@ -350,7 +351,7 @@ void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool dr
       pendingViewports_.push_back(clipNode);
     } else {
       const Affine clipToPixel = clipNode == &node ? toPixel : mapping_.WorldToPixelMatrix() * clipNode->WorldMatrix();
-      PushClip(*clipNode, clipToPixel);
+      PushClip(clipNode->LocalRect(), clipToPixel);
       ++clipsPushed;
     }
   }
@@ -362,18 +363,19 @@ void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool dr
     const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), viewportBelow);
     if (it != pendingViewports_.end()) pendingViewports_.erase(it);
   }
-  for (; clipsPushed > 0; --clipsPushed) {
-    Op unclip;
-    unclip.kind = Op::Kind::Unclip;
-    unclip.box = clip_;
-    ops_.push_back(unclip);
-    clip_ = clipStack_.back();
-    clipStack_.pop_back();
-  }
+  for (; clipsPushed > 0; --clipsPushed) PopClip();
 }
 
-void Compositor::Impl::PushClip(const UiNode& clipNode, const Affine& toPixel) {
-  const Rect r = clipNode.LocalRect();
+void Compositor::Impl::PopClip() {
+  Op unclip;
+  unclip.kind = Op::Kind::Unclip;
+  unclip.box = clip_;
+  ops_.push_back(unclip);
+  clip_ = clipStack_.back();
+  clipStack_.pop_back();
+}
+
+void Compositor::Impl::PushClip(const Rect& r, const Affine& toPixel) {
   const auto corners = Corners(r, toPixel);
   ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const Vector2& c : corners) {
@@ -475,7 +477,14 @@ void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, con
   item.text = &text.metrics;
   item.boxToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) * Affine::Scale(unitsPerPixel, -unitsPerPixel);
   item.boxPixels = {r.width * text.pixelsPerUnit, r.height * text.pixelsPerUnit};
+  if (label.clip) {
+    const Margins& m = label.margin;
+    PushClip({r.x + m.left, r.y + m.bottom, std::max(0.0f, r.width - m.left - m.right),
+              std::max(0.0f, r.height - m.top - m.bottom)},
+             toPixel);
+  }
   RecordPaint(text.surface, textToPixel, label.color.a, &item);
+  if (label.clip) PopClip();
 }
 
 void Compositor::Impl::RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item) {

@@ -301,7 +301,9 @@ class Converter {
   bool ColorTag(std::string_view value) {
     std::optional<Color> color = value.starts_with('#') ? ParseHexColor(value) : NamedColor(value);
     if (!color) return false;
-    color->a *= style_.color.a;
+    // A colour without an alpha digit keeps the current opacity, so a faded run may change colour.
+    const bool ownAlpha = value.starts_with('#') && (value.size() == 5 || value.size() == 9);
+    color->a = ownAlpha ? color->a * style_.color.a : state_.color.a;
     return Change([&] {
       PushLimited(colorStack_, state_.color);
       state_.color = *color;
@@ -363,7 +365,7 @@ class Converter {
 
   void EmitText(std::string_view character) {
     OpenSpanIfNeeded();
-    TrackStroke();
+    TrackStroke(IsIdeographicOrSyllabic(character));
     if (character == "&") {
       result_.markup += "&amp;";
     } else if (character == "<") {
@@ -393,7 +395,27 @@ class Converter {
     return state_.material;
   }
 
-  void TrackStroke() {
+  // Han, kana and Hangul glyphs are dense: the thick stroke fills their counters, so they keep the
+  // face's own bold weight instead.
+  static bool IsIdeographicOrSyllabic(std::string_view character) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(character[i])); };
+    char32_t cp = 0;
+    if (character.size() == 3) {
+      cp = ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+    } else if (character.size() == 4) {
+      cp = ((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
+    } else {
+      return false;
+    }
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+  }
+
+  void TrackStroke(bool ownBoldOnly = false) {
+    if (ownBoldOnly && EffectiveMaterial() == FontMaterial::ThickBold) {
+      CloseStroke();
+      return;
+    }
     const FontMaterial material = EffectiveMaterial();
     if (strokeOpen_ && material == strokeMaterial_) return;
     CloseStroke();

@@ -366,7 +366,7 @@ class Loader {
   void ReadLabel(pugi::xml_node element, UiNode& node) {
     const ElementReader r(*this, element,
                           {"kind", "text", "color", "fontSize", "autoSize", "min", "max", "align", "material",
-                           "margin", "wrap", "enabled", "raycast", "sprites"});
+                           "margin", "wrap", "clip", "enabled", "raycast", "sprites"});
     LabelKind labelKind = LabelKind::Rich;
     r.Enum("kind", labelKind, kLabelKinds);
     TextLabel& l = node.AddLabel(labelKind);
@@ -380,6 +380,7 @@ class Loader {
     r.String("material", l.material);
     r.MarginsOf("margin", l.margin);
     r.Bool("wrap", l.wrap);
+    r.Bool("clip", l.clip);
     r.Bool("enabled", l.enabled);
     r.Bool("raycast", l.raycastTarget);
     r.Enum("sprites", l.spriteSet, kSpriteSets);

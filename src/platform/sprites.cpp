@@ -10,7 +10,7 @@
 namespace valence::platform {
 namespace {
 
-constexpr std::array<std::string_view, 26> kNames = {
+constexpr std::array<std::string_view, 27> kNames = {
     "square",
     "cell_thin",
     "cell_medium",
@@ -37,8 +37,9 @@ constexpr std::array<std::string_view, 26> kNames = {
     "panel",
     "pill",
     "cell_frame",
+    "globe",
 };
-static_assert(kNames.size() == static_cast<std::size_t>(SpriteId::CellFrame) + 1);
+static_assert(kNames.size() == static_cast<std::size_t>(SpriteId::Globe) + 1);
 
 // Colours of the inline icons, before the tint.
 constexpr Color kRightGreen{0.22f, 0.56f, 0.33f, 1};  // 3:1 and more on white
@@ -171,12 +172,12 @@ void IconSprite(cairo_t* cr, SpriteId id, double s, Color tint) {
   switch (id) {
     case SpriteId::Tick:
     case SpriteId::TickWhiteFaded:
-      SetGrey(cr, tint, 1, id == SpriteId::Tick ? 1.0f : 0.5f);
+      SetGrey(cr, tint, 1);
       TickMark(cr, s);
       break;
     case SpriteId::Cross:
     case SpriteId::CrossWhiteFaded:
-      SetGrey(cr, tint, 1, id == SpriteId::Cross ? 1.0f : 0.5f);
+      SetGrey(cr, tint, 1);
       CrossMark(cr, s);
       break;
     case SpriteId::ZoomIn:
@@ -205,6 +206,26 @@ void IconSprite(cairo_t* cr, SpriteId id, double s, Color tint) {
       Polyline(cr, {{0.20, 0.5}, {0.80, 0.5}}, s, 0.11);
       Polyline(cr, {{0.45, 0.23}, {0.20, 0.5}, {0.45, 0.77}}, s, 0.11);
       break;
+    case SpriteId::Globe: {
+      // A sphere of meridians and parallels: the sign for language that reads in every script.
+      SetGrey(cr, tint, 1);
+      cairo_set_line_width(cr, 0.07 * s);
+      cairo_new_path(cr);
+      cairo_arc(cr, s / 2, s / 2, 0.42 * s, 0, 2 * std::numbers::pi);
+      cairo_stroke(cr);
+      cairo_save(cr);
+      cairo_translate(cr, s / 2, s / 2);
+      cairo_scale(cr, 0.45, 1);
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, 0, 0.42 * s, 0, 2 * std::numbers::pi);
+      cairo_restore(cr);
+      cairo_stroke(cr);
+      Polyline(cr, {{0.5, 0.08}, {0.5, 0.92}}, s, 0.07);
+      Polyline(cr, {{0.08, 0.5}, {0.92, 0.5}}, s, 0.07);
+      Polyline(cr, {{0.17, 0.3}, {0.83, 0.3}}, s, 0.06);
+      Polyline(cr, {{0.17, 0.7}, {0.83, 0.7}}, s, 0.06);
+      break;
+    }
     case SpriteId::PageDot:
       Disc(cr, s / 2, s / 2, s / 2);
       SetGrey(cr, tint, 1);
@@ -285,12 +306,15 @@ void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tin
     case SpriteId::CellMediumHighlight: Cell(cr, width, height, 0.07, true, tint); break;
     case SpriteId::CellThickHighlight: Cell(cr, width, height, 0.11, true, tint); break;
     case SpriteId::CustomBox: RingedBox(cr, width, height, 0.16 * m, std::max(1.0, 0.05 * m), 0.72f, tint); break;
-    case SpriteId::CustomBoxSelected:
-      RingedBox(cr, width, height, 0.16 * m, std::max(1.0, 0.09 * m), 0.35f, tint);
+    case SpriteId::CustomBoxSelected: {
+      const double border = std::max(1.0, 0.09 * m);
+      RingedBox(cr, width, height, 0.16 * m, border, 0.35f, tint);
       SetGrey(cr, tint, 0.35f);
-      cairo_translate(cr, width - 0.5 * m, height - 0.5 * m);
-      Inset(cr, 0.5 * m, 0.8, TickMark);
+      // A small tick in the top corner, above the cap height of the symbol centred in the box.
+      cairo_translate(cr, width - border - 0.27 * m, border);
+      Inset(cr, 0.27 * m, 0.95, TickMark);
       break;
+    }
     case SpriteId::Panel: {
       const double radius = 0.08 * m;
       RingedBox(cr, width, height, radius, std::max(1.0, 0.006 * m), 0.88f, tint);

@@ -46,6 +46,7 @@ enum class SpriteId : std::uint8_t {
   Panel,
   Pill,
   CellFrame,  // the ring of a cell box alone, for a frame laid over a cell
+  Globe,      // the language button's icon
 };
 
 // Every sprite name, in SpriteId order.

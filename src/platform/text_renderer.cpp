@@ -43,6 +43,7 @@ struct FontOptionsDestroy {
 
 constexpr float kMaxFontSize = 1000;  // reference units; a label never needs more
 constexpr double kFitStepPixels = 0.5;  // auto-size picks sizes on this grid below the largest
+constexpr double kNominalLineEm = 1.4;  // a line of the Latin face is about 1.36 em high
 constexpr double kFitSlackPixels = 0.5;
 constexpr double kSpriteAscent = 0.8;  // of the sprite's em square, above the baseline
 constexpr double kThickStrokeEm = 0.06;
@@ -251,10 +252,16 @@ struct TextRenderer::Impl {
       pango_layout_set_wrap(layout, wrapMode);
     }
 
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout, nullptr, &logical);
+    PangoRectangle ink{}, logical{};
+    pango_layout_get_extents(layout, &ink, &logical);
     laid.width = ToPixels(logical.width);
     laid.height = ToPixels(logical.height);
+    // Some faces (Noto Sans Arabic) carry line metrics near twice the height of their letters: such text
+    // is fitted by the height its lines take in the Latin face and centred by its ink, so that it is not
+    // drawn at half the size of the Latin beside it.
+    const double nominal = pango_layout_get_line_count(layout) * kNominalLineEm * laid.fontPixels;
+    const bool tallMetrics = laid.height > nominal;
+    if (tallMetrics) laid.height = std::max(nominal, ToPixels(ink.height));
     laid.fits = laid.width <= availW + kFitSlackPixels && laid.height <= availH + kFitSlackPixels &&
                 !BreaksInsideWord(layout, plain);
 
@@ -268,8 +275,8 @@ struct TextRenderer::Impl {
                      (h == PANGO_ALIGN_LEFT ? 0 : h == PANGO_ALIGN_CENTER ? free / 2 : free);
     }
     const int v = VerticalAlignment(label.alignment);
-    const double freeH = availH - laid.height;
-    laid.offsetY = marginTop - ToPixels(logical.y) + (v == 0 ? 0 : v == 1 ? freeH / 2 : freeH);
+    const double freeH = availH - (tallMetrics ? ToPixels(ink.height) : laid.height);
+    laid.offsetY = marginTop - ToPixels(tallMetrics ? ink.y : logical.y) + (v == 0 ? 0 : v == 1 ? freeH / 2 : freeH);
     return laid;
   }
 
@@ -289,41 +296,72 @@ struct TextRenderer::Impl {
     return false;
   }
 
+  static bool BreaksOnlyAtSpaces(PangoLayout* layout) {
+    if (pango_layout_get_line_count(layout) <= 1) return true;
+    const std::string_view text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+      const auto* line = static_cast<PangoLayoutLine*>(l->data);
+      if (line->start_index <= 0 || static_cast<std::size_t>(line->start_index) > text.size()) continue;
+      const char before = text[static_cast<std::size_t>(line->start_index) - 1];
+      if (before != ' ' && before != '\n' && before != '\t') return false;
+    }
+    return true;
+  }
+
   Laid LayFitted(const TextLabel& label, Vector2 box, float pixelsPerUnit, float opacity) const {
     const float fixed = std::clamp(label.fontSize, 0.01f, kMaxFontSize);
     if (!label.autoSize) return Lay(label, box, pixelsPerUnit, fixed, opacity, PANGO_WRAP_WORD_CHAR);
     const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
     const float bottom = std::clamp(label.fontSizeMin, 0.01f, top);
-    // Fit tests never cut words; the shown layout may, when even the smallest size leaves a word too wide.
-    auto fits = [&](float size) { return Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD); };
-    // A layout that fits cuts no word, so it is also what the shown wrap mode lays out: it is kept.
-    Laid atTop = fits(top);
-    if (atTop.fits) return atTop;
-    // Below the largest size, only whole half pixels are tried: every label then asks for the few font
-    // sizes fontconfig has already matched, instead of a new one each time.
-    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
-    const auto step = [&](int k) { return static_cast<float>(k) * kFitStepPixels / ppu; };
-    int lo = static_cast<int>(std::ceil(bottom * ppu / kFitStepPixels));
-    int hi = static_cast<int>(std::ceil(top * ppu / kFitStepPixels)) - 1;  // below top, which does not fit
-    // The text shrinks about in proportion to its size: the first guess is where the largest size's
-    // layout says it fits, and its neighbour settles it for a single line; bisection does the rest.
-    const double ratio = std::min(atTop.availWidth / std::max(atTop.width, 1e-3),
-                                  atTop.availHeight / std::max(atTop.height, 1e-3));
-    int k = std::clamp(static_cast<int>(std::floor(top * ppu * ratio / kFitStepPixels)), lo, std::max(lo, hi));
-    std::optional<Laid> best;
-    for (bool first = true; lo <= hi; first = false) {
-      Laid laid = fits(step(k));
-      const bool ok = laid.fits;
-      if (ok) {
-        best = std::move(laid);
-        lo = k + 1;
-      } else {
-        hi = k - 1;
+    // Neither the fit tests nor the shown layout cut a word (a name cut in two reads as two words).
+    // `atSpacesOnly` also refuses the breaks a script without spaces allows between its letters.
+    auto fits = [&](float size, bool atSpacesOnly) {
+      Laid laid = Lay(label, box, pixelsPerUnit, size, opacity, PANGO_WRAP_WORD);
+      if (atSpacesOnly && laid.fits && !BreaksOnlyAtSpaces(laid.layout.get())) laid.fits = false;
+      return laid;
+    };
+    auto largestFitting = [&](bool atSpacesOnly) -> std::optional<Laid> {
+      // A layout that fits cuts no word, so it is also what the shown wrap mode lays out: it is kept.
+      Laid atTop = fits(top, atSpacesOnly);
+      if (atTop.fits) return atTop;
+      // Below the largest size, only whole half pixels are tried: every label then asks for the few font
+      // sizes fontconfig has already matched, instead of a new one each time.
+      const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+      const auto step = [&](int k) { return static_cast<float>(k) * kFitStepPixels / ppu; };
+      int lo = static_cast<int>(std::ceil(bottom * ppu / kFitStepPixels));
+      int hi = static_cast<int>(std::ceil(top * ppu / kFitStepPixels)) - 1;  // below top, which does not fit
+      // The text shrinks about in proportion to its size: the first guess is where the largest size's
+      // layout says it fits, and its neighbour settles it for a single line; bisection does the rest.
+      const double ratio = std::min(atTop.availWidth / std::max(atTop.width, 1e-3),
+                                    atTop.availHeight / std::max(atTop.height, 1e-3));
+      int k = std::clamp(static_cast<int>(std::floor(top * ppu * ratio / kFitStepPixels)), lo, std::max(lo, hi));
+      std::optional<Laid> best;
+      for (bool first = true; lo <= hi; first = false) {
+        Laid laid = fits(step(k), atSpacesOnly);
+        const bool ok = laid.fits;
+        if (ok) {
+          best = std::move(laid);
+          lo = k + 1;
+        } else {
+          hi = k - 1;
+        }
+        k = first ? (ok ? k + 1 : k - 1) : (lo + hi) / 2;
       }
-      k = first ? (ok ? k + 1 : k - 1) : (lo + hi) / 2;
+      return best;
+    };
+    std::optional<Laid> found = largestFitting(false);
+    // A name in a script without spaces (ストロンチウム) rather shrinks than breaks between its letters;
+    // a sentence that cannot stay on one line keeps the script's own breaks.
+    if (found && !BreaksOnlyAtSpaces(found->layout.get())) {
+      if (std::optional<Laid> whole = largestFitting(true)) return std::move(*whole);
     }
-    if (best) return std::move(*best);
-    return Lay(label, box, pixelsPerUnit, bottom, opacity, PANGO_WRAP_WORD_CHAR);
+    if (found) return std::move(*found);
+    Laid shown = Lay(label, box, pixelsPerUnit, bottom, opacity, PANGO_WRAP_WORD);
+    if (!label.wrap || !BreaksInsideWord(shown.layout.get(), pango_layout_get_text(shown.layout.get()))) return shown;
+    // Pango cuts a word that no line can hold; such a text keeps its words on one line, overflowing.
+    TextLabel unwrapped = label;
+    unwrapped.wrap = false;
+    return Lay(unwrapped, box, pixelsPerUnit, bottom, opacity, PANGO_WRAP_WORD);
   }
 
   static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {

@@ -43,6 +43,11 @@ class GameController {
   static constexpr Color activeGrey{0.781f, 0.781f, 0.781f, 1};
   static constexpr Color lightRed{1, 0.6f, 0.5f, 1};
   static constexpr Color lightGreen{0.6f, 1, 0.5f, 1};
+  // Tints of the result marks: dark enough to stand out on white, lightGreen and lightRed alike.
+  static constexpr Color rightMarkTint{0.118f, 0.420f, 0.184f, 1};
+  static constexpr Color wrongMarkTint{0.639f, 0.125f, 0.110f, 1};
+  // Shows the tick or the cross in its tint, keeping the mark's opacity (fades drive it).
+  void SetResultMark(platform::Image* mark, bool right) const;
 
   static GameFormat periodicTableGameFormat, multipleChoiceGameFormat, textInputGameFormat;
   static GameType nameToAtomicNumber, nameToAtomicSymbol, nameToAtomicWeight, atomicNumberToName,
@@ -295,6 +300,10 @@ class GameController {
   UiNode* m11_pastResults_TitleBox_Game_Text = nullptr;
   UiNode* m11_pastResults_TitleBox_Questions_Text = nullptr;
   UiNode* m11_pastResults_MoreInfo = nullptr;
+  // Lays the information panel out for the reading direction: right to left puts captions right of their
+  // values and the newest answer box on the right.
+  void ArrangePastResultsInfo(bool rightToLeft);
+  bool pastResultsInfoRightToLeft = false;
   UiNode* m11_pastResults_MoreInfo_AtomicSymbol = nullptr;
   UiNode* m11_pastResults_MoreInfo_AtomicName = nullptr;
   UiNode* m11_pastResults_MoreInfo_AtomicNumber = nullptr;
@@ -471,6 +480,8 @@ class GameController {
   // The answer field the current language uses, and the label it shows its text in.
   UiNode* TextInputFieldInUse() const;
   UiNode* TextInputTextLabelInUse() const;
+  // The label the player sees: for Arabic the shaped copy, not the label the field types into.
+  UiNode* TextInputShownLabel() const;
   // The caption shown in the empty field for the current question type.
   std::string TextInputPlaceholderCaption() const;
 

@@ -33,6 +33,18 @@ platform::UiNode* GameController::TextInputTextLabelInUse() const {
   return field == q_TextInput_InputField_Rich ? q_TextInput_Text_Rich : q_TextInput_Text_Basic;
 }
 
+void GameController::SetResultMark(platform::Image* mark, bool right) const {
+  if (mark == nullptr) return;
+  mark->sprite = right ? correctWhiteImageFaded : incorrectWhiteImageFaded;
+  const Color tint = right ? rightMarkTint : wrongMarkTint;
+  mark->color = {tint.r, tint.g, tint.b, mark->color.a};
+}
+
+platform::UiNode* GameController::TextInputShownLabel() const {
+  const bool arabicRich = currentLanguage == arabic.get() && TextInputFieldInUse() == q_TextInput_InputField_Rich;
+  return arabicRich && q_TextInput_Text_Rich ? q_TextInput_Text_Rich : TextInputTextLabelInUse();
+}
+
 void GameController::InitializeInputFields() {
   // Desktop keyboards have no text line of their own to hide; the Done key is Enter, seen once per frame.
   if (textInputDoneStep) services.tasks.RemoveFrameStep(textInputDoneStep);
@@ -69,7 +81,8 @@ platform::Task GameController::InitializeTextInput() {
     if (rich) input.interactable = true;
     else input.enabled = true;
   }
-  if (UiNode* label = TextInputTextLabelInUse(); label && label->label()) {
+  for (UiNode* label : {TextInputTextLabelInUse(), TextInputShownLabel()}) {
+    if (!label || !label->label()) continue;
     label->label()->color = black;
     label->label()->text.clear();
     if (!rich) label->label()->kind = platform::LabelKind::Basic;  // plain text again after the feedback
@@ -91,7 +104,7 @@ void GameController::ClickTextInputSubmit(bool showButtonLerp) {
 platform::Task GameController::TextInputAnswerTransition(bool correct, const Element*, const Element*) {
   UiNode* field = TextInputFieldInUse();
   const bool rich = field == q_TextInput_InputField_Rich;
-  UiNode* label = TextInputTextLabelInUse();
+  UiNode* label = TextInputShownLabel();
   const std::string typed = field && field->inputField() ? field->inputField()->text : std::string();
   if (field && field->inputField()) {
     if (rich) field->inputField()->interactable = false;
@@ -102,9 +115,9 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
   auto setLabel = [&](std::string text) {
     SetLabelText(label, std::move(text));
   };
-  auto setMark = [&](const std::string& sprite) {
+  auto setMark = [&](bool right) {
     if (q_TextInput_ResultMark && q_TextInput_ResultMark->image()) {
-      q_TextInput_ResultMark->image()->sprite = sprite;
+      SetResultMark(q_TextInput_ResultMark->image(), right);
       q_TextInput_ResultMark->image()->enabled = true;
     }
   };
@@ -115,7 +128,7 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
   };
   std::string answer;
   if (correct) {
-    setMark(correctWhiteImageFaded);
+    setMark(true);
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultMark, 0, 1, 4));
     setBackground(lightGreen);
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultBackground, 0, 1, 4));
@@ -125,7 +138,7 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
     co_await Transitions::ScaleLerp(q_TextInput, 0.95f, 1, 10);
     co_await WaitForSeconds{0.1};
   } else {
-    setMark(incorrectWhiteImageFaded);
+    setMark(false);
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultMark, 0, 1, 4));
     setBackground(lightRed);
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultBackground, 0, 1, 4));

@@ -70,9 +70,7 @@ void GameController::PopulateEndResultsScroller() {
     if (row.Answer) row.Answer->text = EndResultAnswerText(e);
     if (row.QuestionNumber) row.QuestionNumber->text = ShapeForCurrentLanguage(std::to_string(i + 1));
     if (row.BackgroundImage) row.BackgroundImage->color = e.IsMostRecentlyCorrect ? lightGreen : lightRed;
-    if (row.CorrectImage) {
-      row.CorrectImage->sprite = e.IsMostRecentlyCorrect ? correctWhiteImageFaded : incorrectWhiteImageFaded;
-    }
+    SetResultMark(row.CorrectImage, e.IsMostRecentlyCorrect);
     row.RowObject->SetActive(true);
   }
 

@@ -166,9 +166,40 @@ void GameController::UpdateProgressBar(Element& thisElement) {
     if (fill) fill->color = right ? lightGreen : lightRed;
     if (mark) {
       mark->enabled = true;
-      mark->sprite = right ? correctWhiteImageFaded : incorrectWhiteImageFaded;
+      SetResultMark(mark, right);
     }
   }
+}
+
+namespace {
+
+platform::TextAlignment Mirrored(platform::TextAlignment a) {
+  using A = platform::TextAlignment;
+  switch (a) {
+    case A::TopLeft: return A::TopRight;
+    case A::TopRight: return A::TopLeft;
+    case A::Left: return A::Right;
+    case A::Right: return A::Left;
+    case A::BottomLeft: return A::BottomRight;
+    case A::BottomRight: return A::BottomLeft;
+    default: return a;
+  }
+}
+
+void MirrorDescendants(platform::UiNode& node) {
+  for (const auto& child : node.Children()) {
+    child->anchoredPosition.x = -child->anchoredPosition.x;
+    if (platform::TextLabel* label = child->label()) label->alignment = Mirrored(label->alignment);
+    MirrorDescendants(*child);
+  }
+}
+
+}  // namespace
+
+void GameController::ArrangePastResultsInfo(bool rightToLeft) {
+  if (m11_pastResults_MoreInfo == nullptr || rightToLeft == pastResultsInfoRightToLeft) return;
+  MirrorDescendants(*m11_pastResults_MoreInfo);
+  pastResultsInfoRightToLeft = rightToLeft;
 }
 
 }  // namespace valence

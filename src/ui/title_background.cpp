@@ -97,7 +97,8 @@ void GameController::HideBackgroundElementSquareValues(bool hide, bool isStart) 
         // Behind a typed-answer quiz the squares never show what the player has to type.
         const int page = currentGameType->page;
         const bool showSymbol = page == nameToAtomicNumber.page || page == nameToAtomicWeight.page;
-        primary->text = showSymbol ? square.Element->AtomicSymbol : std::to_string(square.Element->AtomicNumber);
+        primary->text = showSymbol ? square.Element->AtomicSymbol
+                                   : ShapeForCurrentLanguage(std::to_string(square.Element->AtomicNumber));
       }
     }
   }

@@ -89,6 +89,10 @@ TEST(RichTextMarkup, EachTagChangesWhatFollows) {
       {"a<alpha=#88>bb", "bb", PANGO_ATTR_FOREGROUND_ALPHA, 0x88 * 257},
       {"a<alpha=#88>bb<alpha=#FF>cc", "cc", PANGO_ATTR_FOREGROUND_ALPHA, 65535},
       {"a<alpha=#44>bb</alpha>cc", "cc", PANGO_ATTR_FOREGROUND_ALPHA, 65535},
+      // A colour set inside a faded run (the Arabic name's own prefix) stays faded.
+      {"a<alpha=#66>bb<color=\"black\">cc", "cc", PANGO_ATTR_FOREGROUND_ALPHA, 0x66 * 257},
+      {"a<alpha=#66>bb<color=#FF0000>cc</color>dd", "dd", PANGO_ATTR_FOREGROUND_ALPHA, 0x66 * 257},
+      {"a<alpha=#66>bb<color=#FF000080>cc", "cc", PANGO_ATTR_FOREGROUND_ALPHA, 0x80 * 257},
       {"a<size=85%>bb", "bb", PANGO_ATTR_SIZE, 34 * 1024},
       {"a<size=50%>bb</size>cc", "cc", PANGO_ATTR_SIZE, 40 * 1024},
       {"a<size=0.5em>bb", "bb", PANGO_ATTR_SIZE, 20 * 1024},

@@ -41,7 +41,7 @@ TEST(Sprites, EveryNameIsKnownAndDrawsInkInsideItsBoxOnly) {
       "cell_thin", "cell_medium", "cell_thick", "cell_thin_highlight", "cell_medium_highlight",
       "cell_thick_highlight", "custom_box", "custom_box_selected", "tick", "cross", "tick_white_faded",
       "cross_white_faded", "zoom_in", "zoom_out", "arrow_left", "arrow_right", "icon_right", "icon_wrong",
-      "icon_clock", "gear", "back_arrow", "page_dot", "panel", "pill", "square", "cell_frame"};
+      "icon_clock", "gear", "back_arrow", "page_dot", "panel", "pill", "square", "cell_frame", "globe"};
   EXPECT_EQ(std::set<std::string_view>(SpriteNames().begin(), SpriteNames().end()), expected);
   for (const std::string_view name : SpriteNames()) {
     ASSERT_TRUE(IsKnownSprite(name)) << name;

@@ -149,6 +149,33 @@ TEST_F(TextRendererTest, AutoSizeShrinksAWordRatherThanBreakingIt) {
   EXPECT_LT(m.extent.y, m.fontSize * 2) << "one line";
 }
 
+// Names in boxes of every width around their fitting size, at the screen scales the game runs at: the
+// size found by bisection lands right at the box's edge, where a layout could still cut the word.
+TEST_F(TextRendererTest, AutoSizedNamesStayWholeAtEveryBoxWidth) {
+  for (const char* name : {"Beryllium", "Бериллий", "ストロンチウム"}) {
+    for (const float pixelsPerUnit : {1.0f, 1.2188f}) {
+      for (float width = 100; width <= 190; width += 7.5f) {
+        TextLabel label = Label(name);
+        label.autoSize = true;
+        label.fontSizeMax = 45;
+        label.fontSizeMin = 12;
+        const TextMetrics m = renderer.Measure(label, {width, 60}, pixelsPerUnit);
+        ASSERT_LT(m.extent.y, m.fontSize * 1.9f) << name << " cut into lines in a box " << width << " wide at "
+                                                 << pixelsPerUnit << " pixels a unit";
+      }
+    }
+  }
+  // Too narrow even at the smallest size: the word overflows whole rather than breaking.
+  for (const char* name : {"Beryllium", "Бериллий"}) {
+    TextLabel label = Label(name);
+    label.autoSize = true;
+    label.fontSizeMax = 45;
+    label.fontSizeMin = 12;
+    const TextMetrics m = renderer.Measure(label, {30, 60}, 1);
+    EXPECT_LT(m.extent.y, m.fontSize * 1.9f) << name;
+  }
+}
+
 TEST_F(TextRendererTest, AutoSizeStopsAtTheMinimum) {
   TextLabel label = Label(std::string(400, 'W'));
   label.autoSize = true;
@@ -200,6 +227,16 @@ TEST_F(TextRendererTest, DrawsSpritesOutlinesAndOpacity) {
   EXPECT_GT(InkPixels(arrows, {200, 80}), 20);
   TextLabel hidden = Label("<alpha=#00>Fe");
   EXPECT_EQ(InkPixels(hidden, {200, 80}), 0);
+}
+
+// The thick style strokes Latin letters; Han, kana and Hangul keep the face's own bold, as a stroke would
+// fill their narrow counters.
+TEST_F(TextRendererTest, ThickStyleKeepsDenseScriptsInTheirOwnBold) {
+  const std::string thick = "<material=\"Cambay Bold TMP - Thick\">";
+  for (const char* dense : {"鉄", "ベリリウム", "철"}) {
+    EXPECT_EQ(InkPixels(Label(thick + dense), {300, 80}), InkPixels(Label(dense), {300, 80})) << dense;
+  }
+  EXPECT_GT(InkPixels(Label(thick + "Fe"), {300, 80}), InkPixels(Label("Fe"), {300, 80}));
 }
 
 TEST_F(TextRendererTest, AlignmentAndMarginsPlaceTheText) {

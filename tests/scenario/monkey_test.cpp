@@ -44,7 +44,7 @@ constexpr double kFrameTime = 0.05;
 int EventsOfTheRun() {
   const char* value = std::getenv("VALENCE_MONKEY_EVENTS");
   const int events = value ? std::atoi(value) : 0;
-  return events > 0 ? events : 3000;
+  return events > 0 ? events : 4500;  // enough for every setting to reach an end screen
 }
 
 std::string LogFolder() {

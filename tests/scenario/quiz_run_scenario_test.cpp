@@ -15,16 +15,8 @@ using nlohmann::json;
 using testing::AnswerMultipleChoice;
 using testing::DriverHarness;
 
-// Starts a run the way the level menu does, without the menus in between.
 void StartRun(DriverHarness& h, GameFormat& format, GameType& type, const PeriodicTableSpecs& level) {
-  GameController& g = h.Game();
-  h.Ok({{"cmd", "advance"}, {"seconds", 3}});  // past the title's entrance, as a player would be
-  g.currentGameMode = "Standard Mode";
-  g.currentGameFormat = &format;
-  g.currentGameType = &type;
-  g.currentLevel = &level;
-  h.App().Tasks().Start(g.ShowMenu(0, GameController::ButtonTransition::None, nullptr, false));
-  h.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
+  testing::StartQuiz(h, format, type, level);
 }
 
 TEST(QuizRunScenario, MultipleChoiceRunToTheLastAnswer) {

@@ -1,5 +1,7 @@
 #include "support/driver_harness.h"
 
+#include "platform/compositor.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -41,6 +43,11 @@ DriverHarness::DriverHarness(const std::vector<std::string>& args, const std::st
 }
 
 DriverHarness::~DriverHarness() = default;
+
+const platform::Compositor& DriverHarness::DrawFrame() {
+  frontEnd_->Compositor().Draw(app_->Scene());
+  return frontEnd_->Compositor();
+}
 
 nlohmann::json DriverHarness::SendLine(const std::string& line) {
   bool quit = false;

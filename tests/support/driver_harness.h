@@ -30,6 +30,8 @@ class DriverHarness {
   nlohmann::json Ok(const nlohmann::json& request);
 
   app::GameApp& App() { return *app_; }
+  // Draws the current frame, as a screenshot would, and gives its pixels.
+  const platform::Compositor& DrawFrame();
   GameController& Game() { return app_->Game(); }
   const std::string& PrefsPath() const { return prefsPath_; }
 

@@ -8,6 +8,17 @@ namespace valence::testing {
 
 using nlohmann::json;
 
+void StartQuiz(DriverHarness& h, GameFormat& format, GameType& type, const PeriodicTableSpecs& level) {
+  GameController& g = h.Game();
+  h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+  g.currentGameMode = "Standard Mode";
+  g.currentGameFormat = &format;
+  g.currentGameType = &type;
+  g.currentLevel = &level;
+  h.App().Tasks().Start(g.ShowMenu(0, GameController::ButtonTransition::None, nullptr, false));
+  h.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
+}
+
 void SettleInput(DriverHarness& h, int maxFrames) {
   h.Ok({{"cmd", "frames"}, {"n", 1}});
   for (int frames = 0; frames < maxFrames && !h.Game().canClickButtons; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});

@@ -6,6 +6,10 @@
 
 namespace valence::testing {
 
+// Starts a run of the format, type and level the way the level menu does, without the menus in between,
+// after the title's entrance; returns once the first question is on screen.
+void StartQuiz(DriverHarness& h, GameFormat& format, GameType& type, const PeriodicTableSpecs& level);
+
 // Runs frames until the buttons take presses again (a menu switch or an answer's feedback has ended).
 void SettleInput(DriverHarness& h, int maxFrames = 400);
 
