@@ -17,37 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-// Faults that the work on the look fixes at the same time; each is found by this walk until that work
-// lands, and goes from this list with it.
-struct KnownProblem {
-  const char* name;
-  const char* kind;
-  const char* why;
-};
-const KnownProblem kKnown[] = {
-    {"q_TextInput_Text_Rich", "overflow", "the typed answer and the feedback run past the field, under the submit button"},
-    {"q_TextInput_ResultMark", "contrast", "the text field's tick and cross are white on the white field"},
-    {"q_TextInput_Placeholder_Rich", "contrast", "the text field's placeholder is pale grey"},
-    {"q_TextInput_Placeholder_Basic", "contrast", "the text field's placeholder is pale grey"},
-    {"q_submit_Text", "overflow", "the submit label fills its pill to the round ends"},
-    {"q_Caption", "overflow", "the question card's caption runs into the card's border"},
-    {"q_Caption", "contrast", "the question card's caption runs into the card's border"},
-    {"q_Primary", "overflow", "names on the question card run past its white area"},
-    {"q_Primary", "word-cut", "names on the question card break inside the word"},
-    {"q_Secondary", "overflow", "names on the question card run past its white area"},
-    {"Mark", "contrast", "the end list's and the past results' ticks and crosses are white on light green and red"},
-    {"e_newHighScore_Text", "contrast", "the new-best badge is white on orange"},
-    {"previousScores_Button", "overflow", "the past-results caption is wider than its plate"},
-    {"previousScores_Button", "contrast", "the past-results caption sits on the squares without a plate"},
-};
-
-bool Known(const json& problem) {
-  for (const KnownProblem& k : kKnown) {
-    if (problem["name"] == k.name && problem["kind"] == k.kind) return true;
-  }
-  return false;
-}
-
 struct Walk {
   std::string language;
   int width, height;
@@ -73,7 +42,6 @@ TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
                      visited.push_back(screen);
                      const json answer = h.Ok({{"cmd", "layout"}});
                      for (const json& p : answer["problems"]) {
-                       if (Known(p)) continue;
                        found += screen + ": " + p["kind"].get<std::string>() + " " + p["path"].get<std::string>() +
                                 " — " + p["detail"].get<std::string>() + "\n";
                      }
