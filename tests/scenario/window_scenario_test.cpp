@@ -53,7 +53,7 @@ int RunInWindow(const std::string& gameArgs, const std::string& body, int second
   int game = 0;
   std::ifstream(pidFile) >> game;
   // A program that left the group (a display server may start one in a session of its own) ends here.
-  if (game > 0 && testing::ProcessIsRunning(game)) kill(game, SIGKILL);
+  if (game > 0) testing::KillAndWait(game);
   std::remove(script.c_str());
   std::remove(pidFile.c_str());
   return game;

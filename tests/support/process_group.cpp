@@ -35,4 +35,11 @@ bool ProcessIsRunning(int pid) {
   return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
 }
 
+bool KillAndWait(int pid) {
+  if (!ProcessIsRunning(pid)) return true;
+  kill(pid, SIGKILL);
+  for (int i = 0; i < 3000 && ProcessIsRunning(pid); ++i) usleep(10000);
+  return !ProcessIsRunning(pid);
+}
+
 }  // namespace valence::testing

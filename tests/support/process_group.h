@@ -13,5 +13,8 @@ int RunInOwnProcessGroup(const std::string& command);
 
 // True while `pid` is a process that has not ended (a zombie has ended).
 bool ProcessIsRunning(int pid);
+// Kills `pid` if it runs and waits for it to end (a killed process takes a moment to go, longer on a busy
+// machine); false if it still runs after 30 s.
+bool KillAndWait(int pid);
 
 }  // namespace valence::testing
