@@ -5,5 +5,13 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 port=${1:-8080}
 "$root/scripts/web.sh"
+if ! command -v python3 >/dev/null 2>&1; then
+  echo "valence: installing Debian packages: python3" >&2
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq python3
+  else
+    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq python3
+  fi
+fi
 echo "valence: open http://127.0.0.1:$port/ (Ctrl+C stops)" >&2
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web"

@@ -22,7 +22,7 @@ if [ -n "$need" ]; then
   fi
 fi
 
-"$root/scripts/web.sh"
+"$root/scripts/web.sh" "$root/build-web" -DVALENCE_WARNINGS_AS_ERRORS=ON
 tests="$root/tests/web"
 if [ ! -d "$tests/node_modules/puppeteer-core" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules" ]; then
   (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)

@@ -2,10 +2,11 @@
 # Builds the browser version into build-web/ (index.html, the WebAssembly module, its host, manifest,
 # service worker). Installs the Debian packages it needs and fetches the library sources it compiles
 # (pugixml, ICU) as Debian source packages, checked by apt against the signed archive.
-# Usage: scripts/web.sh [build-dir]
+# Usage: scripts/web.sh [build-dir [cmake options...]]   (options such as -DVALENCE_WARNINGS_AS_ERRORS=ON)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-web"}
+[ $# -gt 0 ] && shift
 
 packages="emscripten node-acorn cmake ninja-build nlohmann-json3-dev"
 missing=""
@@ -45,11 +46,11 @@ mkdir -p "$build/json"
 ln -sfn /usr/include/nlohmann "$build/json/nlohmann"
 
 export NODE_PATH=/usr/share/nodejs
-if [ ! -f "$build/CMakeCache.txt" ]; then
+if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then
   launcher=""
   command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
   # shellcheck disable=SC2086
   emcmake cmake -S "$root/web" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVALENCE_THIRD_PARTY="$third" -DVALENCE_JSON_INCLUDE="$build/json" $launcher >/dev/null
+    -DVALENCE_THIRD_PARTY="$third" -DVALENCE_JSON_INCLUDE="$build/json" $launcher "$@" >/dev/null
 fi
 cmake --build "$build" --parallel "$(nproc)"

@@ -182,10 +182,18 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       response = {{"ok", true}};
     } else if (cmd == "key") {
       const std::string key = StringField(request, "key", true);
-      if (key == "Return") events.KeyDown(platform::Key::Return);
-      else if (key == "Escape") events.KeyDown(platform::Key::Escape);
-      else if (key == "Backspace") events.KeyDown(platform::Key::Backspace);
-      else throw RequestError{"unknown key '" + key + "' (Return, Escape or Backspace)"};
+      using platform::Key;
+      static const std::pair<const char*, Key> kKeys[] = {
+          {"Return", Key::Return}, {"Escape", Key::Escape}, {"Backspace", Key::Backspace}, {"Left", Key::Left},
+          {"Right", Key::Right},   {"Tab", Key::Tab},       {"ShiftTab", Key::ShiftTab},   {"Space", Key::Space},
+          {"Back", Key::Back},     {"1", Key::Digit1},      {"2", Key::Digit2},            {"3", Key::Digit3},
+          {"4", Key::Digit4},      {"5", Key::Digit5},      {"6", Key::Digit6},            {"7", Key::Digit7},
+          {"8", Key::Digit8},      {"9", Key::Digit9}};
+      const auto known = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return key == k.first; });
+      if (known == std::end(kKeys)) {
+        throw RequestError{"unknown key '" + key + "' (Return, Escape, Backspace, Left, Right, Tab, ShiftTab, Space, Back, 1-9)"};
+      }
+      events.KeyDown(known->second);
       response = {{"ok", true}};
     } else if (cmd == "get") {
       UiNode& n = FindObject(root, StringField(request, "name", true), StringField(request, "within", false));
@@ -253,6 +261,14 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       const std::string path = StringField(request, "path", true);
       WriteScreenshot(path, app_.Prefs().Files(), screenshot_);
       response = {{"ok", true}, {"path", path}};
+    } else if (cmd == "resize") {
+      const double width = NumberField(request, "width");
+      const double height = NumberField(request, "height");
+      const auto valid = [](double v) { return v == std::floor(v) && v >= 1 && v <= 16384; };
+      if (!valid(width) || !valid(height)) throw RequestError{"width and height must be whole numbers from 1 to 16384"};
+      if (!resize_) throw RequestError{"this front end cannot be resized"};
+      resize_(static_cast<int>(width), static_cast<int>(height));
+      response = {{"ok", true}, {"width", app_.ScreenWidth()}, {"height", app_.ScreenHeight()}};
     } else if (cmd == "layout") {
       if (!layoutCheck_) throw RequestError{"this front end has no layout check"};
       json problems = json::array();

@@ -24,9 +24,12 @@ class AutomationDriver {
   // Draws and shows the current frame.
   using DrawFrame = std::function<void()>;
 
+  using Resize = std::function<void(int widthPx, int heightPx)>;
   using LayoutCheck = std::function<std::vector<platform::LayoutProblem>()>;
 
   AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame = {});
+  // What `resize` does: the front end's own handling of a window resized to that many pixels.
+  void SetResize(Resize resize) { resize_ = std::move(resize); }
   // What the `layout` request answers; without one it answers an error.
   void SetLayoutCheck(LayoutCheck check) { layoutCheck_ = std::move(check); }
 
@@ -40,6 +43,7 @@ class AutomationDriver {
   float frameTime_;
   Screenshot screenshot_;
   DrawFrame drawFrame_;
+  Resize resize_;
   LayoutCheck layoutCheck_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/automation_driver.h"
 #include "app/autoplay_run.h"
+#include "app/window_memory.h"
 #include "platform/compositor.h"
 #include "platform/headless_screen.h"
 #include "platform/sdl_window.h"
@@ -18,6 +19,29 @@ namespace valence::app {
 
 using platform::ScreenEventKind;
 using platform::ScreenKey;
+
+namespace {
+
+platform::Key KeyOf(const platform::ScreenEvent& e) {
+  using platform::Key;
+  switch (e.key) {
+    case ScreenKey::Escape: return Key::Escape;
+    case ScreenKey::Return: return Key::Return;
+    case ScreenKey::Backspace: return Key::Backspace;
+    case ScreenKey::Left: return Key::Left;
+    case ScreenKey::Right: return Key::Right;
+    case ScreenKey::Tab: return e.shift ? Key::ShiftTab : Key::Tab;
+    case ScreenKey::Space: return Key::Space;
+    case ScreenKey::Back: return Key::Back;
+    default: break;
+  }
+  if (e.key >= ScreenKey::Digit1 && e.key <= ScreenKey::Digit9) {
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + (static_cast<int>(e.key) - static_cast<int>(ScreenKey::Digit1)));
+  }
+  return Key::Other;
+}
+
+}  // namespace
 
 FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     : app_(app), screen_(screen), compositor_(std::make_unique<platform::Compositor>(screen.PixelWidth(), screen.PixelHeight())) {
@@ -58,9 +82,7 @@ bool FrontEnd::DeliverEvents() {
       case ScreenEventKind::PointerUp: input.PointerUp(e.position); break;
       case ScreenEventKind::KeyDown:
         if (e.repeat && e.key != ScreenKey::Backspace) break;
-        if (e.key == ScreenKey::Escape) input.KeyDown(platform::Key::Escape);
-        else if (e.key == ScreenKey::Return) input.KeyDown(platform::Key::Return);
-        else if (e.key == ScreenKey::Backspace) input.KeyDown(platform::Key::Backspace);
+        input.KeyDown(KeyOf(e));
         break;
       case ScreenEventKind::TextInput: input.TextInput(e.text); break;
       case ScreenEventKind::TextEditing: input.TextEditing(e.text); break;
@@ -85,6 +107,10 @@ bool FrontEnd::DrawFrame() {
 void FrontEnd::Advance(float dt, double unscaledDt) {
   FollowScreenSize();
   app_.Frame(dt, unscaledDt);
+  if (std::string title = app_.Game().WindowTitle(); title != title_) {
+    title_ = std::move(title);
+    screen_.SetTitle(title_);
+  }
 }
 
 bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
@@ -92,6 +118,15 @@ bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
   if (compositor_->Capture(path)) return true;
   if (error) *error = "cannot write the screenshot '" + path + "'";
   return false;
+}
+
+void FrontEnd::ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int heightPx) {
+  platform::ScreenEvent resize;
+  resize.kind = ScreenEventKind::Resize;
+  resize.width = widthPx;
+  resize.height = heightPx;
+  screen.Push(resize);
+  DeliverEvents();
 }
 
 std::vector<platform::LayoutProblem> FrontEnd::CheckLayout() {
@@ -104,7 +139,15 @@ int RunWindow(GameApp& app, const Options& options) {
   std::unique_ptr<platform::SdlWindow> window;
   try {
     platform::SdlWindowOptions windowOptions;
-    windowOptions.fullscreen = options.fullscreen;
+    // The window as the last run left it, unless the command line says otherwise.
+    if (const auto remembered = LoadWindowGeometry(app.Prefs()); remembered && !options.screenWidth) {
+      windowOptions.width = remembered->width;
+      windowOptions.height = remembered->height;
+      windowOptions.x = remembered->x;
+      windowOptions.y = remembered->y;
+      windowOptions.fullscreen = remembered->fullscreen;
+    }
+    if (options.fullscreen) windowOptions.fullscreen = true;
     windowOptions.windowClass = VALENCE_APP_ID;
     if (options.screenWidth) windowOptions.width = *options.screenWidth;
     if (options.screenHeight) windowOptions.height = *options.screenHeight;
@@ -115,20 +158,35 @@ int RunWindow(GameApp& app, const Options& options) {
   }
   FrontEnd frontEnd(app, *window);
   AutoplayRun autoplay(app, options);
+  const auto remember = [&] {
+    const platform::WindowPlacement p = window->WindowedPlacement();
+    SaveWindowGeometry(app.Prefs(), {p.width, p.height, p.x, p.y, window->IsFullscreen()});
+  };
+  // Stored when it changes, so a killed game still opens as it was last seen.
+  WindowGeometry stored;
   auto last = std::chrono::steady_clock::now();
   while (frontEnd.DeliverEvents()) {
+    const platform::WindowPlacement p = window->WindowedPlacement();
+    if (const WindowGeometry now{p.width, p.height, p.x, p.y, window->IsFullscreen()}; now != stored) {
+      remember();
+      stored = now;
+    }
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
     // A stall (a dragged window, a debugger) must not leap animations forward.
     const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
                                        : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
-    // A skipped frame waits for no vsync: wait out the frame here so an unchanged screen idles.
-    if (!frontEnd.Step(dt, elapsed)) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    frontEnd.Step(dt, elapsed);
+    // Neither a skipped frame nor a display without vsync waits for the screen: never run faster than
+    // it refreshes, so a still screen idles and a moving one costs one frame per refresh.
+    std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                            std::chrono::duration<double>(window->FramePeriod())));
     autoplay.AfterFrame(dt);
     if (autoplay.Stalled()) return 1;
     if (autoplay.Ended()) break;
   }
+  remember();
   return 0;
 }
 
@@ -161,6 +219,7 @@ int RunDriver(GameApp& app, const Options& options) {
   AutomationDriver driver(app, dt, [&](const std::string& path, std::string* error) {
     return frontEnd.Screenshot(path, error);
   }, [&] { frontEnd.DrawFrame(); });
+  driver.SetResize([&](int w, int h) { frontEnd.ResizeHeadless(screen, w, h); });
   driver.SetLayoutCheck([&] { return frontEnd.CheckLayout(); });
   return driver.Run(std::cin, std::cout);
 }

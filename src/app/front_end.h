@@ -11,6 +11,7 @@
 
 namespace valence::platform {
 class Compositor;
+class HeadlessScreen;
 }
 
 namespace valence::app {
@@ -32,6 +33,8 @@ class FrontEnd {
   // Draws the current frame and shows it; false when it showed what the last one did and was skipped.
   bool DrawFrame();
   bool Screenshot(const std::string& path, std::string* error);
+  // Resizes a headless screen and handles it as a window resize: the same event, the same path.
+  void ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int heightPx);
   // The layout check of the screen as it stands; the falling squares may cross the edges.
   std::vector<platform::LayoutProblem> CheckLayout();
 
@@ -44,6 +47,7 @@ class FrontEnd {
   platform::Screen& screen_;
   std::unique_ptr<platform::Compositor> compositor_;
   std::vector<platform::ScreenEvent> events_;
+  std::string title_;  // the window title last set
 };
 
 // The window: real time with vsync until the window closes. Returns the exit status.

@@ -71,6 +71,8 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   }
   app->tasks_.SetInitialDeltaTime(static_cast<float>(options.frameTime.value_or(1.0 / 60)));
   app->game_->Start();
+  // Start-up adapted the scaling to the screen; the mapping follows before anything is drawn or tapped.
+  app->SetScreenSize(app->screenWidth_, app->screenHeight_);
   return app;
 }
 
@@ -79,11 +81,14 @@ GameApp::~GameApp() = default;
 std::vector<std::string> GameApp::TakeOpened() { return std::exchange(opened_, {}); }
 
 void GameApp::SetScreenSize(int widthPx, int heightPx) {
+  const bool changed = widthPx != screenWidth_ || heightPx != screenHeight_;
   screenWidth_ = widthPx;
   screenHeight_ = heightPx;
   // The device reports the screen it draws on now (a window may be resized).
   device_.screenWidth = widthPx;
   device_.screenHeight = heightPx;
+  // A new size adapts the interface before anything of the frame runs or is drawn.
+  if (changed && game_) game_->AdjustForTallAspectRatio();
   scale_ = platform::FitRootToScreen(*scene_, {static_cast<float>(widthPx), static_cast<float>(heightPx)}).scale;
   events_->SetScaleFactor(scale_);
 }

@@ -18,6 +18,13 @@ struct Canvas {
   bool enabled = true;
 };
 
+// Wallpaper: the node and its subtree are drawn again at every whole multiple of `period` (the node's
+// local units; a side of 0 does not repeat) that reaches the screen. A tile's content may reach half a
+// period beyond its own cell. The copies are only drawn: hit tests and queries see the node once.
+struct Tiling {
+  Vector2 period;
+};
+
 // Scales reference units to screen pixels: width and height ratios blended in log space.
 struct CanvasScaler {
   Vector2 referenceResolution{1920, 1080};

@@ -70,6 +70,7 @@ struct Compositor::Impl {
   void Resize(int width, int height);
   bool Draw(UiNode& root, bool exact);
   void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
+  void VisitContent(UiNode& node, const Affine& toPixel, bool drawing);
   void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
   void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item = nullptr);
@@ -103,6 +104,7 @@ struct Compositor::Impl {
   ClipBox damage_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
+  bool exact_ = false;  // a kept picture: every bitmap resampled afresh, the caches of moving ones untouched
   PaintObserver* observer_ = nullptr;
   const Compositor* self_ = nullptr;
   std::vector<PaintedItem> items_;
@@ -166,6 +168,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   mapping_ = FitRootToScreen(root, {static_cast<float>(width_), static_cast<float>(height_)});
   stats_ = {};
   textCache_.SetExact(exact);
+  exact_ = exact;
   clip_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   pendingViewports_.clear();
   ops_.clear();
@@ -181,7 +184,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   std::swap(ops_, shown_);
   sprites_.EndFrame();
   textCache_.EndFrame();
-  transformed_.EndFrame();
+  if (!exact) transformed_.EndFrame();
   return changed;
 }
 
@@ -288,7 +291,39 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
     drawing = true;
   }
   const Affine toPixel = parentToPixel * node.LocalMatrix();
+  const Tiling* tiling = node.tiling();
+  if (!tiling) {
+    VisitContent(node, toPixel, drawing);
+    return;
+  }
+  // The tiles whose reach (a period around their centre) meets the screen, on each axis.
+  const Affine toLocal = toPixel.Inverse();
+  const std::array<Vector2, 4> screen = {toLocal.Apply({0, 0}), toLocal.Apply({static_cast<float>(width_), 0}),
+                                         toLocal.Apply({static_cast<float>(width_), static_cast<float>(height_)}),
+                                         toLocal.Apply({0, static_cast<float>(height_)})};
+  const auto tiles = [&](float period, float Vector2::*axis) {
+    if (!(period > 0)) return std::pair<int, int>{0, 0};
+    float lo = screen[0].*axis, hi = lo;
+    for (const Vector2& corner : screen) {
+      lo = std::min(lo, corner.*axis);
+      hi = std::max(hi, corner.*axis);
+    }
+    constexpr int kMaxTiles = 32;  // per side: a tiny period must not stall the frame
+    const int first = std::max(-kMaxTiles, static_cast<int>(std::floor(lo / period - 1)) + 1);
+    const int last = std::min(kMaxTiles, static_cast<int>(std::ceil(hi / period + 1)) - 1);
+    return std::pair<int, int>{first, last};
+  };
+  const auto [x0, x1] = tiles(tiling->period.x, &Vector2::x);
+  const auto [y0, y1] = tiles(tiling->period.y, &Vector2::y);
+  for (int ky = y0; ky <= y1; ++ky) {
+    for (int kx = x0; kx <= x1; ++kx) {
+      const Vector2 offset{static_cast<float>(kx) * tiling->period.x, static_cast<float>(ky) * tiling->period.y};
+      VisitContent(node, toPixel * Affine::Translation(offset), drawing);
+    }
+  }
+}
 
+void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool drawing) {
   // A viewport found inside its scroll view clips itself and everything below it.
   int clipsPushed = 0;
   if (!pendingViewports_.empty()) {
@@ -480,7 +515,7 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  } else if (const auto placed = transformed_.Get(surface, toPixel)) {
+  } else if (const auto placed = exact_ ? std::nullopt : transformed_.Get(surface, toPixel)) {
     // Tilted or scaled the same way as last frame: its resampled copy, placed to a quarter pixel.
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);

@@ -11,7 +11,8 @@
 // viewport's rectangle, otherwise the view's children are clipped to it (the view itself without one).
 // Grid layouts are applied to the visited nodes before their children are placed. An image with an
 // unknown sprite name draws the plain rectangle, so the mistake shows; icons keep their proportions
-// by themselves, so preserveAspect changes nothing.
+// by themselves, so preserveAspect changes nothing. A node with a tiling is drawn as wallpaper: once per
+// tile that reaches the screen (a tiled subtree holds no scroll view).
 
 #include <cstdint>
 #include <memory>
@@ -80,7 +81,7 @@ class Compositor {
   // frame is painted again; false when nothing does and the image was left as it was.
   bool Draw(UiNode& root);
   // Draws the whole frame for a picture that is kept: every label sharp at its current scale, even in
-  // the middle of a scale animation.
+  // the middle of a scale animation, and every tilted bitmap resampled where it is, not copied.
   void DrawForCapture(UiNode& root);
   // Draws the whole frame as DrawForCapture does, showing `observer` every label and sprite painted.
   void DrawInspected(UiNode& root, PaintObserver& observer);

@@ -164,6 +164,7 @@ void EventSystem::Focus(UiNode* node) {
 }
 
 void EventSystem::KeyDown(Key key) {
+  if (key != Key::Other) keysPending_.push_back(key);
   switch (key) {
     case Key::Return:
       if (focused_) donePending_ = true;
@@ -185,7 +186,7 @@ void EventSystem::KeyDown(Key key) {
       ShowFieldText(*field);
       break;
     }
-    case Key::Other:
+    default:
       break;
   }
 }
@@ -238,6 +239,8 @@ void EventSystem::Update(float dt) {
   ++updates_;
   doneThisFrame_ = std::exchange(donePending_, false);
   backThisFrame_ = std::exchange(backPending_, false);
+  keysThisFrame_.swap(keysPending_);
+  keysPending_.clear();
 
   if (press_.dragging) {
     UiNode& view = *press_.scrollView;

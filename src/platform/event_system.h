@@ -12,13 +12,18 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/ui_node.h"
 
 namespace valence::platform {
 
-enum class Key : std::uint8_t { Escape, Return, Backspace, Other };
+// Digit1 … Digit9 are consecutive. Back is the mouse's back button; ShiftTab is Tab with Shift.
+enum class Key : std::uint8_t {
+  Escape, Return, Backspace, Left, Right, Tab, ShiftTab, Space, Back,
+  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Other
+};
 
 class EventSystem {
  public:
@@ -64,6 +69,8 @@ class EventSystem {
   void Update(float dt);
   bool KeyboardDoneThisFrame() const { return doneThisFrame_; }
   bool BackKeyDownThisFrame() const { return backThisFrame_; }
+  // Every key that went down before this frame's Update, oldest first (Escape and Return included).
+  const std::vector<Key>& KeysThisFrame() const { return keysThisFrame_; }
 
  private:
   struct Press {
@@ -91,6 +98,7 @@ class EventSystem {
   std::function<void(bool)> onTextInput_;
   bool donePending_ = false, doneThisFrame_ = false;
   bool backPending_ = false, backThisFrame_ = false;
+  std::vector<Key> keysPending_, keysThisFrame_;
   // What was last written into each field's label, so a label the game rewrites is left alone until the
   // field's own text changes.
   struct Shown {

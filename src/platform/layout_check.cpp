@@ -309,7 +309,7 @@ std::string_view LayoutProblemKindName(LayoutProblemKind kind) {
   return "overflow";
 }
 
-double ContrastRatio(Color a, Color b) {
+double LuminanceContrast(Color a, Color b) {
   const double la = Luminance(a) + 0.05, lb = Luminance(b) + 0.05;
   return std::max(la, lb) / std::min(la, lb);
 }

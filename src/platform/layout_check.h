@@ -54,7 +54,7 @@ struct LayoutCheckOptions {
 std::vector<LayoutProblem> CheckLayout(Compositor& compositor, UiNode& root, const LayoutCheckOptions& options = {});
 
 // The contrast ratio of two opaque colours (1 to 21), from their relative luminance.
-double ContrastRatio(Color a, Color b);
+double LuminanceContrast(Color a, Color b);
 // Sprites whose shape carries meaning, held to the floor for marks.
 bool IsMeaningfulMark(SpriteId sprite);
 

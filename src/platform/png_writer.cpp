@@ -12,7 +12,7 @@ namespace {
 // Screen pictures are large flat areas: the fastest zlib level with the "up" filter keeps them small
 // enough at a fraction of the default's time.
 constexpr int kCompressionLevel = 1;
-constexpr std::size_t kMaxWaiting = 1;
+constexpr std::size_t kMaxPending = 1;
 
 }  // namespace
 
@@ -42,8 +42,8 @@ bool PngWriter::WriteLater(const std::string& path, const std::uint8_t* pixels, 
   }
   {
     std::unique_lock lock(mutex_);
-    // A frame's copy is large: at most one waits for the worker.
-    changed_.wait(lock, [&] { return jobs_.size() < kMaxWaiting; });
+    // A frame's copy is large: the next picture waits until the worker has taken the last one.
+    changed_.wait(lock, [&] { return jobs_.size() + static_cast<std::size_t>(busy_) < kMaxPending; });
     jobs_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }

@@ -355,6 +355,9 @@ class Loader {
       r.Vec2("spacing", g.spacing);
       r.Int("columns", g.columns, 1);
       r.MarginsOf("padding", g.padding);
+    } else if (kind == "tiling") {
+      const ElementReader r(*this, element, {"period"});
+      r.Vec2("period", node.AddTiling().period);
     } else {
       throw SceneError{Where(element) + "unknown element"};
     }

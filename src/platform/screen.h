@@ -13,7 +13,11 @@ namespace valence::platform {
 
 class Compositor;
 
-enum class ScreenKey : std::uint8_t { Escape, Return, Backspace, F11, Other };
+// Digit1 … Digit9 are consecutive. Back is the mouse's back button (and a keyboard's Back key).
+enum class ScreenKey : std::uint8_t {
+  Escape, Return, Backspace, F11, Left, Right, Tab, Space, Back,
+  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Other
+};
 
 enum class ScreenEventKind : std::uint8_t {
   PointerDown,
@@ -33,6 +37,7 @@ struct ScreenEvent {
   bool pressed = false;     // PointerMove: a button or finger is down
   ScreenKey key = ScreenKey::Other;
   bool repeat = false;      // KeyDown: sent again by a held key
+  bool shift = false;       // KeyDown: with Shift held
   std::string text;         // TextInput, TextEditing
   int width = 0;            // Resize: the new size in pixels
   int height = 0;
@@ -50,6 +55,8 @@ class Screen {
   virtual void Present(const Compositor& compositor) = 0;
   // Whether typed text (and the on-screen or input-method keyboard) is wanted.
   virtual void SetTextInput(bool active) = 0;
+  // The window's title, where there is one.
+  virtual void SetTitle(const std::string& /*title*/) {}
 };
 
 }  // namespace valence::platform

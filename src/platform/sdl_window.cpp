@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <string_view>
+
+#include <langinfo.h>
 #include <stdexcept>
 
 #include "platform/compositor.h"
@@ -26,8 +30,17 @@ ScreenKey KeyOf(SDL_Keycode code) {
     case SDLK_KP_ENTER: return ScreenKey::Return;
     case SDLK_BACKSPACE: return ScreenKey::Backspace;
     case SDLK_F11: return ScreenKey::F11;
-    default: return ScreenKey::Other;
+    case SDLK_LEFT: return ScreenKey::Left;
+    case SDLK_RIGHT: return ScreenKey::Right;
+    case SDLK_TAB: return ScreenKey::Tab;
+    case SDLK_SPACE: return ScreenKey::Space;
+    default: break;
   }
+  if (code >= SDLK_1 && code <= SDLK_9) return static_cast<ScreenKey>(static_cast<int>(ScreenKey::Digit1) + (code - SDLK_1));
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+    return static_cast<ScreenKey>(static_cast<int>(ScreenKey::Digit1) + (code - SDLK_KP_1));
+  }
+  return ScreenKey::Other;
 }
 
 }  // namespace
@@ -37,6 +50,10 @@ void SdlWindow::Deleters::operator()(SDL_Renderer* r) const { SDL_DestroyRendere
 void SdlWindow::Deleters::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
 SdlWindow::VideoSubsystem::VideoSubsystem(const std::string& windowClass) {
+  // The window system takes a title with letters past ASCII only in a UTF-8 character set: the user's
+  // own, or the plain UTF-8 one when theirs is not.
+  std::setlocale(LC_CTYPE, "");
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
   if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     throw std::runtime_error(
         "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, "
@@ -56,13 +73,23 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : video_(options.windowCla
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(options.width, 64), std::max(options.height, 64), flags));
+  const bool placed = options.x && options.y;
+  window_.reset(SDL_CreateWindow(options.title.c_str(), placed ? *options.x : SDL_WINDOWPOS_CENTERED,
+                                 placed ? *options.y : SDL_WINDOWPOS_CENTERED, std::max(options.width, 64),
+                                 std::max(options.height, 64), flags));
   if (!window_) throw SdlError("cannot open a window");
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) throw SdlError("cannot create a renderer for the window");
   UpdatePixelSize();
+  windowed_ = {std::max(options.width, 64), std::max(options.height, 64), placed ? *options.x : 0, placed ? *options.y : 0};
+  NoteWindowedPlacement();
+}
+
+void SdlWindow::NoteWindowedPlacement() {
+  if (fullscreen_) return;
+  SDL_GetWindowSize(window_.get(), &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
 }
 
 SdlWindow::~SdlWindow() = default;
@@ -84,12 +111,22 @@ Vector2 SdlWindow::ToPixels(float windowX, float windowY) const {
   return {windowX * sx, windowY * sy};
 }
 
+double SdlWindow::FramePeriod() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60;
+  return 1.0 / mode.refresh_rate;
+}
+
 void SdlWindow::SetFullscreen(bool fullscreen) {
+  if (fullscreen) NoteWindowedPlacement();
   if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = fullscreen;
   }
   UpdatePixelSize();
 }
+
+void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
 
 void SdlWindow::SetTextInput(bool active) {
   if (active) SDL_StartTextInput();
@@ -105,7 +142,15 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
         out.kind = ScreenEventKind::Quit;
         break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowedPlacement();
+        // Unchanged frames are not presented: a window uncovered shows the last one again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
+          SDL_RenderClear(renderer_.get());
+          SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+          SDL_RenderPresent(renderer_.get());
+        }
         if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+        NoteWindowedPlacement();
         UpdatePixelSize();
         out.kind = ScreenEventKind::Resize;
         out.width = pixelWidth_;
@@ -113,6 +158,13 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_X1) {
+          // The mouse's back button acts as a key.
+          if (e.type == SDL_MOUSEBUTTONUP) continue;
+          out.kind = ScreenEventKind::KeyDown;
+          out.key = ScreenKey::Back;
+          break;
+        }
         // Touches arrive as finger events; the mouse copies SDL makes of them would count twice.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
         mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
@@ -139,6 +191,7 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
         out.kind = ScreenEventKind::KeyDown;
         out.key = KeyOf(e.key.keysym.sym);
         out.repeat = e.key.repeat != 0;
+        out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         if (out.key == ScreenKey::F11 && !out.repeat) SetFullscreen(!fullscreen_);
         break;
       case SDL_TEXTINPUT:

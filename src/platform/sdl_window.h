@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/screen.h"
@@ -24,6 +25,12 @@ struct SdlWindowOptions {
   int width = 1600;  // window size in screen points
   int height = 740;
   bool fullscreen = false;
+  std::optional<int> x, y;  // where the window goes; none centres it
+};
+
+// The window's size and position when not fullscreen, in screen points.
+struct WindowPlacement {
+  int width = 0, height = 0, x = 0, y = 0;
 };
 
 class SdlWindow final : public Screen {
@@ -40,9 +47,14 @@ class SdlWindow final : public Screen {
   void PollEvents(std::vector<ScreenEvent>& events) override;
   void Present(const Compositor& compositor) override;
   void SetTextInput(bool active) override;
+  void SetTitle(const std::string& title) override;
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const { return fullscreen_; }
+  // Kept through fullscreen, so leaving it (or the next run) gets the window back as it was.
+  WindowPlacement WindowedPlacement() const { return windowed_; }
+  // Seconds between two refreshes of the display the window is on (1/60 when it does not say).
+  double FramePeriod() const;
 
  private:
   struct Deleters {
@@ -57,6 +69,7 @@ class SdlWindow final : public Screen {
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
   };
   void UpdatePixelSize();
+  void NoteWindowedPlacement();
   Vector2 ToPixels(float windowX, float windowY) const;
 
   VideoSubsystem video_;
@@ -70,6 +83,7 @@ class SdlWindow final : public Screen {
   int pixelHeight_ = 1;
   bool fullscreen_ = false;
   bool mouseDown_ = false;
+  WindowPlacement windowed_;
 };
 
 }  // namespace valence::platform

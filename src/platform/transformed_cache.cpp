@@ -64,7 +64,7 @@ std::optional<TransformedCache::Placed> TransformedCache::Get(cairo_surface_t* s
 
 void TransformedCache::EndFrame() {
   ++frame_;
-  if (frame_ % 30 != 0) return;
+  if (frame_ % 10 != 0) return;
   std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
   std::erase_if(seen_, [&](const auto& kv) { return frame_ - kv.second > kKeepFrames; });
 }

@@ -28,7 +28,7 @@ class TransformedCache {
  public:
   static constexpr int kPhases = 4;  // steps per pixel
   // Entries not used for this many frames are freed.
-  static constexpr std::uint64_t kKeepFrames = 60;
+  static constexpr std::uint64_t kKeepFrames = 20;
 
   struct Placed {
     cairo_surface_t* surface = nullptr;  // owned by the cache, valid until EndFrame

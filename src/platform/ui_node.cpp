@@ -237,6 +237,10 @@ GridLayout& UiNode::AddGridLayout() {
   if (!gridLayout_) gridLayout_ = std::make_unique<GridLayout>();
   return *gridLayout_;
 }
+Tiling& UiNode::AddTiling() {
+  if (!tiling_) tiling_ = std::make_unique<Tiling>();
+  return *tiling_;
+}
 
 namespace {
 template <typename T>
@@ -278,6 +282,7 @@ std::unique_ptr<UiNode> UiNode::CopyTree(std::vector<std::pair<const UiNode*, Ui
     copy->scrollView_->onEndDrag.clear();
   }
   copy->gridLayout_ = CopyOf(gridLayout_);
+  copy->tiling_ = CopyOf(tiling_);
   for (const auto& child : children_) copy->AddChild(child->CopyTree(map));
   return copy;
 }

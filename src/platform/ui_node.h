@@ -96,6 +96,7 @@ class UiNode {
   InputField* inputField() const { return inputField_.get(); }
   ScrollView* scrollView() const { return scrollView_.get(); }
   GridLayout* gridLayout() const { return gridLayout_.get(); }
+  Tiling* tiling() const { return tiling_.get(); }
 
   Canvas& AddCanvas();
   CanvasScaler& AddCanvasScaler();
@@ -105,6 +106,7 @@ class UiNode {
   InputField& AddInputField(LabelKind kind = LabelKind::Rich);
   ScrollView& AddScrollView();
   GridLayout& AddGridLayout();
+  Tiling& AddTiling();
 
   // --- templates: a deep copy of this subtree (components, transforms, names, active flags) placed
   // under `parent`. References between nodes of the subtree point into the copy; handlers are not copied.
@@ -139,6 +141,7 @@ class UiNode {
   std::unique_ptr<InputField> inputField_;
   std::unique_ptr<ScrollView> scrollView_;
   std::unique_ptr<GridLayout> gridLayout_;
+  std::unique_ptr<Tiling> tiling_;
 };
 
 }  // namespace valence::platform

@@ -13,6 +13,7 @@
 #include "catalogue/periodic_table.h"
 #include "localization/game_translations.h"
 #include "platform/decimal.h"
+#include "platform/event_system.h"
 #include "platform/frame_tasks.h"
 #include "platform/geometry.h"
 #include "platform/ui_node.h"
@@ -69,8 +70,26 @@ class GameController {
   std::string BindScene(UiNode& sceneRoot);
   // The start-up sequence at scene start.
   void Start();
-  // The per-frame step: the back key, on Android only.
+  // The per-frame step: the back key on Android; on a desktop also the mouse's back button and keyboard
+  // play.
   void Update();
+
+  // --- keyboard play (desktop)
+  void HandleDesktopKeys(const std::vector<platform::Key>& keys);
+  // Clicks the button as a tap would, if it is shown and takes presses; false otherwise.
+  bool PressButton(UiNode* node);
+  // The buttons of the screen that take presses, in reading order.
+  std::vector<UiNode*> FocusableButtons() const;
+  UiNode* MainButtonOf(int menu) const;
+  void MoveKeyboardFocus(int step);
+  void UpdateFocusRing();
+  UiNode* keyboardFocus = nullptr;  // the button Tab moved to, or none
+  int keyboardFocusMenu = -1;       // the menu it was given on
+  UiNode* focusRing = nullptr;      // drawn around keyboardFocus
+  // The window's title: the game's name and what the screen shows, in the current language.
+  std::string WindowTitle() const;
+  void BindMenuTitles(UiNode& root);
+  std::vector<std::pair<int, UiNode*>> menuTitleLabels;  // the label heading each menu that has one
   void DestroyEditorTools();
   void SetIsLowQualityDevice();
 
@@ -498,8 +517,20 @@ class GameController {
   UiNode* m1_BackgroundFade_2 = nullptr;
 
   // --- screen adaptation
+  // Runs at start-up and again whenever the screen's size changes, before that frame's steps.
   void AdjustForTallAspectRatio();
+  void FitContentToScreen();
   UiNode* mainCanvas = nullptr;       // the root; its canvas scaler scales the whole interface
+  UiNode* m1_CategoryRibbon = nullptr;  // the title's colour band, kept on the window's bottom edge
+  struct WindowEdgeObject {
+    UiNode* node = nullptr;
+    platform::Vector2 authoredPosition;  // its anchored position as authored, against the bottom edge
+  };
+  struct ScreenAdaptationState {
+    bool recorded = false;
+    platform::Vector3 backgroundScale{1, 1, 1};
+    std::vector<WindowEdgeObject> windowEdgeObjects;
+  } screenAdaptation;
   UiNode* menu_background = nullptr;  // the canvas of the squares behind the menus
   std::vector<std::unique_ptr<ParentWidthScaler>> parentWidthScalers;
   std::unique_ptr<SafeAreaFitter> safeArea;

@@ -129,8 +129,9 @@ std::string GameController::BindScene(UiNode& root) {
   m1_BackgroundFade_1 = require("m1_BackgroundFade_1");
   m1_BackgroundFade_2 = require("m1_BackgroundFade_2");
   parentWidthScalers.clear();
-  if (UiNode* ribbon = require("m1_CategoryRibbon")) {
-    parentWidthScalers.push_back(std::make_unique<ParentWidthScaler>(*ribbon, services.tasks));
+  m1_CategoryRibbon = require("m1_CategoryRibbon");
+  if (m1_CategoryRibbon) {
+    parentWidthScalers.push_back(std::make_unique<ParentWidthScaler>(*m1_CategoryRibbon, services.tasks));
   }
   if (UiNode* content = require("sharedButtons")) safeArea = std::make_unique<SafeAreaFitter>(*content);
 
@@ -190,6 +191,10 @@ std::string GameController::BindScene(UiNode& root) {
   m4_periodicTableMenuStandardParent = require("m4_periodicTableMenuStandardParent");
   m4_periodicTableMenuCustomParent = require("m4_periodicTableMenuCustomParent");
   if (q_ZoomButton && q_ZoomButton->button()) q_ZoomButton->button()->AddListener([this] { ClickZoomButton(); });
+
+  BindMenuTitles(root);
+  focusRing = optional("focusRing");
+  if (focusRing) focusRing->SetActive(false);
 
   // Autoplay: developer wiring, absent from the shipped scene.
   appPreviewRecorder = root.Find("appPreviewRecorder");
@@ -300,8 +305,13 @@ void GameController::BuildMultipleChoiceOptions() {
 
 void GameController::Update() {
   if (gameTranslations) gameTranslations->Update();
-  if (services.device.platform != platform::PlatformKind::Android) return;
-  if (services.input && services.input->BackKeyDownThisFrame()) ClickBackButton();
+  if (!services.input) return;
+  if (services.device.platform == platform::PlatformKind::Android) {
+    // The phone's back key; the phone has no keyboard play.
+    if (services.input->BackKeyDownThisFrame()) ClickBackButton();
+    return;
+  }
+  HandleDesktopKeys(services.input->KeysThisFrame());
 }
 
 }  // namespace valence

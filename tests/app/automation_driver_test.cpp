@@ -192,7 +192,7 @@ TEST(AutomationDriver, BadRequestsGetAnErrorAndTheGameGoesOn) {
       {R"({"cmd":"advance","seconds":-1})", "seconds must be"},
       {R"({"cmd":"advance","seconds":1,"draw":"yes"})", "'draw' must be true or false"},
       {R"({"cmd":"frames","n":2.5})", "n must be a whole number"},
-      {R"({"cmd":"key","key":"Tab"})", "unknown key 'Tab'"},
+      {R"({"cmd":"key","key":"F13"})", "unknown key 'F13'"},
       {R"({"cmd":"element","z":119})", "atomic number from 1 to 118"},
       {R"({"cmd":"screenshot","path":"/no/such/folder/x.png"})", "cannot write"},
   };

@@ -55,6 +55,8 @@ TEST(CommandLine, RejectsBadInputWithOneClearReason) {
       {{"--prefs"}, "--prefs needs a value"},
       {{"--headless=1"}, "--headless takes no value"},
       {{"--driver"}, "--driver needs --headless"},
+      {{"--contact-sheet", "sheets"}, "--contact-sheet needs --headless"},
+      {{"--headless", "--contact-sheet="}, "--contact-sheet needs a folder name"},
   };
   for (const Case& c : cases) {
     const auto r = ParseCommandLine(c.args);

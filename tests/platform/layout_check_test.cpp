@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,8 @@ struct Case {
   std::string nodes;
   std::vector<Found> expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.title; }
 
 class LayoutCheckTest : public ::testing::TestWithParam<Case> {
  protected:
@@ -133,7 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
              "<node name=\"Green\" size=\"800 300\"><image sprite=\"square\" color=\"#4CAF50FF\"/></node>"
              "<node name=\"Icon\" size=\"600 200\">" + Label("&lt;sprite=0&gt;", "fontSize=\"120\"") + "</node>",
              {{"Icon", "contrast"}}}),
-    [](const ::testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
+    [](const ::testing::TestParamInfo<Case>& param) {
+      // The title in one word: "a name over its card" -> "ANameOverItsCard".
+      std::string name;
+      bool upper = true;
+      for (const char c : std::string(param.param.title)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+          upper = true;
+        } else {
+          name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+          upper = false;
+        }
+      }
+      return name;
+    });
 
 // A vertical list 400 high in a view at the centre, its one row 100 high starting `rowTop` units below
 // the view's top.
@@ -188,11 +205,11 @@ TEST(LayoutCheck, ANameInsideItsBoxButOverItsCardsBorderIsNamedAsSuch) {
 }
 
 TEST(LayoutCheck, ContrastRatiosOfKnownPairs) {
-  EXPECT_NEAR(ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0, 1e-9);
-  EXPECT_NEAR(ContrastRatio({1, 1, 1, 1}, {1, 1, 1, 1}), 1.0, 1e-9);
+  EXPECT_NEAR(LuminanceContrast({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0, 1e-9);
+  EXPECT_NEAR(LuminanceContrast({1, 1, 1, 1}, {1, 1, 1, 1}), 1.0, 1e-9);
   // #777777 on white is the well-known 4.48:1.
-  EXPECT_NEAR(ContrastRatio({0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f, 1}, {1, 1, 1, 1}), 4.48, 0.01);
-  EXPECT_DOUBLE_EQ(ContrastRatio({0.2f, 0.4f, 0.6f, 1}, {1, 1, 0, 1}), ContrastRatio({1, 1, 0, 1}, {0.2f, 0.4f, 0.6f, 1}));
+  EXPECT_NEAR(LuminanceContrast({0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f, 1}, {1, 1, 1, 1}), 4.48, 0.01);
+  EXPECT_DOUBLE_EQ(LuminanceContrast({0.2f, 0.4f, 0.6f, 1}, {1, 1, 0, 1}), LuminanceContrast({1, 1, 0, 1}, {0.2f, 0.4f, 0.6f, 1}));
 }
 
 }  // namespace

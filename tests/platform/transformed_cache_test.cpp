@@ -11,8 +11,7 @@
 namespace valence::platform {
 namespace {
 
-// A tilted cell with its symbol, as the title's falling squares are. Frames are drawn whole
-// (DrawForCapture), so that every one paints the cell even when nothing moved.
+// A tilted cell with its symbol, as the title's falling squares are.
 struct TiltedCell : testing::CompositorFixture {
   UiNode* cell = nullptr;
   TextLabel* label = nullptr;
@@ -29,6 +28,19 @@ struct TiltedCell : testing::CompositorFixture {
     label->color = {0.17f, 0.2f, 0.25f, 1};
   }
 };
+
+// Frames that paint the cell where it is: it steps a whole pixel (two units) away and back, keeping its
+// quarter-pixel phase, since a frame that shows nothing new is not painted at all.
+void PaintStill(TiltedCell& c, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    c.cell->anchoredPosition.x += i % 2 ? -2.0f : 2.0f;
+    c.compositor.Draw(*c.root);
+  }
+  if (frames % 2) {
+    c.cell->anchoredPosition.x -= 2;
+    c.compositor.Draw(*c.root);
+  }
+}
 
 // The largest channel difference between two frames and how many pixels differ by more than rounding.
 struct FrameDifference {
@@ -56,7 +68,7 @@ void ExpectSameAsFreshDraw(TiltedCell& warm, const char* what) {
   fresh.cell->localEulerAngles = warm.cell->localEulerAngles;
   fresh.cell->localScale = warm.cell->localScale;
   *fresh.label = *warm.label;
-  fresh.compositor.DrawForCapture(*fresh.root);
+  fresh.compositor.Draw(*fresh.root);
   const FrameDifference d = Compare(warm.compositor, fresh.compositor);
   // Only the placement's rounding to a quarter pixel and the resampler's rounding may show; a stale
   // bitmap or a whole-pixel step differs by far more at the symbol's edges.
@@ -65,7 +77,7 @@ void ExpectSameAsFreshDraw(TiltedCell& warm, const char* what) {
 
 TEST(TransformedCache, ATiltedCellIsResampledOnceAndLooksAsWhenDrawnDirectly) {
   TiltedCell warm;
-  for (int i = 0; i < 5; ++i) warm.compositor.DrawForCapture(*warm.root);
+  PaintStill(warm, 6);
   EXPECT_EQ(warm.compositor.ResampleCount(), 2u) << "the cell's sprite and its symbol, from the second frame on";
   ExpectSameAsFreshDraw(warm, "still");
   EXPECT_GT(warm.PixelsOtherThan({255, 255, 255, 255}), 5000) << "the cell was drawn at all";
@@ -75,24 +87,24 @@ TEST(TransformedCache, AChangeShowsAtOnce) {
   struct Change {
     const char* what;
     std::function<void(TiltedCell&)> apply;
+    bool zooms = false;  // a label shows its old bitmap scaled for the frame its scale moves
   };
   const Change changes[] = {
       {"text", [](TiltedCell& c) { c.label->text = "Fe"; }},
       {"colour", [](TiltedCell& c) { c.label->color = {0.8f, 0.1f, 0.1f, 1}; }},
       {"opacity", [](TiltedCell& c) { c.label->color.a = 0.4f; }},
       {"angle", [](TiltedCell& c) { c.cell->SetLocalRotation(11); }},
-      {"size", [](TiltedCell& c) { c.cell->localScale = {1.3f, 1.3f, 1}; }},
+      {"size", [](TiltedCell& c) { c.cell->localScale = {1.3f, 1.3f, 1}; }, true},
       {"a whole-pixel move", [](TiltedCell& c) { c.cell->anchoredPosition.y -= 20; }},
       {"a quarter-pixel move", [](TiltedCell& c) { c.cell->anchoredPosition.y -= 0.5f; }},
   };
   for (const Change& change : changes) {
     TiltedCell warm;
-    for (int i = 0; i < 3; ++i) warm.compositor.DrawForCapture(*warm.root);
+    PaintStill(warm, 4);
     change.apply(warm);
-    warm.compositor.DrawForCapture(*warm.root);
-    ExpectSameAsFreshDraw(warm, change.what);
-    warm.compositor.DrawForCapture(*warm.root);
-    warm.compositor.DrawForCapture(*warm.root);
+    warm.compositor.Draw(*warm.root);
+    if (!change.zooms) ExpectSameAsFreshDraw(warm, change.what);
+    PaintStill(warm, 4);
     ExpectSameAsFreshDraw(warm, change.what);
   }
 }
@@ -100,16 +112,16 @@ TEST(TransformedCache, AChangeShowsAtOnce) {
 TEST(TransformedCache, SlowMotionGlidesInQuarterPixels) {
   // Two units a pixel: a half-unit step is a quarter pixel, and each step must show.
   TiltedCell warm;
-  for (int i = 0; i < 3; ++i) warm.compositor.DrawForCapture(*warm.root);
+  PaintStill(warm, 4);
   TiltedCell previous;
-  previous.compositor.DrawForCapture(*previous.root);
+  previous.compositor.Draw(*previous.root);
   for (int step = 1; step <= 4; ++step) {
     warm.cell->anchoredPosition.y -= 0.5f;
-    warm.compositor.DrawForCapture(*warm.root);
+    warm.compositor.Draw(*warm.root);
     EXPECT_GT(Compare(warm.compositor, previous.compositor).pixels, 100) << "step " << step << " moved nothing";
     ExpectSameAsFreshDraw(warm, "gliding");
     previous.cell->anchoredPosition = warm.cell->anchoredPosition;
-    previous.compositor.DrawForCapture(*previous.root);
+    previous.compositor.Draw(*previous.root);
   }
   EXPECT_LE(warm.compositor.ResampleCount(), 2u * TransformedCache::kPhases);
 }
@@ -118,7 +130,7 @@ TEST(TransformedCache, ASpinIsDrawnDirectlyWithoutKeepingCopies) {
   TiltedCell spinning;
   for (int i = 0; i < 20; ++i) {
     spinning.cell->SetLocalRotation(static_cast<float>(3 * i));
-    spinning.compositor.DrawForCapture(*spinning.root);
+    spinning.compositor.Draw(*spinning.root);
   }
   EXPECT_EQ(spinning.compositor.ResampleCount(), 0u);
   ExpectSameAsFreshDraw(spinning, "spinning");

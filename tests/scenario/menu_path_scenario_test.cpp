@@ -165,8 +165,8 @@ TEST(MenuPathScenario, CuesAtTheirMomentsAndNoneWithSoundOff) {
       Tap(h, "settingsButton");
       Tap(h, "m8_Sound_Off");
       h.Ok({{"cmd", "advance"}, {"seconds", 1}});
-      h.Ok({{"cmd", "key"}, {"key", "Escape"}});  // desktop: not a back key
-      Tap(h, "backButton");
+      h.Ok({{"cmd", "key"}, {"key", "Escape"}});  // back, as the back button
+      SettleInput(h);
     }
     h.Ok({{"cmd", "sounds"}});
     Tap(h, "m1_Start_Button");

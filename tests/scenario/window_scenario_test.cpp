@@ -1,6 +1,7 @@
 // The game in a real window on a virtual display, played with the mouse and the keyboard: from the
 // title through the three choice menus into a text-input quiz, where a typed answer is submitted with
-// Enter. What the run stored shows that the clicks and the keys arrived.
+// Enter. What the run stored shows that the clicks and the keys arrived. And a whole quiz played with the
+// keyboard alone, then Escape.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/preferences_store.h"
@@ -24,6 +26,9 @@ using nlohmann::json;
 bool HaveTool(const char* name) {
   return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+// The game's window, found by its class: its title changes with the screen.
+const std::string kWindowClass = std::string("^") + VALENCE_APP_ID + "$";
 
 // The centre of an object in window pixels, read from a headless run of the same size.
 std::pair<int, int> Centre(testing::DriverHarness& h, const std::string& name) {
@@ -53,7 +58,7 @@ int RunInWindow(const std::string& gameArgs, const std::string& body, int second
   int game = 0;
   std::ifstream(pidFile) >> game;
   // A program that left the group (a display server may start one in a session of its own) ends here.
-  if (game > 0) testing::KillAndWait(game);
+  if (game > 0 && !testing::ProcessEnds(game, 5)) kill(game, SIGKILL);
   std::remove(script.c_str());
   std::remove(pidFile.c_str());
   return game;
@@ -65,12 +70,12 @@ TEST(WindowScenario, ATimedOutRunLeavesNoGameBehind) {
   int status = 0;
   // The body waits for the window and then far longer than the timeout.
   const int game = RunInWindow("--prefs " + prefs + " --lang English",
-                               "xdotool search --sync --onlyvisible --name '^Valence$' >/dev/null\n"
+                               "xdotool search --sync --onlyvisible --class '" + kWindowClass + "' >/dev/null\n"
                                "sleep 120\n",
                                8, &status);
   EXPECT_EQ(status, 124) << "the timeout did not fire";
   ASSERT_GT(game, 0);
-  EXPECT_FALSE(testing::ProcessIsRunning(game));
+  EXPECT_TRUE(testing::ProcessEnds(game, 10)) << "the game outlived its run";
 }
 
 TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
@@ -89,7 +94,7 @@ TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
            " click 1; sleep " + std::to_string(pause) + "\n";
   };
   const std::string body =
-      "W=$(xdotool search --sync --onlyvisible --name '^Valence$' | head -1)\n"
+      "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n"
       // Each frame moves the game by 0.1 s, so the game runs ahead of these pauses on any machine that
       // draws a frame in under 0.1 s; the pauses are generous for a busy one.
       "sleep 6\n" +
@@ -111,6 +116,79 @@ TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
   }
   ASSERT_FALSE(typedAnswerKey.empty()) << "no answer was stored: the clicks or the keys did not arrive";
   EXPECT_EQ(store->GetString(typedAnswerKey, ""), "0:");
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(WindowScenario, AQuizPlayedWithTheKeyboardAloneThenEscape) {
+  // Key events only, the pointer never moves: the title, the three choice menus and a whole
+  // multiple-choice quiz to the end screen, then Escape back to the level menu. The window's titles and
+  // the store show what happened.
+  if (!HaveTool("xvfb-run") || !HaveTool("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const std::string prefs = testing::TempPath("keyboard_prefs.sqlite");
+  const std::string titles = testing::TempPath("keyboard_titles.txt");
+  const std::string body =
+      "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n"
+      "key() { xdotool key --window \"$W\" \"$1\"; sleep \"$2\"; }\n"
+      "title() { xdotool getwindowname \"$W\"; }\n"
+      // Each frame moves the game 0.1 s, so it runs ahead of these pauses on any machine that draws a
+      // frame in under 0.1 s; the pauses are generous for a busy one.
+      "sleep 6\n"
+      "key Return 2.5; key Right 1.5; key Return 2.5; key Return 2.5; key Right 1.5; key Return 4\n"
+      "QUIZ=$(title); echo \"$QUIZ\" >> " + titles + "\n"
+      // Answers until the screen changes: a press during an answer's feedback is ignored by the game.
+      "n=0; while [ \"$(title)\" = \"$QUIZ\" ] && [ $n -lt 80 ]; do key 1 0.7; n=$((n+1)); done\n"
+      "sleep 3; title >> " + titles + "\n"
+      "key Escape 3; title >> " + titles + "\n"
+      "kill $GAME; wait $GAME || true\n";
+  int status = 0;
+  RunInWindow("--prefs " + prefs + " --lang English --dt 0.1 --seed 4", body, 150, &status);
+  ASSERT_EQ(status, 0) << "the keyboard run failed or hung";
+
+  const std::vector<std::string> seen = Lines(titles);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "Valence — Multiple Choice · Name → Atomic Number") << "the quiz";
+  EXPECT_EQ(seen[1].rfind(seen[0] + ": ", 0), 0u) << "the end screen shows the result: " << seen[1];
+  EXPECT_EQ(seen[2], "Valence — Select Elements") << "Escape leads back to the level menu";
+
+  platform::Log log(false);
+  auto store = platform::PreferencesStore::Open(prefs, log);
+  EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 1) << "the quiz was played to its end";
+  // The window remembers how it was left.
+  EXPECT_EQ(store->GetInt("DesktopWindowWidth", 0), 1600);
+  EXPECT_EQ(store->GetInt("DesktopWindowHeight", 0), 740);
+  EXPECT_EQ(store->GetInt("DesktopWindowFullscreen", -1), 0);
+}
+
+TEST(WindowScenario, TheWindowOpensAsTheLastRunLeftIt) {
+  if (!HaveTool("xvfb-run") || !HaveTool("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const std::string prefs = testing::TempPath("window_memory_prefs.sqlite");
+  {
+    platform::Log log(false);
+    auto store = platform::PreferencesStore::Open(prefs, log);
+    store->SetInt("DesktopWindowWidth", 1280);
+    store->SetInt("DesktopWindowHeight", 720);
+    store->SetInt("DesktopWindowX", 30);
+    store->SetInt("DesktopWindowY", 40);
+    store->SetInt("DesktopWindowFullscreen", 0);
+  }
+  const std::string geometry = testing::TempPath("window_geometry.txt");
+  const std::string body = "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n"
+                           "sleep 2\n"
+                           "xdotool getwindowgeometry \"$W\" > " + geometry + "\n"
+                           "kill $GAME; wait $GAME || true\n";
+  int status = 0;
+  RunInWindow("--prefs " + prefs + " --lang English", body, 60, &status);
+  ASSERT_EQ(status, 0);
+  std::string all;
+  for (const std::string& line : Lines(geometry)) all += line + "\n";
+  EXPECT_NE(all.find("Geometry: 1280x720"), std::string::npos) << all;
+  EXPECT_NE(all.find("Position: 30,40"), std::string::npos) << all;
 }
 
 }  // namespace

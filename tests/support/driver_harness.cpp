@@ -36,6 +36,7 @@ DriverHarness::DriverHarness(const std::vector<std::string>& args, const std::st
       *app_, static_cast<float>(parsed.options.frameTime.value_or(1.0 / 60)),
       [this](const std::string& path, std::string* why) { return frontEnd_->Screenshot(path, why); },
       [this] { frontEnd_->DrawFrame(); });
+  driver_->SetResize([this](int w, int h) { frontEnd_->ResizeHeadless(*screen_, w, h); });
   driver_->SetLayoutCheck([this] { return frontEnd_->CheckLayout(); });
 }
 

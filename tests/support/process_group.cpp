@@ -35,11 +35,12 @@ bool ProcessIsRunning(int pid) {
   return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
 }
 
-bool KillAndWait(int pid) {
-  if (!ProcessIsRunning(pid)) return true;
-  kill(pid, SIGKILL);
-  for (int i = 0; i < 3000 && ProcessIsRunning(pid); ++i) usleep(10000);
-  return !ProcessIsRunning(pid);
+bool ProcessEnds(int pid, double seconds) {
+  for (double waited = 0; ProcessIsRunning(pid); waited += 0.05) {
+    if (waited >= seconds) return false;
+    usleep(50000);
+  }
+  return true;
 }
 
 }  // namespace valence::testing

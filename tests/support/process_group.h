@@ -13,8 +13,9 @@ int RunInOwnProcessGroup(const std::string& command);
 
 // True while `pid` is a process that has not ended (a zombie has ended).
 bool ProcessIsRunning(int pid);
-// Kills `pid` if it runs and waits for it to end (a killed process takes a moment to go, longer on a busy
-// machine); false if it still runs after 30 s.
-bool KillAndWait(int pid);
+
+// Waits up to `seconds` for `pid` to end, as a killed process on a busy machine takes a moment to go;
+// true once it has ended.
+bool ProcessEnds(int pid, double seconds);
 
 }  // namespace valence::testing

@@ -137,17 +137,35 @@ TEST(MenuNavigation, BackKeyOnTheTitleDoesNothing) {
   EXPECT_TRUE(Sounds(h).empty());
 }
 
-TEST(MenuNavigation, BackKeyIsAnAndroidKeyOnly) {
-  DriverHarness h({"--dt", "0.05", "--platform", "desktop"});
-  h.Ok({{"cmd", "advance"}, {"seconds", kSettle}});
-  TapAndSettle(h, "m1_Start_Button");
-  Sounds(h);
-  BackAndSettle(h, true);
-  EXPECT_EQ(State(h)["currentMenu"], 2);
-  EXPECT_TRUE(Sounds(h).empty());
-  // The on-screen back button works on every platform.
-  BackAndSettle(h, false);
-  EXPECT_EQ(State(h)["currentMenu"], 1);
+TEST(MenuNavigation, BackKeysByPlatform) {
+  // Escape is the phone's back key; a desktop also takes the mouse's back button. On the title neither
+  // does anything.
+  const struct Case {
+    const char* platform;
+    const char* key;
+    bool goesBack;
+  } cases[] = {{"desktop", "Escape", true}, {"desktop", "Back", true}, {"android", "Escape", true},
+               {"android", "Back", false}};
+  for (const Case& c : cases) {
+    DriverHarness h({"--dt", "0.05", "--platform", c.platform});
+    h.Ok({{"cmd", "advance"}, {"seconds", kSettle}});
+    Sounds(h);
+    h.Ok({{"cmd", "key"}, {"key", c.key}});
+    h.Ok({{"cmd", "advance"}, {"seconds", kSettle}});
+    EXPECT_EQ(State(h)["currentMenu"], 1) << c.platform << " " << c.key << " on the title";
+    EXPECT_TRUE(Sounds(h).empty()) << c.platform << " " << c.key << " on the title";
+    TapAndSettle(h, "m1_Start_Button");
+    Sounds(h);
+    h.Ok({{"cmd", "key"}, {"key", c.key}});
+    h.Ok({{"cmd", "advance"}, {"seconds", kSettle}});
+    EXPECT_EQ(State(h)["currentMenu"], c.goesBack ? 1 : 2) << c.platform << " " << c.key;
+    EXPECT_EQ(Sounds(h).size(), c.goesBack ? 1u : 0u) << c.platform << " " << c.key;
+    if (!c.goesBack) {
+      // The on-screen back button works on every platform.
+      BackAndSettle(h, false);
+      EXPECT_EQ(State(h)["currentMenu"], 1);
+    }
+  }
 }
 
 TEST(MenuNavigation, PressesDuringASwitchAreDropped) {

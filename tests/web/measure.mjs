@@ -104,7 +104,7 @@ console.log(`start-up to first frame (ms; the first load, then four with the fil
 
 // What the page downloads, compressed as a server would send it.
 let raw = 0, gz = 0, br = 0;
-for (const f of ['index.html', 'host.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg', 'sw.js']) {
+for (const f of ['index.html', 'host.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'sw.js']) {
   const data = readFileSync(path.join(buildWeb, f));
   raw += data.length;
   gz += zlib.gzipSync(data, { level: 9 }).length;

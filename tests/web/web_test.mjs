@@ -174,11 +174,37 @@ try {
   const titleSteps = [{ cmd: 'advance', seconds: 3 }];
   for (const r of titleSteps) await ok(page, r);
   await ok(page, { cmd: 'screenshot', path: 'title' });
-  const webTitle = await page.evaluate(() => window.valence.screenshots.title);
+  const webTitle = await page.evaluate(() => window.valence.screenshot('title'));
   const deskTitle = desktopShot(titleSteps, path.join(profile, 'desktop-title.png'));
   const titleDiff = await compare(page, webTitle, deskTitle);
   console.log(`title vs desktop: ${JSON.stringify(titleDiff)}`);
   check(titleDiff.sameSize && titleDiff.farShare < 0.02, 'the title matches the desktop build within 2% of its pixels');
+
+  // --- the driver's layout check runs in the page too; the title has no problem on the desktop
+  const layout = await ok(page, { cmd: 'layout' });
+  check(layout.problems.length === 0, `the layout check finds nothing on the title (${JSON.stringify(layout.problems).slice(0, 300)})`);
+
+  // --- pointer input as the browser delivers it: the mouse, and one finger of two
+  const centre = async (name) => {
+    const r = (await ok(page, { cmd: 'get', name })).worldRect;
+    return [r[0] + r[2] / 2, r[1] + r[3] / 2];  // device pixels = CSS pixels at ratio 1
+  };
+  const [sx, sy] = await centre('m1_Start_Button');
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x: 40, y: 40, id: 1 }]);
+  await touch('touchStart', [{ x: 40, y: 40, id: 1 }, { x: sx, y: sy, id: 2 }]);
+  await touch('touchEnd', [{ x: 40, y: 40, id: 1 }]);
+  await touch('touchEnd', []);
+  await ok(page, { cmd: 'advance', seconds: 1 });
+  check((await state(page)).currentMenu === 1, 'a second finger on the start button is ignored');
+  await page.mouse.click(sx, sy);
+  await settle(page);
+  check((await state(page)).currentMenu === 2, 'a mouse click on the start button opens the format menu');
+  const [bx, by] = await centre('backButton');
+  await page.touchscreen.tap(bx, by);
+  await settle(page);
+  check((await state(page)).currentMenu === 1, 'a finger on the back button returns to the title');
 
   // --- the page follows a resize (a rotation is one): canvas size, layout and hit-testing
   await page.setViewport({ width: 600, height: 900, deviceScaleFactor: 2 });
@@ -282,7 +308,7 @@ try {
   const qp = await openPage('?driver=1&seed=5&lang=English', undefined, freshContext);
   for (const r of quizSteps) await ok(qp, r);
   await ok(qp, { cmd: 'screenshot', path: 'question' });
-  const webQuiz = await qp.evaluate(() => window.valence.screenshots.question);
+  const webQuiz = await qp.evaluate(() => window.valence.screenshot('question'));
   const deskQuiz = desktopShot(quizSteps, path.join(profile, 'desktop-quiz.png'));
   const quizDiff = await compare(qp, webQuiz, deskQuiz);
   console.log(`quiz vs desktop: ${JSON.stringify(quizDiff)}`);
@@ -301,6 +327,9 @@ try {
   await online.evaluate(() => navigator.serviceWorker.ready);
   await online.reload();
   await online.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+  const installCheck = await (await online.createCDPSession()).send('Page.getInstallabilityErrors');
+  const installErrors = installCheck.installabilityErrors.map((e) => e.errorId);
+  check(installErrors.length === 0, `the page can be installed to a home screen (${installErrors.join(', ') || 'no errors'})`);
   // The network cut twice over: the page's through the DevTools protocol, and the server itself, so the
   // service worker's own fetches fail too.
   const origin0 = await online.evaluate(() => performance.timeOrigin);

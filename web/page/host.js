@@ -166,7 +166,8 @@ var ValenceHost = (function () {
   const api = {
     driverMode,
     timing,
-    get screenshots() { return ValenceCanvas.screenshots; },
+    // The PNG the driver's screenshot request wrote to `path`, as a data URL.
+    screenshot: (path) => ValenceCanvas.screenshot(path),
     frameTimes: () => frameTimes.slice(),
     textReport: () => takeString(_valence_text_report()),
     // The same JSON lines as --driver; settles once the writes the request made are durable.

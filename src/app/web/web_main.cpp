@@ -80,9 +80,12 @@ EMSCRIPTEN_KEEPALIVE char* valence_start(const char* words, int width, int heigh
   page->screen = std::make_unique<valence::platform::WebScreen>(width, height);
   page->frontEnd = std::make_unique<valence::app::FrontEnd>(*page->app, *page->screen);
   valence::app::FrontEnd* frontEnd = page->frontEnd.get();
+  // Wired as the desktop's --driver is.
   page->driver = std::make_unique<valence::app::AutomationDriver>(
       *page->app, page->frameTime,
-      [frontEnd](const std::string& path, std::string* why) { return frontEnd->Screenshot(path, why); });
+      [frontEnd](const std::string& path, std::string* why) { return frontEnd->Screenshot(path, why); },
+      [frontEnd] { frontEnd->DrawFrame(); });
+  page->driver->SetLayoutCheck([frontEnd] { return frontEnd->CheckLayout(); });
   ThePage() = std::move(page);
   return nullptr;
 }

@@ -9,10 +9,18 @@
 #include "platform/web/canvas_text.h"
 
 struct _cairo_surface {
+  struct UserData {
+    const cairo_user_data_key_t* key;
+    void* data;
+    cairo_destroy_func_t destroy;
+  };
+  int references = 1;
+  std::vector<UserData> userData;
   int id = 0;
   int width = 0;
   int height = 0;
   bool recording = false;
+  bool alphaOnly = false;  // CAIRO_FORMAT_A8
   std::vector<unsigned char> pixels;
 };
 
@@ -116,7 +124,7 @@ EM_JS(void, vc_text, (int id, int stroke, const char* text, double x, double y, 
 });
 EM_JS(void, vc_measure, (const char* font, const char* text, double* out), {
   const m = ValenceCanvas.measure(UTF8ToString(font), UTF8ToString(text));
-  for (let i = 0; i < 3; ++i) HEAPF64[(out >> 3) + i] = m[i];
+  for (let i = 0; i < 7; ++i) HEAPF64[(out >> 3) + i] = m[i];
 });
 // clang-format on
 
@@ -140,8 +148,9 @@ cairo_matrix_t Multiply(const cairo_matrix_t& outer, const cairo_matrix_t& inner
 
 extern "C" {
 
-cairo_surface_t* cairo_image_surface_create(cairo_format_t, int width, int height) {
+cairo_surface_t* cairo_image_surface_create(cairo_format_t format, int width, int height) {
   auto* s = new _cairo_surface;  // owned by the caller's handle, released by cairo_surface_destroy
+  s->alphaOnly = format == CAIRO_FORMAT_A8;
   s->width = width > 0 ? width : 0;
   s->height = height > 0 ? height : 0;
   s->id = vc_create_image(s->width, s->height);
@@ -166,21 +175,58 @@ void cairo_recording_surface_ink_extents(cairo_surface_t* s, double* x0, double*
 
 int cairo_image_surface_get_width(cairo_surface_t* s) { return s->width; }
 int cairo_image_surface_get_height(cairo_surface_t* s) { return s->height; }
-int cairo_image_surface_get_stride(cairo_surface_t* s) { return s->width * 4; }
+int cairo_image_surface_get_stride(cairo_surface_t* s) { return s->alphaOnly ? (s->width + 3) / 4 * 4 : s->width * 4; }
 
 unsigned char* cairo_image_surface_get_data(cairo_surface_t* s) {
   if (s->recording || s->width == 0 || s->height == 0) return nullptr;
-  s->pixels.assign(static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4, 0);
-  vc_read(s->id, s->pixels.data());
+  const auto w = static_cast<std::size_t>(s->width), h = static_cast<std::size_t>(s->height);
+  std::vector<unsigned char> argb(w * h * 4, 0);
+  vc_read(s->id, argb.data());
+  if (!s->alphaOnly) {
+    s->pixels = std::move(argb);
+    return s->pixels.data();
+  }
+  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(s));
+  s->pixels.assign(stride * h, 0);
+  for (std::size_t y = 0; y < h; ++y) {
+    for (std::size_t x = 0; x < w; ++x) s->pixels[y * stride + x] = argb[(y * w + x) * 4 + 3];
+  }
   return s->pixels.data();
 }
 
 void cairo_surface_flush(cairo_surface_t*) {}
 
+cairo_surface_t* cairo_surface_reference(cairo_surface_t* s) {
+  if (s) ++s->references;
+  return s;
+}
+
 void cairo_surface_destroy(cairo_surface_t* s) {
-  if (s == nullptr) return;
+  if (s == nullptr || --s->references > 0) return;
+  for (const auto& u : s->userData) {
+    if (u.destroy) u.destroy(u.data);
+  }
   vc_destroy(s->id);
   delete s;
+}
+
+cairo_status_t cairo_surface_set_user_data(cairo_surface_t* s, const cairo_user_data_key_t* key, void* data,
+                                           cairo_destroy_func_t destroy) {
+  for (auto& u : s->userData) {
+    if (u.key != key) continue;
+    if (u.destroy) u.destroy(u.data);
+    u = {key, data, destroy};
+    return CAIRO_STATUS_SUCCESS;
+  }
+  s->userData.push_back({key, data, destroy});
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void* cairo_surface_get_user_data(cairo_surface_t* s, const cairo_user_data_key_t* key) {
+  for (const auto& u : s->userData) {
+    if (u.key == key) return u.data;
+  }
+  return nullptr;
 }
 
 cairo_status_t cairo_surface_write_to_png(cairo_surface_t* s, const char* filename) {
@@ -375,9 +421,9 @@ void CanvasText(cairo_t* cr, const std::string& text, double x, double y, const 
 }
 
 TextExtent MeasureCanvasText(const std::string& font, const std::string& text) {
-  double out[3] = {0, 0, 0};
+  double out[7] = {0, 0, 0, 0, 0, 0, 0};
   vc_measure(font.c_str(), text.c_str(), out);
-  return {out[0], out[1], out[2]};
+  return {out[0], out[1], out[2], out[3], out[4], out[5], out[6]};
 }
 
 }  // namespace valence::platform::web

@@ -162,18 +162,52 @@ var ValenceCanvas = (function () {
         out[ptr + i + 3] = a;
       }
     },
-    screenshots: {},
     capture(id, name) {
       const s = surfaces[id];
       if (!s || !s.canvas) return false;
-      this.screenshots[name] = s.canvas.toDataURL('image/png');
+      const png = atob(s.canvas.toDataURL('image/png').split(',')[1]);
+      const bytes = new Uint8Array(png.length);
+      for (let i = 0; i < png.length; ++i) bytes[i] = png.charCodeAt(i);
+      try { FS.writeFile(name, bytes); } catch (e) { return false; }
       return true;
+    },
+    // Premultiplied ARGB32 rows (bytes B, G, R, A) to a PNG kept under `name`.
+    storePixels(name, ptr, w, h, stride) {
+      const canvas = document.createElement('canvas');
+      canvas.width = w; canvas.height = h;
+      const ctx = canvas.getContext('2d');
+      const image = ctx.createImageData(w, h);
+      const d = image.data;
+      for (let y = 0; y < h; ++y) {
+        for (let x = 0; x < w; ++x) {
+          const i = ptr + y * stride + x * 4, o = (y * w + x) * 4;
+          const a = HEAPU8[i + 3];
+          const un = (c) => (a === 0 ? 0 : Math.min(255, Math.round(c * 255 / a)));
+          d[o] = un(HEAPU8[i + 2]); d[o + 1] = un(HEAPU8[i + 1]); d[o + 2] = un(HEAPU8[i]); d[o + 3] = a;
+        }
+      }
+      ctx.putImageData(image, 0, 0);
+      // Into the module's in-memory files, where the automation driver moves it to the path asked for.
+      const png = atob(canvas.toDataURL('image/png').split(',')[1]);
+      const bytes = new Uint8Array(png.length);
+      for (let i = 0; i < png.length; ++i) bytes[i] = png.charCodeAt(i);
+      try { FS.writeFile(name, bytes); } catch (e) { return false; }
+      return true;
+    },
+    // A picture the driver wrote, as a data URL; null when there is none.
+    screenshot(path) {
+      let bytes;
+      try { bytes = FS.readFile(path); } catch (e) { return null; }
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return 'data:image/png;base64,' + btoa(text);
     },
     color(r, g, b, a) { return `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`; },
     measure(font, text) {
       scratch.font = font;
       const t = scratch.measureText(text);
-      return [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent];
+      return [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent, t.actualBoundingBoxAscent,
+        t.actualBoundingBoxDescent, t.actualBoundingBoxLeft, t.actualBoundingBoxRight];
     },
   };
 })();

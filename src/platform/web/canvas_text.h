@@ -11,6 +11,8 @@ struct TextExtent {
   double width = 0;
   double ascent = 0;   // the font's, above the baseline
   double descent = 0;  // the font's, below the baseline
+  // The glyphs' own ink around the text's start on the baseline.
+  double inkAscent = 0, inkDescent = 0, inkLeft = 0, inkRight = 0;
 };
 
 // Draws `text` with its baseline's left end at (x, y) in the context's user space; a stroke when

@@ -110,3 +110,8 @@ bool PreferencesStore::IsPersistent() const { return !impl_->path.empty(); }
 const std::string& PreferencesStore::Path() const { return impl_->path; }
 
 }  // namespace valence::platform
+
+namespace valence::platform {
+// The values live in IndexedDB, not in files.
+std::vector<std::string> PreferencesStore::Files() const { return {}; }
+}  // namespace valence::platform

@@ -206,6 +206,7 @@ struct TextRenderer::Impl {
     const StrokeRange* stroke = nullptr;
     int sprite = -1;  // the <sprite=N> of a placeholder
     double width = 0, ascent = 0, descent = 0;
+    TextExtent ink;  // the glyphs' own, unraised
     double x = 0;  // from the line's start
     bool space = false;
     bool breakBefore = false;
@@ -224,6 +225,8 @@ struct TextRenderer::Impl {
     TextAlignment alignment = TextAlignment::Center;
     bool wrap = true;
     bool fits = true;
+    bool cutInside = false;
+    std::string cut;  // the first cut inside a word, "before|after"
     SpriteSet spriteSet = SpriteSet::AnswerIcons;
   };
 
@@ -261,6 +264,7 @@ struct TextRenderer::Impl {
       if (current.text.empty()) return;
       const TextExtent e = Measure(Font(*current.run, laid.plain), current.text);
       current.width = e.width;
+      current.ink = e;
       current.ascent = e.ascent + current.run->rise;
       current.descent = e.descent - current.run->rise;
       pieces.push_back(std::move(current));
@@ -382,6 +386,8 @@ struct TextRenderer::Impl {
           const TextExtent te = Measure(Font(*p.run, tail.text), tail.text);
           head.width = he.width;
           tail.width = te.width;
+          head.ink = he;
+          tail.ink = te;
           tail.breakBefore = true;
           line.pieces.push_back(head);
           pieces[k] = tail;
@@ -455,6 +461,14 @@ struct TextRenderer::Impl {
     laid.availW = availW;
     bool cutInside = false;
     laid.lines = Break(Pieces(laid), label.wrap ? availW : 0, cutWords, cutInside, laid.runs.front());
+    laid.cutInside = cutInside;
+    for (std::size_t l = 1; cutInside && laid.cut.empty() && l < laid.lines.size(); ++l) {
+      const Line& before = laid.lines[l - 1];
+      const Line& after = laid.lines[l];
+      if (before.pieces.empty() || after.pieces.empty() || !after.pieces.front().breakBefore) continue;
+      if (after.pieces.front().space || before.pieces.back().space) continue;
+      laid.cut = before.pieces.back().text + "|" + after.pieces.front().text;
+    }
     for (const Line& l : laid.lines) {
       laid.width = std::max(laid.width, l.width);
       laid.height += l.ascent + l.descent;
@@ -498,40 +512,72 @@ struct TextRenderer::Impl {
     const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
     m.fontSize = static_cast<float>(laid.fontPixels) / ppu;
     m.extent = {static_cast<float>(laid.width) / ppu, static_cast<float>(laid.height) / ppu};
+    m.cutInsideWord = laid.cutInside;
+    m.cut = laid.cut;
+    for (const StrokeRange& r : laid.markup.strokes) m.outlined = m.outlined || r.material == FontMaterial::Outlined;
+    // The ink as the fonts' boxes of the drawn pieces (the browser does not report glyph outlines here).
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    ForEachPiece(laid, [&](const Piece& p, double x, double baseline) {
+      const double stroke = p.stroke ? p.run->px * (p.stroke->material == FontMaterial::Outlined ? kOutlineStrokeEm : kThickStrokeEm) / 2 : 0;
+      double px0 = x - stroke, px1 = x + p.width + stroke;
+      double py0 = baseline - p.ascent - stroke, py1 = baseline + p.descent + stroke;
+      if (p.sprite < 0) {
+        const double b = baseline - p.run->rise;
+        px0 = x - p.ink.inkLeft - stroke, px1 = x + p.ink.inkRight + stroke;
+        py0 = b - p.ink.inkAscent - stroke, py1 = b + p.ink.inkDescent + stroke;
+      }
+      if (p.sprite >= 0) {
+        m.sprites.push_back({static_cast<float>(x), static_cast<float>(baseline - p.ascent), static_cast<float>(p.width),
+                             static_cast<float>(p.width)});
+      }
+      if (!any) {
+        x0 = px0, y0 = py0, x1 = px1, y1 = py1;
+        any = true;
+      } else {
+        x0 = std::min(x0, px0), y0 = std::min(y0, py0), x1 = std::max(x1, px1), y1 = std::max(y1, py1);
+      }
+    });
+    if (any) m.ink = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
     return m;
   }
 
-  void Paint(cairo_t* cr, const Laid& laid) {
+  // Every drawn piece with its left end and baseline in the box's pixels.
+  template <typename Visit>
+  static void ForEachPiece(const Laid& laid, Visit visit) {
     const double blockW = laid.wrap ? laid.availW : laid.width;
     const int h = Horizontal(laid.alignment);
-    for (int pass = 0; pass < 2; ++pass) {
-      double y = laid.offsetY;
-      for (const Line& line : laid.lines) {
-        const double free = blockW - line.width;
-        const double x0 = laid.offsetX + (h == 0 ? 0 : h == 1 ? free / 2 : free);
-        const double baseline = y + line.ascent;
-        for (const Piece& p : line.pieces) {
-          if (p.space || p.text.empty()) continue;
-          const Run& run = *p.run;
-          if (p.sprite >= 0) {
-            if (pass == 1) {
-              DrawInlineIcon(cr, laid.spriteSet, p.sprite, x0 + p.x, baseline - p.ascent, p.width, run.rgba);
-            }
-            continue;
-          }
-          const std::string text = "\u202D" + p.text + "\u202C";
-          const std::string font = Font(run, laid.plain);
-          if (pass == 0 && p.stroke) {
-            const bool outline = p.stroke->material == FontMaterial::Outlined;
-            const double dark[4] = {0.12, 0.12, 0.12, run.rgba[3]};
-            web::CanvasText(cr, text, x0 + p.x, baseline - run.rise, font,
-                            run.px * (outline ? kOutlineStrokeEm : kThickStrokeEm), outline ? dark : run.rgba);
-          } else if (pass == 1) {
-            web::CanvasText(cr, text, x0 + p.x, baseline - run.rise, font, 0, run.rgba);
-          }
-        }
-        y += line.ascent + line.descent;
+    double y = laid.offsetY;
+    for (const Line& line : laid.lines) {
+      const double free = blockW - line.width;
+      const double x0 = laid.offsetX + (h == 0 ? 0 : h == 1 ? free / 2 : free);
+      for (const Piece& p : line.pieces) {
+        if (!p.space && !p.text.empty()) visit(p, x0 + p.x, y + line.ascent);
       }
+      y += line.ascent + line.descent;
+    }
+  }
+
+  void Paint(cairo_t* cr, const Laid& laid) {
+    // Strokes first, under every fill.
+    for (int pass = 0; pass < 2; ++pass) {
+      ForEachPiece(laid, [&](const Piece& p, double x, double baseline) {
+        const Run& run = *p.run;
+        if (p.sprite >= 0) {
+          if (pass == 1) DrawInlineIcon(cr, laid.spriteSet, p.sprite, x, baseline - p.ascent, p.width, run.rgba);
+          return;
+        }
+        const std::string text = "\u202D" + p.text + "\u202C";
+        const std::string font = Font(run, laid.plain);
+        if (pass == 0 && p.stroke) {
+          const bool outline = p.stroke->material == FontMaterial::Outlined;
+          const double dark[4] = {0.12, 0.12, 0.12, run.rgba[3]};
+          web::CanvasText(cr, text, x, baseline - run.rise, font, run.px * (outline ? kOutlineStrokeEm : kThickStrokeEm),
+                          outline ? dark : run.rgba);
+        } else if (pass == 1) {
+          web::CanvasText(cr, text, x, baseline - run.rise, font, 0, run.rgba);
+        }
+      });
     }
   }
 };

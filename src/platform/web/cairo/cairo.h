@@ -21,8 +21,13 @@ typedef struct _cairo_rectangle {
   double x, y, width, height;
 } cairo_rectangle_t;
 
+typedef struct _cairo_user_data_key {
+  int unused;
+} cairo_user_data_key_t;
+typedef void (*cairo_destroy_func_t)(void* data);
+
 typedef enum _cairo_status { CAIRO_STATUS_SUCCESS = 0, CAIRO_STATUS_WRITE_ERROR = 11 } cairo_status_t;
-typedef enum _cairo_format { CAIRO_FORMAT_ARGB32 = 0 } cairo_format_t;
+typedef enum _cairo_format { CAIRO_FORMAT_ARGB32 = 0, CAIRO_FORMAT_A8 = 2 } cairo_format_t;
 typedef enum _cairo_content { CAIRO_CONTENT_COLOR_ALPHA = 0x3000 } cairo_content_t;
 typedef enum _cairo_operator { CAIRO_OPERATOR_SOURCE = 1, CAIRO_OPERATOR_OVER = 2 } cairo_operator_t;
 typedef enum _cairo_fill_rule { CAIRO_FILL_RULE_WINDING, CAIRO_FILL_RULE_EVEN_ODD } cairo_fill_rule_t;
@@ -47,11 +52,17 @@ void cairo_recording_surface_ink_extents(cairo_surface_t* surface, double* x0, d
 int cairo_image_surface_get_width(cairo_surface_t* surface);
 int cairo_image_surface_get_height(cairo_surface_t* surface);
 int cairo_image_surface_get_stride(cairo_surface_t* surface);
-// Reads the canvas back into premultiplied ARGB32 words; valid until the next call or the surface's end.
+// Reads the canvas back: premultiplied ARGB32 words, or for A8 the coverage bytes (rows padded to 4 bytes);
+// valid until the next call or the surface's end.
 unsigned char* cairo_image_surface_get_data(cairo_surface_t* surface);
 void cairo_surface_flush(cairo_surface_t* surface);
+// Surfaces are counted: each reference is released by one cairo_surface_destroy.
+cairo_surface_t* cairo_surface_reference(cairo_surface_t* surface);
+cairo_status_t cairo_surface_set_user_data(cairo_surface_t* surface, const cairo_user_data_key_t* key, void* data,
+                                           cairo_destroy_func_t destroy);
+void* cairo_surface_get_user_data(cairo_surface_t* surface, const cairo_user_data_key_t* key);
 void cairo_surface_destroy(cairo_surface_t* surface);
-// Keeps the PNG in the page (window.valence.screenshots[filename]) for automation to fetch.
+// Writes the PNG to the module's in-memory files (window.valence.screenshot(path) reads it back).
 cairo_status_t cairo_surface_write_to_png(cairo_surface_t* surface, const char* filename);
 
 cairo_t* cairo_create(cairo_surface_t* target);
