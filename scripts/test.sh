@@ -26,7 +26,9 @@ stage_sanitizers() (
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   VALENCE_BUILD_TARGETS="valence valence_tests" \
     "$root/scripts/setup.sh" --checks "$root/build-asan" $werror -DVALENCE_SANITIZE=ON -DVALENCE_BENCHMARKS=OFF
-  cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs"
+  # Not here: the real-window tests (SDL loads and unloads the display's drivers, whose allocations LSan
+  # cannot name) and the staged install (it hides the source folder, and the suppressions with it).
+  cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" -E '^(SdlWindow|WindowScenario|Install)\.'
 )
 
 # About a minute in all; scripts/fuzz.sh runs them longer.

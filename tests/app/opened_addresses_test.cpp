@@ -51,7 +51,8 @@ TEST(OpenedAddresses, RateButtonIsRecordedOnceAndNotOpened) {
   EXPECT_EQ(h.Ok({{"cmd", "opened"}})["addresses"], json::array()) << "each address is listed once";
   // The game goes on as after a real opening: the press is stored and nothing is reported as failed.
   EXPECT_EQ(h.Ok({{"cmd", "prefs"}})["prefs"]["hasClickedRateApp"]["value"], 1);
-  for (const json& line : h.Ok({{"cmd", "log"}})["lines"]) {
+  const json log = h.Ok({{"cmd", "log"}});  // the loop must not outlive the answer it walks
+  for (const json& line : log["lines"]) {
     EXPECT_EQ(line.get<std::string>().find("could not open"), std::string::npos) << line;
   }
 }
