@@ -219,7 +219,12 @@ TEST_F(TransitionsTest, ImageColorLerpMovesAllFourChannels) {
   const Color from{0, 0.2f, 1, 0}, to{1, 0.6f, 0, 1};
   const TaskHandle h = scheduler.Start(Transitions::ImageColorLerp(&obj, from, to, 4));
   const float e = Eased(0.4f);
-  EXPECT_EQ(obj.image()->color, (Color{0 + (1 - 0) * e, 0.2f + (0.6f - 0.2f) * e, 1 + (0 - 1) * e, e}));
+  // Within float rounding: compilers may fold the expected values at another precision.
+  const Color first = obj.image()->color;
+  EXPECT_FLOAT_EQ(first.r, 0 + (1 - 0) * e);
+  EXPECT_FLOAT_EQ(first.g, 0.2f + (0.6f - 0.2f) * e);
+  EXPECT_FLOAT_EQ(first.b, 1 + (0 - 1) * e);
+  EXPECT_FLOAT_EQ(first.a, e);
   for (int i = 0; i < 3; ++i) scheduler.RunFrame(kFrame);
   EXPECT_FALSE(scheduler.IsRunning(h));
   EXPECT_EQ(obj.image()->color, to);
