@@ -28,7 +28,7 @@ stage_sanitizers() (
     "$root/scripts/setup.sh" --checks "$root/build-asan" $werror -DVALENCE_SANITIZE=ON -DVALENCE_BENCHMARKS=OFF
   # Not here: the real-window tests (SDL loads and unloads the display's drivers, whose allocations LSan
   # cannot name) and the staged install (it hides the source folder, and the suppressions with it).
-  cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" -E '^(SdlWindow|WindowScenario|Install)\.'
+  cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" -E '^((SdlWindow|WindowScenario|Install)\..*|RealWindowScenarios)$'
 )
 
 # About a minute in all; scripts/fuzz.sh runs them longer.
