@@ -10,7 +10,7 @@ seconds=${1:-15}
 targets=${*:-$(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/\.cpp$//')}
 
 CXX=clang++ VALENCE_BUILD_TARGETS="$targets" "$root/scripts/setup.sh" --checks "$build" \
-  -DCMAKE_CXX_COMPILER=clang++ -DVALENCE_FUZZ=ON -DVALENCE_SANITIZE=ON -DVALENCE_WARNINGS_AS_ERRORS=ON -DVALENCE_BENCHMARKS=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DVALENCE_FUZZ=ON -DVALENCE_SANITIZE=ON -DVALENCE_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON -DVALENCE_BENCHMARKS=OFF
 mkdir -p "$build/crashes"
 for target in $targets; do
   name=${target%_fuzz}

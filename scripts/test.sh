@@ -11,10 +11,11 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-werror=-DVALENCE_WARNINGS_AS_ERRORS=ON
+# Batched sources build in about half the time from scratch, which is how CI builds.
+project_options="-DVALENCE_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON"
 
 stage_suite() {
-  "$root/scripts/setup.sh" "$root/build" $werror
+  "$root/scripts/setup.sh" "$root/build" $project_options
   (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" "$@")
 }
 
@@ -25,7 +26,7 @@ stage_sanitizers() (
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   VALENCE_BUILD_TARGETS="valence valence_tests" \
-    "$root/scripts/setup.sh" --checks "$root/build-asan" $werror -DVALENCE_SANITIZE=ON -DVALENCE_BENCHMARKS=OFF
+    "$root/scripts/setup.sh" --checks "$root/build-asan" $project_options -DVALENCE_SANITIZE=ON -DVALENCE_BENCHMARKS=OFF
   # Not here: the real-window tests (SDL loads and unloads the display's drivers, whose allocations LSan
   # cannot name) and the staged install (it hides the source folder, and the suppressions with it).
   cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" -E '^((SdlWindow|WindowScenario|Install)\..*|RealWindowScenarios)$'
@@ -44,7 +45,7 @@ stage_monkey() {
 
 # Needs the suite's build/ for the desktop screenshots it compares with.
 stage_web() {
-  [ -x "$root/build/valence_tests" ] || "$root/scripts/setup.sh" "$root/build" $werror
+  [ -x "$root/build/valence_tests" ] || "$root/scripts/setup.sh" "$root/build" $project_options
   "$root/scripts/web-test.sh"
 }
 

@@ -42,6 +42,10 @@ struct Rect {
   constexpr bool Contains(Vector2 p) const {
     return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
   }
+  // True when the two share more than an edge.
+  constexpr bool Overlaps(Rect o) const {
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+  }
   friend constexpr bool operator==(Rect, Rect) = default;
 };
 

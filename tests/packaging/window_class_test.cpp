@@ -28,8 +28,8 @@ TEST(WindowClass, IsTheApplicationIdentifier) {
     out << std::string(VALENCE_BINARY) << " --prefs " << testing::TempPath("window_class.sqlite")
         << " >/dev/null 2>&1 &\n"
         << "GAME=$!\n"
-        << "timeout 30 xdotool search --sync --onlyvisible --name '^Valence$' >/dev/null\n"
-        << "xdotool search --class '^" << idPattern << "$' > " << found << " || true\n"
+        << "timeout 30 xdotool search --sync --onlyvisible --class '^" << idPattern << "$' > " << found
+        << " || true\n"
         << "xdotool search --classname '^" << idPattern << "$' >> " << found << " || true\n"
         << "kill $GAME; wait $GAME || true\n";
   }

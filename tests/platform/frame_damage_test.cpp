@@ -13,11 +13,11 @@ namespace valence::platform {
 namespace {
 
 // Boxes, a label and a scroll view's clipped content, upright so that every repaint is exact.
-struct Screen : testing::CompositorFixture {
+struct DamageScene : testing::CompositorFixture {
   UiNode* box = nullptr;
   UiNode* caption = nullptr;
   UiNode* content = nullptr;
-  Screen() {
+  DamageScene() {
     box = &Box(*root, "Box", {100, 100}, {80, 60}, {0.9f, 0.3f, 0.2f, 1});
     Box(*root, "Other", {1500, 800}, {200, 120}, {0.2f, 0.6f, 0.9f, 1});
     caption = &Box(*root, "Caption", {600, 500}, {400, 100}, {1, 1, 1, 0});
@@ -40,7 +40,7 @@ bool SameImage(const Compositor& a, const Compositor& b) {
 }
 
 TEST(FrameDamage, AnUnchangedFrameIsNotPainted) {
-  Screen s;
+  DamageScene s;
   EXPECT_TRUE(s.compositor.Draw(*s.root));
   const std::uint64_t painted = s.compositor.PaintedFrames();
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s.compositor.Draw(*s.root));
@@ -54,26 +54,26 @@ TEST(FrameDamage, AnUnchangedFrameIsNotPainted) {
 TEST(FrameDamage, EveryChangeShowsAsAWholeRepaintWouldShowIt) {
   struct Change {
     const char* what;
-    std::function<void(Screen&)> apply;
+    std::function<void(DamageScene&)> apply;
   };
   const Change changes[] = {
-      {"move", [](Screen& s) { s.box->anchoredPosition = {300, 260}; }},
-      {"colour", [](Screen& s) { s.box->image()->color = {0.1f, 0.8f, 0.2f, 1}; }},
-      {"opacity", [](Screen& s) { s.box->image()->color.a = 0.5f; }},
-      {"hide", [](Screen& s) { s.box->SetActive(false); }},
-      {"rotate", [](Screen& s) { s.box->SetLocalRotation(20); }},
-      {"text", [](Screen& s) { s.caption->label()->text = "Cobalt"; }},
-      {"text colour", [](Screen& s) { s.caption->label()->color = {0.9f, 0.9f, 0.1f, 1}; }},
-      {"scroll", [](Screen& s) { s.content->anchoredPosition = {150, 90}; }},
-      {"background", [](Screen& s) { s.compositor.SetBackground({0.2f, 0.2f, 0.2f, 1}); }},
+      {"move", [](DamageScene& s) { s.box->anchoredPosition = {300, 260}; }},
+      {"colour", [](DamageScene& s) { s.box->image()->color = {0.1f, 0.8f, 0.2f, 1}; }},
+      {"opacity", [](DamageScene& s) { s.box->image()->color.a = 0.5f; }},
+      {"hide", [](DamageScene& s) { s.box->SetActive(false); }},
+      {"rotate", [](DamageScene& s) { s.box->SetLocalRotation(20); }},
+      {"text", [](DamageScene& s) { s.caption->label()->text = "Cobalt"; }},
+      {"text colour", [](DamageScene& s) { s.caption->label()->color = {0.9f, 0.9f, 0.1f, 1}; }},
+      {"scroll", [](DamageScene& s) { s.content->anchoredPosition = {150, 90}; }},
+      {"background", [](DamageScene& s) { s.compositor.SetBackground({0.2f, 0.2f, 0.2f, 1}); }},
   };
   for (const Change& change : changes) {
-    Screen warm;
+    DamageScene warm;
     warm.compositor.Draw(*warm.root);
     warm.compositor.Draw(*warm.root);
     change.apply(warm);
     EXPECT_TRUE(warm.compositor.Draw(*warm.root)) << change.what;
-    Screen fresh;
+    DamageScene fresh;
     change.apply(fresh);
     fresh.compositor.Draw(*fresh.root);
     EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << change.what;
@@ -82,7 +82,7 @@ TEST(FrameDamage, EveryChangeShowsAsAWholeRepaintWouldShowIt) {
 }
 
 TEST(FrameDamage, AMovedBoxRepaintsWhereItWasAndWhereItIs) {
-  Screen s;
+  DamageScene s;
   s.compositor.Draw(*s.root);
   s.box->anchoredPosition = {300, 100};  // two units a pixel: from x 50..90 to 150..190
   ASSERT_TRUE(s.compositor.Draw(*s.root));

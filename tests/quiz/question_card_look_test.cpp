@@ -31,10 +31,6 @@ bool Contains(const Rect& outer, const Rect& inner) {
          inner.y + inner.height <= outer.y + outer.height + kTolerance;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 std::string Describe(const Rect& r) {
   return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
          std::to_string(r.height) + ")";
@@ -63,7 +59,7 @@ TEST(QuestionCardLook, LabelsAndMarksLieInsideTheWhiteOfTheirBoxes) {
       const Rect r = box.Find(option + part)->WorldBounds();
       EXPECT_TRUE(Contains(white, r)) << option + part << " " << Describe(r) << " outside " << Describe(white);
     }
-    EXPECT_FALSE(Overlap(box.Find(option + "_Mark")->WorldBounds(), box.Find(option + "_Caption")->WorldBounds()))
+    EXPECT_FALSE(box.Find(option + "_Mark")->WorldBounds().Overlaps(box.Find(option + "_Caption")->WorldBounds()))
         << option << ": the mark covers the caption";
   }
 }

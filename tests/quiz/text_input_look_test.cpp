@@ -31,10 +31,6 @@ Rect TextArea(const UiNode& node) {
   return {r.x + m.left, r.y + m.bottom, r.width - m.left - m.right, r.height - m.top - m.bottom};
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 // Waits until the mark has faded in (a right answer's mark fades out again after half a second).
 void Submit(DriverHarness& h, const std::string& typed, double wait = 0.8) {
   h.Ok({{"cmd", "type"}, {"text", typed}});
@@ -71,7 +67,7 @@ TEST(TextInputLook, AWrongAnswerAndTheRightOneFitTheFieldBesideTheMark) {
     const platform::TextMetrics laid = renderer.Measure(*shown->label(), {box.width, box.height}, 1);
     EXPECT_LE(laid.extent.x, area.width + 1) << shown->label()->text << " at " << laid.fontSize;
     // The mark sits beside the text, never over it.
-    EXPECT_FALSE(Overlap(area, g.q_TextInput_ResultMark->WorldBounds())) << "the mark covers the text";
+    EXPECT_FALSE(area.Overlaps(g.q_TextInput_ResultMark->WorldBounds())) << "the mark covers the text";
   }
 }
 

@@ -14,7 +14,7 @@ using platform::UiNode;
 using testing::GameFixture;
 
 constexpr int kIron = 26, kCobalt = 27, kTechnetium = 43;
-constexpr const char* kScoreKey = "Standard Mode:Multiple Choice:Name to AtomicNumber:5";
+constexpr const char* kMultipleChoiceScoreKey = "Standard Mode:Multiple Choice:Name to AtomicNumber:5";
 
 // A started game whose quiz run has just been answered; the test sets the answers, then ends the run.
 struct EndedRun {
@@ -347,7 +347,7 @@ TEST(EndScoreTransition, StoresANewBestAndShowsTheBadgeOnlyThen) {
     EndedRun run;
     GameController& g = run.g;
     auto& prefs = g.services.prefs;
-    if (c.stored) prefs.SetString(kScoreKey, c.stored);
+    if (c.stored) prefs.SetString(kMultipleChoiceScoreKey, c.stored);
     prefs.SetInt("NumOfGamesPlayed", c.gamesPlayed);
     std::vector<int> numbers;
     for (int z = 1; z <= c.right + c.wrong; ++z) numbers.push_back(z);
@@ -363,7 +363,7 @@ TEST(EndScoreTransition, StoresANewBestAndShowsTheBadgeOnlyThen) {
     const std::string expectedStored =
         c.newBest ? std::to_string(c.right) + ":" + std::to_string(c.wrong) + ":" + std::to_string(c.seconds)
                   : std::string(c.stored ? c.stored : "absent");
-    EXPECT_EQ(prefs.GetString(kScoreKey, "absent"), expectedStored) << label;
+    EXPECT_EQ(prefs.GetString(kMultipleChoiceScoreKey, "absent"), expectedStored) << label;
     EXPECT_EQ(g.e_newHighScore->ActiveSelf(), c.newBest) << label;
     EXPECT_EQ(g.e_RateApp->ActiveSelf(), c.rateShown) << label;
     for (UiNode* shown : {g.e_score, g.e_WhiteFade, g.e_BackFade, g.e_Scroller, g.backButton, g.settingsButton,
@@ -381,7 +381,7 @@ TEST(EndScoreTransition, ComingBackFromTheSettingsShowsTheBadgeWithoutComparingA
   run.End();
   ASSERT_TRUE(g.isNewHighScore);
   // Were the run compared again, it would beat this and overwrite it.
-  g.services.prefs.SetString(kScoreKey, "1:0:999");
+  g.services.prefs.SetString(kMultipleChoiceScoreKey, "1:0:999");
   g.ClickSettingsButton();
   run.f.Frames(20, 0.05f);
   ASSERT_EQ(g.currentMenu, 8);
@@ -390,7 +390,7 @@ TEST(EndScoreTransition, ComingBackFromTheSettingsShowsTheBadgeWithoutComparingA
   run.f.Frames(20, 0.05f);
   ASSERT_EQ(g.currentMenu, 6);
   EXPECT_TRUE(g.e_newHighScore->ActiveSelf());
-  EXPECT_EQ(g.services.prefs.GetString(kScoreKey, ""), "1:0:999");
+  EXPECT_EQ(g.services.prefs.GetString(kMultipleChoiceScoreKey, ""), "1:0:999");
   EXPECT_EQ(run.ShownRows().size(), 4u) << "the list keeps its rows";
 }
 

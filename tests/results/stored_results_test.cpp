@@ -12,7 +12,7 @@ namespace {
 
 using testing::GameFixture;
 
-constexpr const char* kScoreKey = "Standard Mode:Periodic Table:Name to AtomicNumber:5";
+constexpr const char* kPeriodicTableScoreKey = "Standard Mode:Periodic Table:Name to AtomicNumber:5";
 
 class StoredResults : public ::testing::Test {
  protected:
@@ -41,8 +41,8 @@ class StoredResults : public ::testing::Test {
 
 TEST_F(StoredResults, ScoreKeySpellsModeTitlesAndLevelAndIsLogged) {
   f.log.TakeNew();
-  EXPECT_EQ(g().getCurrentHighScoreID(GameController::level5), kScoreKey);
-  EXPECT_EQ(f.log.TakeNew(), std::vector<std::string>{kScoreKey});
+  EXPECT_EQ(g().getCurrentHighScoreID(GameController::level5), kPeriodicTableScoreKey);
+  EXPECT_EQ(f.log.TakeNew(), std::vector<std::string>{kPeriodicTableScoreKey});
 
   g().currentGameFormat = &GameController::textInputGameFormat;
   g().currentGameType = &GameController::nameToAtomicSymbol;
@@ -73,14 +73,14 @@ TEST_F(StoredResults, BestScoreRule) {
       {"5:9:30", 5, 0, 30, false, "5:9:30"},
   };
   for (const Case& c : cases) {
-    prefs().DeleteKey(kScoreKey);
-    if (c.stored) prefs().SetString(kScoreKey, *c.stored);
+    prefs().DeleteKey(kPeriodicTableScoreKey);
+    if (c.stored) prefs().SetString(kPeriodicTableScoreKey, *c.stored);
     EXPECT_EQ(FinishRun(c.correct, c.incorrect, c.seconds), c.isNewBest)
         << c.stored.value_or("absent") << " then " << c.correct << ":" << c.incorrect << ":" << c.seconds;
     if (c.storedAfter) {
-      EXPECT_EQ(prefs().GetString(kScoreKey, "absent"), *c.storedAfter);
+      EXPECT_EQ(prefs().GetString(kPeriodicTableScoreKey, "absent"), *c.storedAfter);
     } else {
-      EXPECT_FALSE(prefs().HasKey(kScoreKey));
+      EXPECT_FALSE(prefs().HasKey(kPeriodicTableScoreKey));
     }
   }
 }
@@ -89,7 +89,7 @@ TEST_F(StoredResults, BestScoresAreKeptPerLevel) {
   EXPECT_TRUE(FinishRun(5, 0, 30));
   g().currentLevel = &GameController::level8;
   EXPECT_TRUE(FinishRun(2, 0, 90));
-  EXPECT_EQ(prefs().GetString(kScoreKey, ""), "5:0:30");
+  EXPECT_EQ(prefs().GetString(kPeriodicTableScoreKey, ""), "5:0:30");
   EXPECT_EQ(prefs().GetString("Standard Mode:Periodic Table:Name to AtomicNumber:8", ""), "2:0:90");
   g().currentLevel = nullptr;
   EXPECT_FALSE(FinishRun(9, 0, 1));
@@ -119,18 +119,18 @@ TEST_F(StoredResults, StoredScoresOutsideTheirFormReadAsNone) {
       {"1.5:0:1", {0, 0, 0}},
   };
   for (const auto& c : cases) {
-    prefs().SetString(kScoreKey, c.stored);
-    EXPECT_EQ(g().getHighScore(kScoreKey), c.reads) << '"' << c.stored << '"';
+    prefs().SetString(kPeriodicTableScoreKey, c.stored);
+    EXPECT_EQ(g().getHighScore(kPeriodicTableScoreKey), c.reads) << '"' << c.stored << '"';
   }
-  prefs().SetInt(kScoreKey, 12);  // the other kind of value
-  EXPECT_EQ(g().getHighScore(kScoreKey), (std::array<int, 3>{0, 0, 0}));
+  prefs().SetInt(kPeriodicTableScoreKey, 12);  // the other kind of value
+  EXPECT_EQ(g().getHighScore(kPeriodicTableScoreKey), (std::array<int, 3>{0, 0, 0}));
 
   // A damaged best is replaced by the next run with a right answer, never by one without.
-  prefs().SetString(kScoreKey, "-3:0:10");
+  prefs().SetString(kPeriodicTableScoreKey, "-3:0:10");
   EXPECT_FALSE(FinishRun(0, 4, 5));
-  EXPECT_EQ(prefs().GetString(kScoreKey, ""), "-3:0:10");
+  EXPECT_EQ(prefs().GetString(kPeriodicTableScoreKey, ""), "-3:0:10");
   EXPECT_TRUE(FinishRun(1, 3, 50));
-  EXPECT_EQ(prefs().GetString(kScoreKey, ""), "1:3:50");
+  EXPECT_EQ(prefs().GetString(kPeriodicTableScoreKey, ""), "1:3:50");
 }
 
 TEST_F(StoredResults, HistoryKeepsTheTenNewestAnswersNewestFirst) {
@@ -209,15 +209,15 @@ TEST_F(StoredResults, ValuesOutOfFormAreLoggedOncePerKeyWithTheirValue) {
     std::string stored;
     char read;  // s: best score, h: history, g: games count
   } cases[] = {
-      {kScoreKey, "abc", 's'},
-      {kScoreKey, "5:1", 's'},
-      {kScoreKey, "17:1:95:4", 's'},
+      {kPeriodicTableScoreKey, "abc", 's'},
+      {kPeriodicTableScoreKey, "5:1", 's'},
+      {kPeriodicTableScoreKey, "17:1:95:4", 's'},
       {history, "1:x:0:", 'h'},
       {history, "1:1:1:1:1:1:1:1:1:1:1:", 'h'},
       {"NumOfGamesPlayed", "seven", 'g'},
   };
   const auto read = [&](char kind) {
-    if (kind == 's') g().getHighScore(kScoreKey);
+    if (kind == 's') g().getHighScore(kPeriodicTableScoreKey);
     if (kind == 'h') Answer("1");
     if (kind == 'g') g().IncreaseNumOfGamesPlayed();
   };
@@ -240,8 +240,8 @@ TEST_F(StoredResults, ValuesOutOfFormAreLoggedOncePerKeyWithTheirValue) {
 }
 
 TEST_F(StoredResults, ValuesInFormAreNotLogged) {
-  prefs().SetString(kScoreKey, "17:1:95");
-  g().getHighScore(kScoreKey);
+  prefs().SetString(kPeriodicTableScoreKey, "17:1:95");
+  g().getHighScore(kPeriodicTableScoreKey);
   prefs().SetString("PT:NZ:26:Ans", "1:0:1:1:1:1:1:1:1:1:");
   Answer("1");
   prefs().SetInt("NumOfGamesPlayed", 5);

@@ -19,7 +19,7 @@ using testing::CellName;
 using testing::DriverHarness;
 using testing::TapQuizCell;
 
-void Tap(DriverHarness& h, const std::string& name, double settle = 1.5) {
+void TapAndSettle(DriverHarness& h, const std::string& name, double settle = 1.5) {
   EXPECT_EQ(h.Ok({{"cmd", "tap"}, {"name", name}})["hit"], name);
   h.Ok({{"cmd", "advance"}, {"seconds", settle}});
 }
@@ -40,11 +40,11 @@ TEST(PeriodicTableScenario, RunFromTheMenusToTheEndScreenByTappingCells) {
   DriverHarness h({"--dt", "0.05", "--seed", "3", "--lang", "English"});
   GameController& g = h.Game();
   h.Ok({{"cmd", "advance"}, {"seconds", 3}});
-  Tap(h, "m1_Start_Button");
-  Tap(h, "m2_Select_Button");  // the periodic-table format is the first page
-  Tap(h, "m3_Select_Button");  // name to atomic number
-  Tap(h, "m4_Next_Button", 1);  // from the custom level to the first ten
-  Tap(h, "m4_Start_Button", 2.5);
+  TapAndSettle(h, "m1_Start_Button");
+  TapAndSettle(h, "m2_Select_Button");  // the periodic-table format is the first page
+  TapAndSettle(h, "m3_Select_Button");  // name to atomic number
+  TapAndSettle(h, "m4_Next_Button", 1);  // from the custom level to the first ten
+  TapAndSettle(h, "m4_Start_Button", 2.5);
   ASSERT_EQ(g.currentMenu, 0);
   ASSERT_EQ(g.currentGameFormat, &GameController::periodicTableGameFormat);
   ASSERT_EQ(g.currentLevel, &GameController::level1);
@@ -134,7 +134,7 @@ TEST(PeriodicTableScenario, ZoomIsStoredPerLevelAndRestoredInTheNextGame) {
     StartRun(h, GameController::nameToAtomicSymbol, GameController::level1);
     EXPECT_TRUE(h.Ok({{"cmd", "get"}, {"name", "q_ZoomButton"}})["activeSelf"]);
     h.Ok({{"cmd", "sounds"}});
-    Tap(h, "q_ZoomButton", 0.5);
+    TapAndSettle(h, "q_ZoomButton", 0.5);
     EXPECT_FALSE(g.currentlyShowingFullPT);
     EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "q_ZoomButton_Icon"}})["image"]["sprite"], "zoom_out");
     EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "periodicTableTemplate_Grid"}, {"within", "q_quizTableParent"}})["grid"]["columns"], 9);
