@@ -192,9 +192,11 @@ try {
   const [sx, sy] = await centre('m1_Start_Button');
   const cdp = await page.createCDPSession();
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  await touch('touchStart', [{ x: 40, y: 40, id: 1 }]);
-  await touch('touchStart', [{ x: 40, y: 40, id: 1 }, { x: sx, y: sy, id: 2 }]);
-  await touch('touchEnd', [{ x: 40, y: 40, id: 1 }]);
+  // The first finger rests where the title has no button (the top centre; the corners hold buttons).
+  const [fx, fy] = [W / 2, 20];
+  await touch('touchStart', [{ x: fx, y: fy, id: 1 }]);
+  await touch('touchStart', [{ x: fx, y: fy, id: 1 }, { x: sx, y: sy, id: 2 }]);
+  await touch('touchEnd', [{ x: fx, y: fy, id: 1 }]);
   await touch('touchEnd', []);
   await ok(page, { cmd: 'advance', seconds: 1 });
   check((await state(page)).currentMenu === 1, 'a second finger on the start button is ignored');
