@@ -57,5 +57,7 @@ elif [ "${1#-}" != "$1" ]; then
 fi
 for stage in "$@"; do
   echo "valence: stage $stage" >&2
+  started=$(date +%s)
   "stage_$stage"
+  echo "valence: stage $stage passed in $(($(date +%s) - started)) s" >&2
 done
