@@ -40,6 +40,20 @@ std::pair<int, int> Centre(testing::DriverHarness& h, const std::string& name) {
 // Runs `body` under a fresh virtual display with the game started in the background (its process id in
 // $GAME), ended by `timeout` after `seconds`. Whatever happens, no process of the run outlives it. The
 // game's process id, for checking that.
+// Shell functions for a body, once $W holds the window: `title` prints its title; `until_title_changes
+// CMD` runs CMD (a key press or a click) and waits for the title to change, running it again every
+// 1.5 s while it has not (a press while the screen is still moving is ignored), and fails after 40 tries.
+const std::string kWindowHelpers =
+    "title() { xdotool getwindowname \"$W\"; }\n"
+    "until_title_changes() {\n"
+    "  before=$(title); tries=0\n"
+    "  while [ \"$(title)\" = \"$before\" ]; do\n"
+    "    [ $tries -lt 40 ] || exit 3\n"
+    "    eval \"$1\"; tries=$((tries+1)); waited=0\n"
+    "    while [ \"$(title)\" = \"$before\" ] && [ $waited -lt 15 ]; do sleep 0.1; waited=$((waited+1)); done\n"
+    "  done\n"
+    "}\n";
+
 int RunInWindow(const std::string& gameArgs, const std::string& body, int seconds, int* status) {
   const std::string script = testing::TempPath("window_play.sh");
   const std::string pidFile = testing::TempPath("window_game.pid");
@@ -89,17 +103,19 @@ TEST(WindowScenario, MouseAndKeyboardPlayInARealWindow) {
   const auto start4 = Centre(layout, "m4_Start_Button");
 
   const std::string prefs = testing::TempPath("window_prefs.sqlite");
-  auto click = [](std::pair<int, int> p, double pause) {
+  auto clickCommand = [](std::pair<int, int> p) {
     return "xdotool mousemove --window \"$W\" " + std::to_string(p.first) + " " + std::to_string(p.second) +
-           " click 1; sleep " + std::to_string(pause) + "\n";
+           " click 1";
   };
+  // A click that opens another screen is repeated until it has; a page turn keeps the title, so it is
+  // followed by a pause instead. Each frame moves the game by 0.1 s, so it runs ahead of these pauses on
+  // any machine that draws a frame in under 0.1 s; they are generous for a busy one.
+  auto opens = [&](std::pair<int, int> p) { return "until_title_changes '" + clickCommand(p) + "'\nsleep 1\n"; };
+  auto turns = [&](std::pair<int, int> p) { return clickCommand(p) + "; sleep 1.5\n"; };
   const std::string body =
-      "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n"
-      // Each frame moves the game by 0.1 s, so the game runs ahead of these pauses on any machine that
-      // draws a frame in under 0.1 s; the pauses are generous for a busy one.
-      "sleep 6\n" +
-      click(start, 2.5) + click(next2, 1.5) + click(next2, 1.5) + click(select2, 2.5) + click(select3, 2.5) +
-      click(next4, 1.5) + click(start4, 4) +
+      "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n" + kWindowHelpers +
+      opens(start) + turns(next2) + turns(next2) + opens(select2) + opens(select3) + turns(next4) + opens(start4) +
+      "sleep 1\n"
       "xdotool type --window \"$W\" --delay 50 'wrongname'\n"
       "xdotool key --window \"$W\" Return\n"
       "sleep 4\n"
@@ -133,18 +149,25 @@ TEST(WindowScenario, AQuizPlayedWithTheKeyboardAloneThenEscape) {
   const std::string prefs = testing::TempPath("keyboard_prefs.sqlite");
   const std::string titles = testing::TempPath("keyboard_titles.txt");
   const std::string body =
-      "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n"
+      "W=$(xdotool search --sync --onlyvisible --class '" + kWindowClass + "' | head -1)\n" + kWindowHelpers +
       "key() { xdotool key --window \"$W\" \"$1\"; sleep \"$2\"; }\n"
-      "title() { xdotool getwindowname \"$W\"; }\n"
-      // Each frame moves the game 0.1 s, so it runs ahead of these pauses on any machine that draws a
-      // frame in under 0.1 s; the pauses are generous for a busy one.
-      "sleep 6\n"
-      "key Return 2.5; key Right 1.5; key Return 2.5; key Return 2.5; key Right 1.5; key Return 4\n"
+      // A key that opens another screen is pressed until it has; a page turn keeps the title, so it waits
+      // for the screen to settle instead. Each frame moves the game 0.1 s, so it runs ahead of these
+      // pauses on any machine that draws a frame in under 0.1 s; they are generous for a busy one.
+      "until_title_changes 'xdotool key --window \"$W\" Return'\n"
+      "sleep 1.5; key Right 1.5\n"
+      "until_title_changes 'xdotool key --window \"$W\" Return'\n"
+      "sleep 1\n"
+      "until_title_changes 'xdotool key --window \"$W\" Return'\n"
+      "sleep 1.5; key Right 1.5\n"
+      "until_title_changes 'xdotool key --window \"$W\" Return'\n"
+      "sleep 1.5\n"
       "QUIZ=$(title); echo \"$QUIZ\" >> " + titles + "\n"
       // Answers until the screen changes: a press during an answer's feedback is ignored by the game.
-      "n=0; while [ \"$(title)\" = \"$QUIZ\" ] && [ $n -lt 80 ]; do key 1 0.7; n=$((n+1)); done\n"
+      "n=0; while [ \"$(title)\" = \"$QUIZ\" ] && [ $n -lt 200 ]; do key 1 0.3; n=$((n+1)); done\n"
       "sleep 3; title >> " + titles + "\n"
-      "key Escape 3; title >> " + titles + "\n"
+      "until_title_changes 'xdotool key --window \"$W\" Escape'\n"
+      "title >> " + titles + "\n"
       "kill $GAME; wait $GAME || true\n";
   int status = 0;
   RunInWindow("--prefs " + prefs + " --lang English --dt 0.1 --seed 4", body, 150, &status);
