@@ -31,6 +31,8 @@ struct Quiz {
     g.currentMenu = 0;
     g.currentGameFormat = &GameController::multipleChoiceGameFormat;
   }
+  // Draws as a game started with `seed` would: cheaper than starting one per seed.
+  void Reseed(std::uint64_t seed) { f.random = platform::Random(seed); }
   // Puts question `number` (1-based) of the level on screen and chooses its options.
   void Ask(const PeriodicTableSpecs& level, GameType& type, int z, int number) {
     g.currentLevel = &level;
@@ -156,8 +158,9 @@ TEST(MultipleChoiceOptions, PairsAndPositionsWhereWeightsAreNotShown) {
   for (const Case& c : cases) {
     bool pairSeen = false;
     std::set<std::size_t> positions;
+    Quiz q;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-      Quiz q(seed);
+      q.Reseed(seed);
       for (int number = 1; number <= 4; ++number) {
         q.Ask(GameController::level13, *c.type, 117, number);
         const auto offered = q.Offered();
@@ -211,8 +214,9 @@ TEST(SupplementaryElementNumbers, FixedResults) {
 TEST(SupplementaryElementNumbers, GapsOfAWideLevelAreAllCandidates) {
   const std::vector<int> group1(GameController::level14.questions.begin(), GameController::level14.questions.end());
   std::set<int> drawn;
+  Quiz q;
   for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-    Quiz q(seed);
+    q.Reseed(seed);
     const std::vector<int> result = q.g.SupplementaryElementNumbers(group1);
     ASSERT_EQ(result.size(), 3u);
     EXPECT_EQ(std::set<int>(result.begin(), result.end()).size(), 3u);
