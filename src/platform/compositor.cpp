@@ -453,6 +453,7 @@ void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const A
   PaintedItem item;
   item.node = &node;
   item.image = &image;
+  item.nodeToPixel = toPixel;
   RecordPaint(sprite, spriteToPixel, image.color.a, &item);
 }
 
@@ -474,6 +475,7 @@ void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, con
   PaintedItem item;
   item.node = &node;
   item.label = &label;
+  item.nodeToPixel = toPixel;
   item.text = &text.metrics;
   item.boxToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) * Affine::Scale(unitsPerPixel, -unitsPerPixel);
   item.boxPixels = {r.width * text.pixelsPerUnit, r.height * text.pixelsPerUnit};

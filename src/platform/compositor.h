@@ -48,6 +48,8 @@ struct PaintedItem {
   const TextMetrics* text = nullptr;  // the label's layout, in pixels of its box
   cairo_surface_t* bitmap = nullptr;  // what is painted, with `opacity`
   Affine bitmapToPixel;               // bitmap pixels to screen pixels
+  Affine nodeToPixel;                 // the node's own units to screen pixels, as this copy is drawn (a tiled
+                                      // subtree is drawn once per tile)
   Affine boxToPixel;                  // a label's box pixels (origin its top left, y down) to screen pixels
   Vector2 boxPixels;                  // a label's box size in its box pixels
   Rect clip;                          // what may be painted: the screen cut by scroll views (x, y top left)

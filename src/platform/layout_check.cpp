@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/cairo_handles.h"
 
@@ -97,6 +98,7 @@ class Checker final : public PaintObserver {
   explicit Checker(const LayoutCheckOptions& options) : options_(options) {}
 
   void BeforePaint(const PaintedItem& item, const Compositor& frame) override {
+    drawnAt_[item.node] = item.nodeToPixel;
     region_ = {};
     under_.clear();
     const bool mark = item.image != nullptr && IsMeaningfulMark(FindSprite(item.image->sprite).value_or(SpriteId::Square));
@@ -198,7 +200,11 @@ class Checker final : public PaintObserver {
     Margins border;
     const UiNode* backdrop = Backdrop(*item.node, &border);
     if (backdrop == nullptr) return;
-    const Affine toPixel = frame.Mapping().WorldToPixelMatrix() * backdrop->WorldMatrix();
+    // Where this copy of the backdrop was drawn: a tiled backdrop is drawn once per tile, each copy
+    // just before its own labels.
+    const auto drawn = drawnAt_.find(backdrop);
+    const Affine toPixel = drawn != drawnAt_.end() ? drawn->second
+                                                   : frame.Mapping().WorldToPixelMatrix() * backdrop->WorldMatrix();
     const float pixelsPerUnit = std::hypot(toPixel.a, toPixel.b);
     if (!(pixelsPerUnit > 0)) return;
     // The ink's corners, from the label's box through the screen into the backdrop's space.
@@ -294,6 +300,7 @@ class Checker final : public PaintObserver {
   const LayoutCheckOptions& options_;
   Box region_;
   std::vector<std::uint32_t> under_;
+  std::unordered_map<const UiNode*, Affine> drawnAt_;  // each node's latest drawn copy
 };
 
 }  // namespace

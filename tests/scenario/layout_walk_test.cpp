@@ -1,4 +1,4 @@
-// Every screen a player meets, in every language and in both landscape shapes, has nothing for the
+// Every screen a player meets, in every language, in both landscape shapes and a tall one, has nothing for the
 // layout check to find: no text out of its box, cut by a clip or the screen, broken inside a word, and
 // no text or mark below the contrast floor.
 
@@ -55,6 +55,7 @@ std::vector<Walk> AllWalks() {
   for (const std::string& language : app::TourLanguages()) {
     walks.push_back({language, 1920, 1080});
     walks.push_back({language, 2340, 1080});
+    walks.push_back({language, 1080, 1920});  // tall: the background is drawn as repeated tiles
   }
   return walks;
 }
