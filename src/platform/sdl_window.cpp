@@ -216,6 +216,9 @@ void SdlWindow::Present(const Compositor& compositor) {
     // Cairo's ARGB32 is a native-endian 32-bit word, which is what SDL calls ARGB8888.
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     if (!texture_) throw SdlError("cannot create the frame texture");
+    // The frame is drawn at the window's own pixel size, so it is copied one to one: filtering would
+    // only cost time (a third of a software renderer's frame).
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
     textureWidth_ = w;
     textureHeight_ = h;
   }
