@@ -64,9 +64,10 @@ TEST(DesktopEntry, GenericNameIsTheTitleScreensSubtitle) {
     platform::UiNode* title = f.scene->Find("title_Obj_" + t.language);
     platform::UiNode* subtitle = title ? title->Find("Subtitle") : nullptr;
     // Labels hold Arabic shaped for display, which a desktop entry must not be.
-    if (!subtitle || !subtitle->richLabel() || t.language == "Arabic") continue;
+    const platform::TextLabel* label = subtitle ? subtitle->richLabel() : nullptr;
+    if (!label || t.language == "Arabic") continue;
     fromTitle.insert(t.language);
-    EXPECT_EQ(t.genericName, subtitle->richLabel()->text) << t.language;
+    EXPECT_EQ(t.genericName, label->text) << t.language;
   }
   EXPECT_TRUE(fromTitle.count("German") && fromTitle.count("English")) << "the title's subtitles were not found";
 }
