@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace valence::platform {
 namespace {
@@ -27,14 +28,37 @@ cairo_surface_t* SpriteCache::Get(SpriteId id, int width, int height, Color tint
                         static_cast<float>(rgb & 0xff) / 255, 1};
   DrawSprite(cr.get(), id, width, height, quantised);
   cairo_surface_flush(entry.surface.get());
+  entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(entry.surface.get())) *
+                static_cast<std::size_t>(height);
+  bytes_ += entry.bytes;
   ++rasterCount_;
   return entry.surface.get();
 }
 
+void SpriteCache::Evict(std::unordered_map<std::uint64_t, Entry>::iterator it) {
+  bytes_ -= it->second.bytes;
+  entries_.erase(it);
+}
+
 void SpriteCache::EndFrame() {
+  if (bytes_ > kBudgetBytes) {
+    std::vector<std::unordered_map<std::uint64_t, Entry>::iterator> idle;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.lastUsed != frame_) idle.push_back(it);
+    }
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : idle) {
+      if (bytes_ <= kBudgetBytes) break;
+      Evict(it);
+    }
+  }
   ++frame_;
   if (frame_ % 30 != 0) return;
-  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const auto next = std::next(it);
+    if (frame_ - it->second.lastUsed > kKeepFrames) Evict(it);
+    it = next;
+  }
 }
 
 }  // namespace valence::platform

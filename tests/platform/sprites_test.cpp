@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/cairo_handles.h"
 #include "platform/compositor_fixture.h"
@@ -96,6 +97,30 @@ TEST(SpriteCache, ReusesSurfacesAndEvictsUnusedOnes) {
     cache.EndFrame();
   }
   EXPECT_EQ(cache.EntryCount(), 1u);
+}
+
+// A panel scaling in asks for a new size every frame: the cache stays within its budget, and what the
+// last frame used is kept even when that alone is over it.
+TEST(SpriteCache, StaysWithinItsBudgetKeepingWhatTheLastFrameUsed) {
+  SpriteCache cache;
+  cairo_surface_t* still = cache.Get(SpriteId::Gear, 40, 40, {1, 1, 1, 1});
+  for (int frame = 0; frame < 60; ++frame) {
+    cache.Get(SpriteId::Gear, 40, 40, {1, 1, 1, 1});
+    cache.Get(SpriteId::Panel, 1000 + 10 * frame, 800 + 8 * frame, {1, 1, 1, 1});
+    cache.EndFrame();
+    EXPECT_LE(cache.Bytes(), SpriteCache::kBudgetBytes + std::size_t{4} * 1590 * 1272) << "frame " << frame;
+  }
+  EXPECT_EQ(cache.Get(SpriteId::Gear, 40, 40, {1, 1, 1, 1}), still) << "a sprite used every frame was evicted";
+  const std::uint64_t rasters = cache.RasterCount();
+  cache.Get(SpriteId::Panel, 1590, 1272, {1, 1, 1, 1});
+  EXPECT_EQ(cache.RasterCount(), rasters) << "the last frame's panel was evicted";
+
+  // Several large sprites in one frame are all kept for that frame, over the budget.
+  std::vector<cairo_surface_t*> big;
+  for (int i = 0; i < 4; ++i) big.push_back(cache.Get(SpriteId::Panel, 2000 + i, 1500, {1, 1, 1, 1}));
+  cache.EndFrame();
+  EXPECT_GT(cache.Bytes(), SpriteCache::kBudgetBytes);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(cache.Get(SpriteId::Panel, 2000 + i, 1500, {1, 1, 1, 1}), big[static_cast<std::size_t>(i)]);
 }
 
 class SpriteImageTest : public ::testing::Test, public testing::CompositorFixture {};
