@@ -21,14 +21,15 @@ stage_suite() {
 
 # GCC, so its warnings are checked under the sanitizers as well; fonts and D-Bus keep a few allocations for
 # the life of the process, which tests/lsan.supp names (the build runs instrumented tools too). At -O1 with
-# assertions on: it builds in two thirds of the time of -O2 and its tests run as fast.
+# assertions on, and line tables only (all the sanitizers' stack traces use): it builds in half the time of
+# -O2 -g, and its tests run as fast.
 stage_sanitizers() (
   export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   VALENCE_BUILD_TARGETS="valence valence_tests" \
     "$root/scripts/setup.sh" --checks "$root/build-asan" $project_options -DVALENCE_SANITIZE=ON -DVALENCE_BENCHMARKS=OFF \
-    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
+    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
   # Not here: the real-window tests (SDL loads and unloads the display's drivers, whose allocations LSan
   # cannot name) and the staged install (it hides the source folder, and the suppressions with it).
   cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" -E '^((SdlWindow|WindowScenario|Install)\..*|RealWindowScenarios)$'
