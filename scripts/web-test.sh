@@ -10,17 +10,8 @@ need=""
 command -v chromium >/dev/null 2>&1 || need="$need chromium"
 command -v node >/dev/null 2>&1 || need="$need nodejs"
 command -v npm >/dev/null 2>&1 || need="$need npm"
-if [ -n "$need" ]; then
-  echo "valence: installing Debian packages:$need" >&2
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $need
-  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $need
-  else
-    echo "valence: cannot install$need: run this as root or with sudo rights" >&2
-    exit 1
-  fi
-fi
+# By command, not by package: Node may come from elsewhere than Debian, with its own npm.
+[ -z "$need" ] || "$root/scripts/install_packages.sh" --no-recommends $need
 
 "$root/scripts/web.sh" "$root/build-web" -DVALENCE_WARNINGS_AS_ERRORS=ON
 tests="$root/tests/web"

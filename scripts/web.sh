@@ -8,22 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-web"}
 [ $# -gt 0 ] && shift
 
-packages="emscripten node-acorn cmake ninja-build nlohmann-json3-dev"
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "valence: installing Debian packages:$missing" >&2
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
-  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
-  else
-    echo "valence: cannot install$missing: run this as root or with sudo rights" >&2
-    exit 1
-  fi
-fi
+"$root/scripts/install_packages.sh" --no-recommends emscripten node-acorn cmake ninja-build nlohmann-json3-dev
 
 # Library sources, once per build folder, through a private source list (the system's is left alone).
 third="$build/third_party"
