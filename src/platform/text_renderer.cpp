@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/font_configuration.h"
 #include "platform/rich_text_markup.h"
 
 namespace valence::platform {
@@ -157,6 +158,8 @@ const char* FamiliesFor(std::string_view text) {
 }  // namespace
 
 struct TextRenderer::Impl {
+  // Before the font map: it reads fontconfig's current configuration when it is made.
+  bool gameFontsOnly = UseGameFontsOnly();
   GObjectPtr<PangoFontMap> fontMap{pango_cairo_font_map_new()};
   GObjectPtr<PangoContext> context{pango_font_map_create_context(fontMap.get())};
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// Text is set in the game's own fonts and nothing else: fontconfig gets a configuration that holds
+// just those files, with none of the system's fonts or rules. Matching fonts for a new text size then
+// weighs three files instead of hundreds through dozens of rules (what made the first frame of a
+// screen with many new sizes slow), and a first start without a font cache reads three files, not
+// every font on the system.
+//
+//   UseGameFontsOnly();  // once, before the first font map is made; later calls return the same
+//
+// Where one of the files is not installed where the packages put it, the system's configuration is
+// kept, and text finds the same fonts through it (slower, but shown alike).
+
+#include <span>
+
+namespace valence::platform {
+
+// The files, in the order text falls back through them: Latin, Greek and Cyrillic; Arabic; Han, kana
+// and Hangul (one collection, a face per region). Every label is set in the bold face.
+std::span<const char* const> GameFontFiles();
+
+// True when the game's fonts alone are in use.
+bool UseGameFontsOnly();
+
+}  // namespace valence::platform

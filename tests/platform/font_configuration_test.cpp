@@ -1,0 +1,42 @@
+#include "platform/font_configuration.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/text_renderer.h"
+
+namespace valence::platform {
+namespace {
+
+std::set<std::string> FilesIn(FcFontSet* set) {
+  std::set<std::string> files;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+      files.insert(reinterpret_cast<const char*>(file));
+    }
+  }
+  return files;
+}
+
+// Fontconfig sees the game's files and nothing of the system's, once a renderer exists: every match
+// for a new text size weighs those alone.
+TEST(FontConfiguration, TextRenderersSeeTheGamesFontsAlone) {
+  for (const char* file : GameFontFiles()) {
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << file << " is not installed";
+  }
+  const TextRenderer renderer;
+  FcConfig* current = FcConfigGetCurrent();
+  EXPECT_TRUE(FilesIn(FcConfigGetFonts(current, FcSetSystem)).empty());
+  const std::set<std::string> expected(GameFontFiles().begin(), GameFontFiles().end());
+  EXPECT_EQ(FilesIn(FcConfigGetFonts(current, FcSetApplication)), expected);
+  EXPECT_TRUE(UseGameFontsOnly());
+  EXPECT_EQ(FcConfigGetCurrent(), current);
+}
+
+}  // namespace
+}  // namespace valence::platform
