@@ -43,6 +43,10 @@ struct FontOptionsDestroy {
 };
 
 constexpr float kMaxFontSize = 1000;  // reference units; a label never needs more
+// Text is laid out at this size and drawn scaled to the size asked for. Without hinting, outlines and
+// advances scale linearly, so the layout is the same; and every size shares one font per face, where
+// each new size would cost Pango a new font with its metrics (most of the time a new label took).
+constexpr double kLayoutPixels = 64;
 constexpr double kFitStepPixels = 0.5;  // auto-size picks sizes on this grid below the largest
 constexpr double kNominalLineEm = 1.4;  // a line of the Latin face is about 1.36 em high
 constexpr double kFitSlackPixels = 0.5;
@@ -173,17 +177,21 @@ struct TextRenderer::Impl {
     pango_cairo_context_set_font_options(context.get(), options.get());
     pango_cairo_context_set_shape_renderer(context.get(), RenderShape, nullptr, nullptr);
     pango_context_set_base_dir(context.get(), PANGO_DIRECTION_LTR);
+    // Positions rounded at the layout size would land off the pixel grid once scaled.
+    pango_context_set_round_glyph_positions(context.get(), FALSE);
   }
 
+  // Lengths are in layout pixels (the text at kLayoutPixels); `scale` takes them to device pixels.
   struct Laid {
     GObjectPtr<PangoLayout> layout;
     RichTextMarkup markup;
-    double fontPixels = 0;
-    double offsetX = 0;  // where the layout's origin goes in the box, pixels
+    double fontPixels = 0;  // the size shown, device pixels
+    double scale = 1;       // device pixels per layout pixel
+    double offsetX = 0;  // where the layout's origin goes in the box
     double offsetY = 0;
-    double width = 0;    // logical size, pixels
+    double width = 0;    // logical size
     double height = 0;
-    double availWidth = 0;  // the box inside its margins, pixels
+    double availWidth = 0;  // the box inside its margins
     double availHeight = 0;
     bool fits = true;
   };
@@ -192,11 +200,13 @@ struct TextRenderer::Impl {
            PangoWrapMode wrapMode) const {
     Laid laid;
     laid.fontPixels = std::max(0.01, static_cast<double>(fontSize) * pixelsPerUnit);
+    laid.scale = laid.fontPixels / kLayoutPixels;
+    const double unit = pixelsPerUnit / laid.scale;  // layout pixels per reference unit
     RichTextStyle style;
     style.color = label.color;
     style.color.a = std::clamp(label.color.a * opacity, 0.0f, 1.0f);
-    style.fontSizePixels = static_cast<float>(laid.fontPixels);
-    style.pixelsPerUnit = pixelsPerUnit;
+    style.fontSizePixels = static_cast<float>(kLayoutPixels);
+    style.pixelsPerUnit = static_cast<float>(unit);
     style.material = MaterialFromName(label.material);
     laid.markup = label.IsRich() ? ConvertRichText(label.text, style) : ConvertPlainText(label.text, style);
 
@@ -217,7 +227,7 @@ struct TextRenderer::Impl {
 
     for (const SpritePlacement& sprite : laid.markup.sprites) {
       if (plain.substr(sprite.textOffset, 3) != "\uFFFC") continue;
-      const double em = laid.fontPixels * sprite.sizeScale;
+      const double em = kLayoutPixels * sprite.sizeScale;
       const int side = static_cast<int>(std::lround(em * PANGO_SCALE));
       PangoRectangle rect{0, -static_cast<int>(std::lround(em * kSpriteAscent * PANGO_SCALE)), side, side};
       const unsigned code = (static_cast<unsigned>(label.spriteSet) << kSpriteSetShift) |
@@ -233,20 +243,20 @@ struct TextRenderer::Impl {
     std::unique_ptr<PangoFontDescription, FontDescriptionFree> font(pango_font_description_new());
     pango_font_description_set_family(font.get(), FamiliesFor(plain));
     pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
-    pango_font_description_set_absolute_size(font.get(), laid.fontPixels * PANGO_SCALE);
+    pango_font_description_set_absolute_size(font.get(), kLayoutPixels * PANGO_SCALE);
     pango_layout_set_font_description(layout, font.get());
     pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_alignment(layout, HorizontalAlignment(label.alignment));
     pango_layout_set_text(layout, plain.data(), static_cast<int>(plain.size()));
     pango_layout_set_attributes(layout, attrs.get());
 
-    const double boxW = static_cast<double>(box.x) * pixelsPerUnit;
-    const double boxH = static_cast<double>(box.y) * pixelsPerUnit;
-    const double marginLeft = label.margin.left * pixelsPerUnit + laid.markup.marginPixels;
-    const double marginRight = label.margin.right * pixelsPerUnit + laid.markup.marginPixels;
-    const double marginTop = label.margin.top * pixelsPerUnit;
-    const double marginBottom = label.margin.bottom * pixelsPerUnit;
-    const double availW = std::max(1.0, boxW - marginLeft - marginRight);
+    const double boxW = static_cast<double>(box.x) * unit;
+    const double boxH = static_cast<double>(box.y) * unit;
+    const double marginLeft = label.margin.left * unit + laid.markup.marginPixels;
+    const double marginRight = label.margin.right * unit + laid.markup.marginPixels;
+    const double marginTop = label.margin.top * unit;
+    const double marginBottom = label.margin.bottom * unit;
+    const double availW = std::max(1.0 / laid.scale, boxW - marginLeft - marginRight);
     const double availH = std::max(0.0, boxH - marginTop - marginBottom);
     laid.availWidth = availW;
     laid.availHeight = availH;
@@ -262,10 +272,13 @@ struct TextRenderer::Impl {
     // Some faces (Noto Sans Arabic) carry line metrics near twice the height of their letters: such text
     // is fitted by the height its lines take in the Latin face and centred by its ink, so that it is not
     // drawn at half the size of the Latin beside it.
-    const double nominal = pango_layout_get_line_count(layout) * kNominalLineEm * laid.fontPixels;
+    const double nominal = pango_layout_get_line_count(layout) * kNominalLineEm * kLayoutPixels;
     const bool tallMetrics = laid.height > nominal;
     if (tallMetrics) laid.height = std::max(nominal, ToPixels(ink.height));
-    laid.fits = laid.width <= availW + kFitSlackPixels && laid.height <= availH + kFitSlackPixels &&
+    const double slack = kFitSlackPixels / laid.scale;
+    // Letters that reach past their advance (a final f, an Arabic tail) must fit as well.
+    const double inkWidth = ToPixels(ink.width);
+    laid.fits = laid.width <= availW + slack && inkWidth <= availW + slack && laid.height <= availH + slack &&
                 !BreaksInsideWord(layout, plain);
 
     // With a width, Pango aligns each line inside it; without one the block is placed here.
@@ -276,6 +289,14 @@ struct TextRenderer::Impl {
       const double free = availW - laid.width;
       laid.offsetX = marginLeft - ToPixels(logical.x) +
                      (h == PANGO_ALIGN_LEFT ? 0 : h == PANGO_ALIGN_CENTER ? free / 2 : free);
+      // Placed by its advances, a letter reaching past them may stick out of the box: such text moves in
+      // by what sticks out, as long as its ink fits at all.
+      const double inkLeft = laid.offsetX + ToPixels(ink.x) - marginLeft;
+      const double inkRight = inkLeft + inkWidth;
+      if (inkWidth <= availW) {
+        if (inkRight > availW) laid.offsetX -= inkRight - availW;
+        else if (inkLeft < 0) laid.offsetX -= inkLeft;
+      }
     }
     const int v = VerticalAlignment(label.alignment);
     const double freeH = availH - (tallMetrics ? ToPixels(ink.height) : laid.height);
@@ -370,8 +391,9 @@ struct TextRenderer::Impl {
   static TextMetrics MetricsOf(const Laid& laid, float pixelsPerUnit) {
     TextMetrics m;
     const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    const double k = laid.scale;
     m.fontSize = static_cast<float>(laid.fontPixels) / ppu;
-    m.extent = {static_cast<float>(laid.width) / ppu, static_cast<float>(laid.height) / ppu};
+    m.extent = {static_cast<float>(laid.width * k) / ppu, static_cast<float>(laid.height * k) / ppu};
     m.unknownGlyphs = pango_layout_get_unknown_glyphs_count(laid.layout.get());
     PangoLayout* layout = laid.layout.get();
     PangoRectangle ink{};
@@ -381,19 +403,21 @@ struct TextRenderer::Impl {
       double stroke = 0;
       for (const StrokeRange& r : laid.markup.strokes) {
         if (r.material == FontMaterial::Outlined) m.outlined = true;
-        stroke = std::max(stroke, laid.fontPixels * (r.material == FontMaterial::Outlined ? kOutlineStrokeEm : kThickStrokeEm) / 2);
+        stroke = std::max(stroke, kLayoutPixels * (r.material == FontMaterial::Outlined ? kOutlineStrokeEm : kThickStrokeEm) / 2);
       }
-      m.ink = {static_cast<float>(laid.offsetX + ToPixels(ink.x) - stroke),
-               static_cast<float>(laid.offsetY + ToPixels(ink.y) - stroke),
-               static_cast<float>(ToPixels(ink.width) + 2 * stroke), static_cast<float>(ToPixels(ink.height) + 2 * stroke)};
+      m.ink = {static_cast<float>((laid.offsetX + ToPixels(ink.x) - stroke) * k),
+               static_cast<float>((laid.offsetY + ToPixels(ink.y) - stroke) * k),
+               static_cast<float>((ToPixels(ink.width) + 2 * stroke) * k),
+               static_cast<float>((ToPixels(ink.height) + 2 * stroke) * k)};
     }
     const std::string_view text(pango_layout_get_text(layout));
     for (const SpritePlacement& sprite : laid.markup.sprites) {
       if (text.substr(sprite.textOffset, 3) != "\uFFFC") continue;
       PangoRectangle pos{};
       pango_layout_index_to_pos(layout, static_cast<int>(sprite.textOffset), &pos);
-      m.sprites.push_back({static_cast<float>(laid.offsetX + ToPixels(pos.x)), static_cast<float>(laid.offsetY + ToPixels(pos.y)),
-                           static_cast<float>(ToPixels(pos.width)), static_cast<float>(ToPixels(pos.height))});
+      m.sprites.push_back({static_cast<float>((laid.offsetX + ToPixels(pos.x)) * k),
+                           static_cast<float>((laid.offsetY + ToPixels(pos.y)) * k),
+                           static_cast<float>(ToPixels(pos.width) * k), static_cast<float>(ToPixels(pos.height) * k)});
     }
     FindCutInsideWord(layout, text, m);
     return m;
@@ -438,7 +462,7 @@ struct TextRenderer::Impl {
       const double baseline = ToPixels(pango_layout_iter_get_baseline(iter.get()) - run->y_offset);
       double r = 0, g = 0, b = 0, a = 1;
       RunColor(run, r, g, b, a);
-      const double em = FontPixels(run, laid.fontPixels);
+      const double em = FontPixels(run, kLayoutPixels);
       const PangoGlyphString* glyphs = run->glyphs;
       double x = ToPixels(logical.x);
       int i = 0;
@@ -522,9 +546,12 @@ TextMetrics TextRenderer::Measure(const TextLabel& label, Vector2 size, float pi
 
 TextMetrics TextRenderer::Draw(cairo_t* cr, const TextLabel& label, Vector2 size, float pixelsPerUnit, float opacity) {
   if (cr == nullptr) return Measure(label, size, pixelsPerUnit);
+  // The context takes the device transform before the layout's own scale is added: fonts stay at the
+  // layout size, and cairo draws their outlines at the size shown.
   pango_cairo_update_context(cr, impl_->context.get());
   const Impl::Laid laid = impl_->LayFitted(label, size, pixelsPerUnit, opacity);
   cairo_save(cr);
+  cairo_scale(cr, laid.scale, laid.scale);
   cairo_translate(cr, laid.offsetX, laid.offsetY);
   Impl::StrokeRanges(cr, laid);
   cairo_new_path(cr);

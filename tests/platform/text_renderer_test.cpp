@@ -176,6 +176,29 @@ TEST_F(TextRendererTest, AutoSizedNamesStayWholeAtEveryBoxWidth) {
   }
 }
 
+// Fitting counts the ink as well as the advances: a name whose last letter reaches past its advance
+// (Wasserstoff's f) shrinks until that letter is inside the box too.
+TEST_F(TextRendererTest, AutoSizedNamesKeepTheirInkInsideTheBox) {
+  using T = ElementTranslations;
+  for (const T::NameList* list : {&T::elementsGerman, &T::elementsEnglish, &T::elementsRussian, &T::elementsFrench}) {
+    for (const float pixelsPerUnit : {1.0f, 1.2188f}) {
+      for (const std::string_view name : *list) {
+        TextLabel label = Label(std::string(name));
+        label.autoSize = true;
+        label.fontSizeMax = 34;
+        label.fontSizeMin = 16;
+        label.wrap = false;
+        const Vector2 box{196, 48};
+        const TextMetrics m = renderer.Measure(label, box, pixelsPerUnit);
+        if (m.fontSize <= label.fontSizeMin) continue;  // at the minimum a name may overflow
+        const float boxPixels = box.x * pixelsPerUnit;
+        EXPECT_GE(m.ink.x, -0.5f) << name << " at " << pixelsPerUnit;
+        EXPECT_LE(m.ink.x + m.ink.width, boxPixels + 0.5f) << name << " at " << pixelsPerUnit;
+      }
+    }
+  }
+}
+
 TEST_F(TextRendererTest, AutoSizeStopsAtTheMinimum) {
   TextLabel label = Label(std::string(400, 'W'));
   label.autoSize = true;
