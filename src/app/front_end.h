@@ -30,7 +30,8 @@ class FrontEnd {
   bool Step(float dt, double unscaledDt = -1);
   // Runs one frame without drawing it.
   void Advance(float dt, double unscaledDt = -1);
-  // Draws the current frame and shows it; false when it showed what the last one did and was skipped.
+  // Draws the current frame and shows it; false when it showed what the last one did and was skipped
+  // (or shown again only to a screen that lost its picture).
   bool DrawFrame();
   bool Screenshot(const std::string& path, std::string* error);
   // Resizes a headless screen and handles it as a window resize: the same event, the same path.
