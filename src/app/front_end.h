@@ -51,7 +51,7 @@ class FrontEnd {
   std::string title_;  // the window title last set
 };
 
-// The window: real time with vsync until the window closes. Returns the exit status.
+// The window: real time at the display's refresh until the window closes. Returns the exit status.
 int RunWindow(GameApp& app, const Options& options);
 // Headless without a driver: a number of fixed frames, then exit 0; with --autoplay, until the script
 // ends (exit 0) or stalls (exit 1).

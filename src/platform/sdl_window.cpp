@@ -47,7 +47,9 @@ ScreenKey KeyOf(SDL_Keycode code) {
 
 // Cairo's ARGB32 is a native-endian 32-bit word, which is what SDL calls ARGB8888; XRGB8888 (SDL's
 // RGB888) takes the same words and ignores their alpha.
-bool TakesFramesAsTheyAre(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888; }
+bool TakesFramesAsTheyAre(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
 
 // Whether frames can go into this framebuffer: as they are, or converted pixel by pixel.
 bool CanShowFramesIn(const SDL_Surface* surface) {
@@ -264,7 +266,9 @@ void SdlWindow::PresentToSurface(const Compositor& compositor) {
     surfaceHoldsFrame_ = false;
     return;
   }
-  if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) surfaceHoldsFrame_ = false;
+  if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+    surfaceHoldsFrame_ = false;
+  }
   surface_ = surface;
   surfaceWidth_ = surface->w;
   surfaceHeight_ = surface->h;
@@ -280,7 +284,8 @@ void SdlWindow::PresentToSurface(const Compositor& compositor) {
   const std::uint8_t* from = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
                              static_cast<std::ptrdiff_t>(part.x) * 4;
   const Uint32 format = surface->format->format;
-  std::uint8_t* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+  std::uint8_t* to = static_cast<std::uint8_t*>(surface->pixels) +
+                     static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
                      static_cast<std::ptrdiff_t>(part.x) * SDL_BYTESPERPIXEL(format);
   if (TakesFramesAsTheyAre(format)) {
     for (int row = 0; row < part.h; ++row) {

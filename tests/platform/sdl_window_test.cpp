@@ -136,7 +136,8 @@ bool HaveTool(const char* name) {
 
 // The pixels of the window's place on the screen that differ from the frame, read until there are none
 // (the display server may be a moment behind) or for some seconds.
-int PixelsShownWrong(const valence::testing::VirtualScreen& screen, const SdlWindow& window, const Compositor& frame) {
+int PixelsShownWrong(const valence::testing::VirtualScreen& screen, const SdlWindow& window,
+                     const Compositor& frame) {
   int wrong = 0;
   for (int tries = 0; tries < 100; ++tries) {
     const valence::testing::ScreenImage shown = screen.Read();

@@ -63,7 +63,10 @@ VirtualScreen::VirtualScreen(int width, int height) {
   if (!mkdtemp(folder.data())) throw std::runtime_error("cannot make a folder for the virtual screen");
   folder_ = folder;
   int ready[2];
-  if (pipe(ready) != 0) throw std::runtime_error("cannot make a pipe for the virtual screen");
+  if (pipe(ready) != 0) {
+    Stop();
+    throw std::runtime_error("cannot make a pipe for the virtual screen");
+  }
   const std::string fd = std::to_string(ready[1]);
   const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
   pid_ = fork();
@@ -79,8 +82,8 @@ VirtualScreen::VirtualScreen(int width, int height) {
   close(ready[1]);
   // The server writes its display number once it takes connections; a busy machine may take a while.
   std::string number;
-  pollfd wait{ready[0], POLLIN, 0};
-  while (pid_ > 0 && poll(&wait, 1, 60000) > 0) {
+  pollfd readable{ready[0], POLLIN, 0};
+  while (pid_ > 0 && poll(&readable, 1, 60000) > 0) {
     char c = 0;
     if (read(ready[0], &c, 1) != 1 || c == '\n') break;
     number += c;
@@ -125,11 +128,13 @@ ScreenImage VirtualScreen::Read() const {
     throw std::runtime_error("the virtual screen's file is cut short");
   }
   const bool msbFirst = field(kByteOrder) != 0;
+  const std::uint32_t red = field(kRedMask), green = field(kGreenMask), blue = field(kBlueMask);
   image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t v = Word(bytes, start + static_cast<std::size_t>(y) * line + static_cast<std::size_t>(x) * 4, msbFirst);
-      image.pixels.push_back({Channel(v, field(kRedMask)), Channel(v, field(kGreenMask)), Channel(v, field(kBlueMask)), 255});
+      const std::size_t at = start + static_cast<std::size_t>(y) * line + static_cast<std::size_t>(x) * 4;
+      const std::uint32_t v = Word(bytes, at, msbFirst);
+      image.pixels.push_back({Channel(v, red), Channel(v, green), Channel(v, blue), 255});
     }
   }
   return image;
