@@ -1,6 +1,7 @@
 #!/bin/bash
 # CPU of the game's window on a virtual display, in % of one core over 10 s: on the title, then on a
-# multiple-choice question reached by clicks (1920x1080 coordinates).
+# multiple-choice question reached by clicks (1920x1080 coordinates). The display server's own CPU over
+# the same 10 s follows: what the game hands it to show costs there.
 # Usage: bench/idle_window_cpu.sh VALENCE
 exe=$1
 prefs=$(mktemp)
@@ -9,8 +10,12 @@ Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 & xvfb=$!
 sleep 1
 "$exe" --screen 1920x1080 --prefs "$prefs" >/dev/null 2>&1 & game=$!
 sleep 5
-ticks() { awk '{print $14 + $15}' /proc/$game/stat; }
-measure() { local t0; t0=$(ticks); sleep 10; echo "$1: $(( ($(ticks) - t0) * 100 / (10 * $(getconf CLK_TCK)) )) % of a core"; }
+ticks() { awk '{print $14 + $15}' /proc/$1/stat; }
+percent() { echo $(( ($2 - $1) * 100 / (10 * $(getconf CLK_TCK)) )); }
+measure() {
+  local g0 x0; g0=$(ticks $game); x0=$(ticks $xvfb); sleep 10
+  echo "$1: $(percent "$g0" "$(ticks $game)") % of a core (display server $(percent "$x0" "$(ticks $xvfb)") %)"
+}
 measure title
 for xy in "960 710" "1570 520" "960 965" "960 965" "1570 520" "960 965"; do xdotool mousemove $xy click 1; sleep 2; done
 sleep 4

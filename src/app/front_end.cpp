@@ -99,9 +99,9 @@ bool FrontEnd::Step(float dt, double unscaledDt) {
 }
 
 bool FrontEnd::DrawFrame() {
-  if (!compositor_->Draw(app_.Scene())) return false;
-  screen_.Present(*compositor_);
-  return true;
+  const bool changed = compositor_->Draw(app_.Scene());
+  if (changed || screen_.NeedsFrame()) screen_.Present(*compositor_);
+  return changed;
 }
 
 void FrontEnd::Advance(float dt, double unscaledDt) {

@@ -30,7 +30,8 @@ class FrontEnd {
   bool Step(float dt, double unscaledDt = -1);
   // Runs one frame without drawing it.
   void Advance(float dt, double unscaledDt = -1);
-  // Draws the current frame and shows it; false when it showed what the last one did and was skipped.
+  // Draws the current frame and shows it; false when it showed what the last one did and was skipped
+  // (or shown again only to a screen that lost its picture).
   bool DrawFrame();
   bool Screenshot(const std::string& path, std::string* error);
   // Resizes a headless screen and handles it as a window resize: the same event, the same path.
@@ -50,7 +51,7 @@ class FrontEnd {
   std::string title_;  // the window title last set
 };
 
-// The window: real time with vsync until the window closes. Returns the exit status.
+// The window: real time at the display's refresh until the window closes. Returns the exit status.
 int RunWindow(GameApp& app, const Options& options);
 // Headless without a driver: a number of fixed frames, then exit 0; with --autoplay, until the script
 // ends (exit 0) or stalls (exit 1).

@@ -53,6 +53,9 @@ class Screen {
   virtual void PollEvents(std::vector<ScreenEvent>& events) = 0;
   // Shows the compositor's current frame.
   virtual void Present(const Compositor& compositor) = 0;
+  // True when the screen lost the picture it showed (a window's framebuffer made anew) and needs the
+  // current frame again, even one that did not change.
+  virtual bool NeedsFrame() const { return false; }
   // Whether typed text (and the on-screen or input-method keyboard) is wanted.
   virtual void SetTextInput(bool active) = 0;
   // The window's title, where there is one.

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include <langinfo.h>
@@ -43,6 +45,34 @@ ScreenKey KeyOf(SDL_Keycode code) {
   return ScreenKey::Other;
 }
 
+// Cairo's ARGB32 is a native-endian 32-bit word, which is what SDL calls ARGB8888; XRGB8888 (SDL's
+// RGB888) takes the same words and ignores their alpha.
+bool TakesFramesAsTheyAre(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+// Whether frames can go into this framebuffer: as they are, or converted pixel by pixel.
+bool CanShowFramesIn(const SDL_Surface* surface) {
+  if (!surface) return false;
+  const Uint32 format = surface->format->format;
+  if (TakesFramesAsTheyAre(format)) return true;
+  const Uint32 grey = 0xff808080;
+  Uint32 converted[2] = {};
+  return SDL_BYTESPERPIXEL(format) <= 4 &&
+         SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_ARGB8888, &grey, 4, format, converted, sizeof converted) == 0;
+}
+
+// The part of the frame that a copy holding painted frame `held` lacks: what the last Draw painted when
+// it follows `held` directly, all of it otherwise.
+SDL_Rect PartToCopy(const Compositor& compositor, bool holdsEarlierFrame, std::uint64_t held) {
+  SDL_Rect part{0, 0, compositor.Width(), compositor.Height()};
+  if (!holdsEarlierFrame || compositor.PaintedFrames() != held + 1 ||
+      !compositor.Damaged(part.x, part.y, part.w, part.h)) {
+    part = {0, 0, compositor.Width(), compositor.Height()};
+  }
+  return part;
+}
+
 }  // namespace
 
 void SdlWindow::Deleters::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -71,6 +101,13 @@ SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO)
 
 SdlWindow::SdlWindow(const SdlWindowOptions& options) : video_(options.windowClass), fullscreen_(options.fullscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The frame is a picture the CPU drew, so the window's framebuffer shows it with one copy of the part
+  // that changed (on X11 into shared memory the display server reads). A renderer adds an upload into a
+  // texture, a draw of it and a swap; with no GPU, a software GL does those on the CPU as well, at many
+  // times the cost of the copy (three quarters of a core for the moving title on a virtual display).
+  // With a GPU its only gain would be vsync, and the frame loop keeps the display's pace by itself. SDL
+  // backs the framebuffer with a renderer too unless told not to; a setting in the environment wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const bool placed = options.x && options.y;
@@ -78,9 +115,12 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : video_(options.windowCla
                                  placed ? *options.y : SDL_WINDOWPOS_CENTERED, std::max(options.width, 64),
                                  std::max(options.height, 64), flags));
   if (!window_) throw SdlError("cannot open a window");
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) throw SdlError("cannot create a renderer for the window");
+  // SDL's own Wayland video has no framebuffer for a window.
+  if (!CanShowFramesIn(SDL_GetWindowSurface(window_.get()))) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) throw SdlError("cannot create a renderer for the window");
+  }
   UpdatePixelSize();
   windowed_ = {std::max(options.width, 64), std::max(options.height, 64), placed ? *options.x : 0, placed ? *options.y : 0};
   NoteWindowedPlacement();
@@ -96,7 +136,15 @@ SdlWindow::~SdlWindow() = default;
 
 void SdlWindow::UpdatePixelSize() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
+  if (!renderer_) {
+    // Frames fill the framebuffer pixel for pixel, whatever its size says of the window's.
+    if (const SDL_Surface* surface = SDL_GetWindowSurface(window_.get())) {
+      w = surface->w;
+      h = surface->h;
+    } else {
+      SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    }
+  } else if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
     SDL_GetWindowSize(window_.get(), &w, &h);
   }
   pixelWidth_ = std::max(w, 1);
@@ -144,12 +192,10 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowedPlacement();
         // Unchanged frames are not presented: a window uncovered shows the last one again.
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
-          SDL_RenderClear(renderer_.get());
-          SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-          SDL_RenderPresent(renderer_.get());
-        }
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ShowAgain();
         if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+        // SDL makes the framebuffer anew at the new size, empty.
+        surfaceHoldsFrame_ = false;
         NoteWindowedPlacement();
         UpdatePixelSize();
         out.kind = ScreenEventKind::Resize;
@@ -209,11 +255,55 @@ void SdlWindow::PollEvents(std::vector<ScreenEvent>& events) {
 }
 
 void SdlWindow::Present(const Compositor& compositor) {
+  cairo_surface_flush(compositor.Surface());
+  if (renderer_) PresentThroughRenderer(compositor);
+  else PresentToSurface(compositor);
+}
+
+void SdlWindow::PresentToSurface(const Compositor& compositor) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (!surface) {
+    surfaceHoldsFrame_ = false;
+    return;
+  }
+  if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+    surfaceHoldsFrame_ = false;
+  }
+  surface_ = surface;
+  surfaceWidth_ = surface->w;
+  surfaceHeight_ = surface->h;
+  const SDL_Rect fresh = PartToCopy(compositor, surfaceHoldsFrame_, uploadedFrame_);
+  uploadedFrame_ = compositor.PaintedFrames();
+  surfaceHoldsFrame_ = false;
+  // A frame drawn before the window's size changed fills what the two share; the next one, drawn at the
+  // new size, fills it all.
+  const bool fits = compositor.Width() == surface->w && compositor.Height() == surface->h;
+  const SDL_Rect shared{0, 0, std::min(compositor.Width(), surface->w), std::min(compositor.Height(), surface->h)};
+  SDL_Rect part;
+  if (!SDL_IntersectRect(&fresh, &shared, &part)) return;
+  const std::uint8_t* from = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
+                             static_cast<std::ptrdiff_t>(part.x) * 4;
+  const Uint32 format = surface->format->format;
+  std::uint8_t* to = static_cast<std::uint8_t*>(surface->pixels) +
+                     static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+                     static_cast<std::ptrdiff_t>(part.x) * SDL_BYTESPERPIXEL(format);
+  if (TakesFramesAsTheyAre(format)) {
+    for (int row = 0; row < part.h; ++row) {
+      std::memcpy(to + static_cast<std::ptrdiff_t>(row) * surface->pitch,
+                  from + static_cast<std::ptrdiff_t>(row) * compositor.Stride(), static_cast<std::size_t>(part.w) * 4);
+    }
+  } else if (SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, from, compositor.Stride(), format, to,
+                               surface->pitch) != 0) {
+    return;
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_.get(), &part, 1) == 0) surfaceHoldsFrame_ = fits;
+}
+
+void SdlWindow::PresentThroughRenderer(const Compositor& compositor) {
   const int w = compositor.Width(), h = compositor.Height();
   bool whole = false;
   if (!texture_ || w != textureWidth_ || h != textureHeight_) {
     whole = true;
-    // Cairo's ARGB32 is a native-endian 32-bit word, which is what SDL calls ARGB8888.
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     if (!texture_) throw SdlError("cannot create the frame texture");
     // The frame is drawn at the window's own pixel size, so it is copied one to one: filtering would
@@ -222,12 +312,8 @@ void SdlWindow::Present(const Compositor& compositor) {
     textureWidth_ = w;
     textureHeight_ = h;
   }
-  cairo_surface_flush(compositor.Surface());
   // The texture holds the frame before this one: only the part painted since needs uploading.
-  SDL_Rect part{0, 0, w, h};
-  if (whole || compositor.PaintedFrames() != uploadedFrame_ + 1 || !compositor.Damaged(part.x, part.y, part.w, part.h)) {
-    part = {0, 0, w, h};
-  }
+  const SDL_Rect part = PartToCopy(compositor, !whole, uploadedFrame_);
   uploadedFrame_ = compositor.PaintedFrames();
   const std::uint8_t* first = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
                               static_cast<std::ptrdiff_t>(part.x) * 4;
@@ -235,6 +321,22 @@ void SdlWindow::Present(const Compositor& compositor) {
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());
+}
+
+void SdlWindow::ShowAgain() {
+  if (renderer_) {
+    if (!texture_) return;
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+    return;
+  }
+  // Only the framebuffer the last frame filled: a new one (the window resized meanwhile) is empty.
+  if (!surfaceHoldsFrame_) return;
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == surface_ && surface && surface->w == surfaceWidth_ && surface->h == surfaceHeight_) {
+    SDL_UpdateWindowSurface(window_.get());
+  }
 }
 
 }  // namespace valence::platform

@@ -1,8 +1,13 @@
 #pragma once
 
 // The desktop front end: an SDL2 window (landscape, resizable) showing the compositor's frames at the
-// window's full pixel resolution (sharp on high-density displays) with vsync. F11 switches fullscreen;
-// the key is still reported.
+// window's full pixel resolution (sharp on high-density displays). F11 switches fullscreen; the key is
+// still reported.
+//
+// A frame goes into the window's own framebuffer (on X11 shared memory the display server reads), the
+// part painted since the last one only; where SDL has no framebuffer for the window, or one of a format
+// it cannot convert to, a renderer's texture with vsync. Setting SDL_FRAMEBUFFER_ACCELERATION=1 in the
+// environment has SDL back the framebuffer with a GPU texture instead.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +19,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace valence::platform {
 
@@ -46,6 +52,7 @@ class SdlWindow final : public Screen {
   int PixelHeight() const override { return pixelHeight_; }
   void PollEvents(std::vector<ScreenEvent>& events) override;
   void Present(const Compositor& compositor) override;
+  bool NeedsFrame() const override { return !renderer_ && !surfaceHoldsFrame_; }
   void SetTextInput(bool active) override;
   void SetTitle(const std::string& title) override;
 
@@ -71,14 +78,24 @@ class SdlWindow final : public Screen {
   void UpdatePixelSize();
   void NoteWindowedPlacement();
   Vector2 ToPixels(float windowX, float windowY) const;
+  void PresentToSurface(const Compositor& compositor);
+  void PresentThroughRenderer(const Compositor& compositor);
+  // Shows the last frame again, for a window uncovered.
+  void ShowAgain();
 
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, Deleters> window_;
-  std::unique_ptr<SDL_Renderer, Deleters> renderer_;
+  std::unique_ptr<SDL_Renderer, Deleters> renderer_;  // none when frames go to the window's framebuffer
   std::unique_ptr<SDL_Texture, Deleters> texture_;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  std::uint64_t uploadedFrame_ = 0;  // the compositor's painted frame the texture holds
+  // The window's framebuffer as the last frame found it (SDL's, made anew when the window's size
+  // changes), and whether it holds that frame whole.
+  const SDL_Surface* surface_ = nullptr;
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  bool surfaceHoldsFrame_ = false;
+  std::uint64_t uploadedFrame_ = 0;  // the compositor's painted frame the texture or framebuffer holds
   int pixelWidth_ = 1;
   int pixelHeight_ = 1;
   bool fullscreen_ = false;

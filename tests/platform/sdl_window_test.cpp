@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/compositor.h"
+#include "platform/compositor_fixture.h"
+#include "support/virtual_display.h"
 
 namespace valence::platform {
 namespace {
@@ -124,6 +128,104 @@ TEST(SdlWindow, TranslatesRawEventsIntoScreenEvents) {
   window->Present(compositor);
   compositor.Resize(320, 200);
   window->Present(compositor);  // a frame of another size gets a texture of its size
+}
+
+bool HaveTool(const char* name) {
+  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The pixels of the window's place on the screen that differ from the frame, read until there are none
+// (the display server may be a moment behind) or for some seconds.
+int PixelsShownWrong(const valence::testing::VirtualScreen& screen, const SdlWindow& window,
+                     const Compositor& frame) {
+  int wrong = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    const valence::testing::ScreenImage shown = screen.Read();
+    const WindowPlacement at = window.WindowedPlacement();
+    wrong = 0;
+    for (int y = 0; y < frame.Height(); ++y) {
+      for (int x = 0; x < frame.Width(); ++x) wrong += shown.At(at.x + x, at.y + y) != frame.PixelAt(x, y);
+    }
+    if (wrong == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return wrong;
+}
+
+// Resizes the window from outside, as a window manager would, and handles its events until it is
+// `width` x `height` pixels; false when it does not get there.
+bool ResizedFromOutside(SdlWindow& window, const std::string& windowClass, int width, int height) {
+  const std::string command = "xdotool search --class '^" + windowClass + "$' windowsize " + std::to_string(width) + " " +
+                              std::to_string(height) + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  std::vector<ScreenEvent> events;
+  for (int tries = 0; tries < 200; ++tries) {
+    window.PollEvents(events);
+    if (window.PixelWidth() == width && window.PixelHeight() == height) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+TEST(SdlWindow, AWindowOnADisplayShowsEachFrameAsDrawnThroughChangesAndResizes) {
+  // What the display shows in the window's place, read back from the display server's screen, must be
+  // the compositor's frame pixel for pixel: the first frame, frames that repaint a part, and frames after
+  // the window's size changed (its framebuffer made anew).
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const valence::testing::VirtualScreen screen(640, 480);
+  const ScopedEnv display("DISPLAY", screen.Display().c_str()), driver("SDL_VIDEODRIVER", nullptr),
+      wayland("WAYLAND_DISPLAY", nullptr);
+  SdlWindowOptions options;
+  options.windowClass = "valence-shown-frames";
+  options.width = 320;
+  options.height = 200;
+  options.x = 40;
+  options.y = 30;
+  SdlWindow window(options);
+  ASSERT_EQ(window.PixelWidth(), 320);
+  ASSERT_EQ(window.PixelHeight(), 200);
+
+  UiNode root("Root");
+  root.AddCanvasScaler();
+  root.AddCanvas();
+  UiNode& box = testing::CompositorFixture::Box(root, "Box", {200, 200}, {400, 300}, {1, 0, 0, 1});
+  Compositor compositor(window.PixelWidth(), window.PixelHeight());
+  compositor.SetBackground({0.2f, 0.4f, 0.6f, 1});
+  const auto show = [&] {
+    compositor.Draw(root);
+    window.Present(compositor);
+  };
+  const auto repaintsAPart = [&] {
+    int x = 0, y = 0, w = 0, h = 0;
+    return compositor.Damaged(x, y, w, h) && w * h < compositor.Width() * compositor.Height();
+  };
+
+  show();
+  EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "the first frame";
+  box.image()->color = {0, 1, 0, 1};
+  show();
+  ASSERT_TRUE(repaintsAPart());
+  EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "a box that changed colour";
+  box.anchoredPosition = {1200, 500};
+  show();
+  ASSERT_TRUE(repaintsAPart());
+  EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "a box that moved";
+
+  ASSERT_TRUE(ResizedFromOutside(window, options.windowClass, 400, 260));
+  compositor.Resize(window.PixelWidth(), window.PixelHeight());
+  show();
+  EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "the frame after a resize";
+  box.image()->color = {1, 0, 0, 1};
+  show();
+  ASSERT_TRUE(repaintsAPart());
+  EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "a part repainted after a resize";
+
+  // Smaller and back while the frame stays as it was: an unchanged frame is presented only to a window
+  // that asks for it, as the frame loop does.
+  ASSERT_TRUE(ResizedFromOutside(window, options.windowClass, 300, 180));
+  ASSERT_TRUE(ResizedFromOutside(window, options.windowClass, 400, 260));
+  if (window.NeedsFrame()) window.Present(compositor);
+  EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "the unchanged frame after a resize and back";
 }
 
 }  // namespace
