@@ -6,6 +6,7 @@
 #include "app/contact_sheet_run.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
+#include "platform/font_configuration.h"
 
 int main(int argc, char** argv) {
   using namespace valence::app;
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     std::cout << "valence " << VALENCE_VERSION << "\n";
     return 0;
   }
+  // Read while the rest of start-up runs; text waits for it.
+  valence::platform::PrepareGameFonts();
   if (!options.contactSheetFolder.empty()) return RunContactSheet(options);
   std::string error;
   auto app = GameApp::Create(options, &error);

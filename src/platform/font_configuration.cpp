@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -36,13 +37,19 @@ bool InstallGameFonts() {
   return FcConfigSetCurrent(config.get()) == FcTrue;
 }
 
+// Reading the files takes about as long as the rest of start-up before the first text: done once, on
+// a worker of its own if PrepareGameFonts asked early enough.
+const std::shared_future<bool>& Installation() {
+  static const std::shared_future<bool> installed = std::async(std::launch::async, InstallGameFonts).share();
+  return installed;
+}
+
 }  // namespace
 
 std::span<const char* const> GameFontFiles() { return kFontFiles; }
 
-bool UseGameFontsOnly() {
-  static const bool inUse = InstallGameFonts();
-  return inUse;
-}
+void PrepareGameFonts() { Installation(); }
+
+bool UseGameFontsOnly() { return Installation().get(); }
 
 }  // namespace valence::platform

@@ -6,7 +6,8 @@
 // screen with many new sizes slow), and a first start without a font cache reads three files, not
 // every font on the system.
 //
-//   UseGameFontsOnly();  // once, before the first font map is made; later calls return the same
+//   PrepareGameFonts();  // early in start-up: the files are read on a worker meanwhile
+//   UseGameFontsOnly();  // before the first font map is made: waits for them; later calls return the same
 //
 // Where one of the files is not installed where the packages put it, the system's configuration is
 // kept, and text finds the same fonts through it (slower, but shown alike).
@@ -19,7 +20,10 @@ namespace valence::platform {
 // and Hangul (one collection, a face per region). Every label is set in the bold face.
 std::span<const char* const> GameFontFiles();
 
-// True when the game's fonts alone are in use.
+// Starts reading the font files, if nothing has yet, and returns at once.
+void PrepareGameFonts();
+
+// Waits until the files are read; true when the game's fonts alone are in use.
 bool UseGameFontsOnly();
 
 }  // namespace valence::platform
