@@ -21,7 +21,10 @@ const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pix
   const bool scaleMoving = !SameScale(pixelsPerUnit, entry.lastRequestedScale);
   const bool sameScale = SameScale(pixelsPerUnit, entry.result.pixelsPerUnit);
   entry.lastRequestedScale = pixelsPerUnit;
-  if (sameLayout && (sameScale || (scaleMoving && !exact_))) return entry.result;
+  // A moving scale reuses the last bitmap until it would show it more than twice its size: text growing
+  // in from small is laid out afresh at each doubling, so it never blurs more than that on its way.
+  const bool enlarged = pixelsPerUnit > entry.result.pixelsPerUnit * kMaxEnlargement;
+  if (sameLayout && (sameScale || (scaleMoving && !exact_ && !enlarged))) return entry.result;
   Render(entry, label, size, pixelsPerUnit);
   return entry.result;
 }

@@ -6,8 +6,9 @@
 // it: fades cost nothing.
 //
 // While a label's pixel scale keeps changing from frame to frame (a zoom or scale animation), the last
-// bitmap is scaled instead of laying the text out again on every frame; it is rendered afresh at the
-// new scale once the scale holds still for a frame. Frames drawn exact (for a kept picture) always
+// bitmap is scaled instead of laying the text out again on every frame, up to twice its size (a label
+// growing in is rendered again at each doubling); it is rendered afresh at the new scale once the
+// scale holds still for a frame. Frames drawn exact (for a kept picture) always
 // render at the scale asked for, so a picture taken mid-animation never leaves a blurry bitmap behind.
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class TextCache {
  public:
   // Entries of labels not drawn for this many frames are freed.
   static constexpr std::uint64_t kKeepFrames = 300;
+  // How much larger than it was rendered a bitmap is shown while its scale moves.
+  static constexpr float kMaxEnlargement = 2;
 
   explicit TextCache(TextRenderer& renderer) : renderer_(renderer) {}
 

@@ -66,6 +66,20 @@ TEST_F(TextCacheTest, AScaleAnimationRendersOnceTheScaleHoldsStill) {
   EXPECT_EQ(Renders(), 2u);
 }
 
+// A panel growing in from a seventh of its size (past results' entrance) shows its text laid out again
+// as it grows, not a tiny bitmap blown up until the end.
+TEST_F(TextCacheTest, TextGrowingInIsLaidOutAgainAsItsBitmapWouldBlur) {
+  for (int i = 0; i <= 15; ++i) {
+    const float scale = 0.15f + 0.85f * static_cast<float>(i) / 15;
+    node->localScale = {scale, scale, 1};
+    compositor.Draw(*root);
+  }
+  EXPECT_GE(Renders(), 3u) << "laid out again on its way";
+  EXPECT_LE(Renders(), 4u) << "but not on every frame";
+  compositor.Draw(*root);
+  EXPECT_LE(Renders(), 5u);
+}
+
 TEST_F(TextCacheTest, PicturesTakenDuringAScaleAnimationAreEachSharp) {
   // Only pictures are drawn, as autoplay does: one mid-zoom, one once the zoom has ended.
   const auto sameAsFresh = [&](float scale) {
