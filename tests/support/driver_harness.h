@@ -16,6 +16,9 @@
 
 namespace valence::testing {
 
+// Seconds that outlast the title's entrance and any menu switch.
+inline constexpr double kSettle = 3.0;
+
 class DriverHarness {
  public:
   // `args` as on the command line (without --headless --driver); the store is a fresh temporary file

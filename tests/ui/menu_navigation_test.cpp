@@ -11,8 +11,7 @@ namespace {
 using nlohmann::json;
 using testing::DriverHarness;
 
-// Long enough for any menu switch of these menus to end, short enough to stay on the menu.
-constexpr double kSettle = 3.0;  // longer than the title's entrance and any menu switch
+using testing::kSettle;
 
 
 // Taps a button and lets the switch it starts run to its end.

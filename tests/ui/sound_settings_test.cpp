@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 using testing::DriverHarness;
 
-constexpr double kSettle = 3.0;  // longer than the title's entrance and any menu switch
+using testing::kSettle;
 
 json StoredSound(DriverHarness& h) {
   const json prefs = h.Ok({{"cmd", "prefs"}})["prefs"];
