@@ -289,14 +289,14 @@ struct TextRenderer::Impl {
       const double free = availW - laid.width;
       laid.offsetX = marginLeft - ToPixels(logical.x) +
                      (h == PANGO_ALIGN_LEFT ? 0 : h == PANGO_ALIGN_CENTER ? free / 2 : free);
-      // Placed by its advances, a letter reaching past them may stick out of the box: such text moves in
-      // by what sticks out, as long as its ink fits at all.
-      const double inkLeft = laid.offsetX + ToPixels(ink.x) - marginLeft;
-      const double inkRight = inkLeft + inkWidth;
-      if (inkWidth <= availW) {
-        if (inkRight > availW) laid.offsetX -= inkRight - availW;
-        else if (inkLeft < 0) laid.offsetX -= inkLeft;
-      }
+    }
+    // Placed by its advances, a letter reaching past them may stick out of the box: such text moves in
+    // by what sticks out, as long as its ink fits at all.
+    const double inkLeft = laid.offsetX + ToPixels(ink.x) - marginLeft;
+    const double inkRight = inkLeft + inkWidth;
+    if (inkWidth <= availW) {
+      if (inkRight > availW) laid.offsetX -= inkRight - availW;
+      else if (inkLeft < 0) laid.offsetX -= inkLeft;
     }
     const int v = VerticalAlignment(label.alignment);
     const double freeH = availH - (tallMetrics ? ToPixels(ink.height) : laid.height);

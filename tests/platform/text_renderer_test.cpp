@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalogue/element_translations.h"
@@ -181,19 +182,23 @@ TEST_F(TextRendererTest, AutoSizedNamesStayWholeAtEveryBoxWidth) {
 TEST_F(TextRendererTest, AutoSizedNamesKeepTheirInkInsideTheBox) {
   using T = ElementTranslations;
   for (const T::NameList* list : {&T::elementsGerman, &T::elementsEnglish, &T::elementsRussian, &T::elementsFrench}) {
-    for (const float pixelsPerUnit : {1.0f, 1.2188f}) {
+    // The past-results caption (one line) and the quiz's secondary name (wrapping), at the screen scales
+    // of 1920x1080 and 2340x1080.
+    for (const auto& [box, wrap, pixelsPerUnit] : {std::tuple{Vector2{196, 48}, false, 1.0f},
+                                                   std::tuple{Vector2{196, 48}, false, 1.2188f},
+                                                   std::tuple{Vector2{160, 56}, true, 1.0f},
+                                                   std::tuple{Vector2{160, 56}, true, 1.0535f}}) {
       for (const std::string_view name : *list) {
         TextLabel label = Label(std::string(name));
         label.autoSize = true;
-        label.fontSizeMax = 34;
-        label.fontSizeMin = 16;
-        label.wrap = false;
-        const Vector2 box{196, 48};
+        label.fontSizeMax = wrap ? 37.5f : 34;
+        label.fontSizeMin = wrap ? 12 : 16;
+        label.wrap = wrap;
         const TextMetrics m = renderer.Measure(label, box, pixelsPerUnit);
         if (m.fontSize <= label.fontSizeMin) continue;  // at the minimum a name may overflow
         const float boxPixels = box.x * pixelsPerUnit;
-        EXPECT_GE(m.ink.x, -0.5f) << name << " at " << pixelsPerUnit;
-        EXPECT_LE(m.ink.x + m.ink.width, boxPixels + 0.5f) << name << " at " << pixelsPerUnit;
+        EXPECT_GE(m.ink.x, -0.5f) << name << " at " << pixelsPerUnit << (wrap ? ", wrapping" : "");
+        EXPECT_LE(m.ink.x + m.ink.width, boxPixels + 0.5f) << name << " at " << pixelsPerUnit << (wrap ? ", wrapping" : "");
       }
     }
   }
