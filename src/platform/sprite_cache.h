@@ -42,6 +42,9 @@ class SpriteCache {
     std::size_t bytes = 0;
   };
   void Evict(std::unordered_map<std::uint64_t, Entry>::iterator it);
+  // Frees the least recently used entries last used before frame `keepFrom` until at most `limit`
+  // bytes are kept.
+  void EvictIdle(std::size_t limit, std::uint64_t keepFrom);
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterCount_ = 0;

@@ -123,6 +123,16 @@ TEST(SpriteCache, StaysWithinItsBudgetKeepingWhatTheLastFrameUsed) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(cache.Get(SpriteId::Panel, 2000 + i, 1500, {1, 1, 1, 1}), big[static_cast<std::size_t>(i)]);
 }
 
+TEST(SpriteCache, MakesRoomBeforeRasterisingPastItsBudget) {
+  SpriteCache cache;
+  for (int frame = 0; frame < 60; ++frame) {
+    cache.Get(SpriteId::Panel, 600 + 5 * frame, 500 + 4 * frame, {1, 1, 1, 1});
+    EXPECT_LE(cache.Bytes(), SpriteCache::kBudgetBytes) << "frame " << frame;
+    cache.EndFrame();
+  }
+  EXPECT_GT(cache.RasterCount() * std::size_t{4} * 600 * 500, 2 * SpriteCache::kBudgetBytes) << "too little to test the budget";
+}
+
 class SpriteImageTest : public ::testing::Test, public testing::CompositorFixture {};
 
 TEST_F(SpriteImageTest, EverySpriteImageShowsOnScreenAndRedrawsFromTheCache) {
