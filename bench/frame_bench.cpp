@@ -20,6 +20,7 @@
 #include "platform/compositor.h"
 #include "platform/grid_layout.h"
 #include "platform/headless_screen.h"
+#include "platform/heap_tuning.h"
 #include "platform/ui_node.h"
 
 namespace {
@@ -235,4 +236,11 @@ BENCHMARK(BM_FirstEntryToPastResultsArabic)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  valence::platform::ReturnLargeBlocksOnFree();  // as the game does
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

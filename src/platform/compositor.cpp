@@ -162,6 +162,7 @@ void Compositor::Impl::Resize(int width, int height) {
   cr_.reset();
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   cr_.reset(cairo_create(surface_.get()));
+  transformed_.SetFrameSize(width_, height_);
   repaintAll_ = true;
 }
 

@@ -42,6 +42,12 @@ class SpriteCache {
     std::size_t bytes = 0;
   };
   void Evict(std::unordered_map<std::uint64_t, Entry>::iterator it);
+  // Frees the least recently used entries last used before frame `keepFrom` until at most `limit`
+  // bytes are kept.
+  void EvictIdle(std::size_t limit, std::uint64_t keepFrom);
+  // Past the budget still: the same sprite and tint the last frame drew at the size closest to the
+  // one of `key`, not drawn yet in this frame, is taken for the size it had before it scaled.
+  void EvictPreviousSize(std::uint64_t key);
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterCount_ = 0;

@@ -13,11 +13,21 @@
 // (rotation and scale) are cached from the second frame in a row they are asked for; while either
 // changes every frame (a spin, a zoom), Get answers nothing and costs nothing. Source bitmaps must not
 // change after they are first asked for (the caches that make them create a new one for new content);
-// entries hold a reference to theirs, so a new bitmap never takes a cached one's address.
+// the cache holds a reference to each, so a new bitmap never takes a cached one's address.
+//
+// What is kept: copies used in the last kKeepFrames frames, as long as they fit in the budget. Past it,
+// EndFrame frees the least recently used copies first, never one the frame just ended used. A falling
+// square comes back to each of its phases every few frames, so the budget must hold all the phases of
+// everything moving on screen: it is kBudgetFrames times the bytes of the frame (the title's squares
+// keep about two frames' worth), as copies grow with the screen. Copies of a bitmap that its owner
+// has let go are freed at the end of the frame: nothing can ask for them again, and they would keep
+// the bitmap alive too.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/cairo_handles.h"
 #include "platform/geometry.h"
@@ -27,8 +37,14 @@ namespace valence::platform {
 class TransformedCache {
  public:
   static constexpr int kPhases = 4;  // steps per pixel
-  // Entries not used for this many frames are freed.
+  // Copies not used for this many frames are freed.
   static constexpr std::uint64_t kKeepFrames = 20;
+  static constexpr std::size_t kBudgetFrames = 3;
+
+  // Budget for a frame of width x height pixels.
+  explicit TransformedCache(int width = 1920, int height = 1080) { SetFrameSize(width, height); }
+  void SetFrameSize(int width, int height);
+  std::size_t BudgetBytes() const { return budgetBytes_; }
 
   struct Placed {
     cairo_surface_t* surface = nullptr;  // owned by the cache, valid until EndFrame
@@ -40,31 +56,43 @@ class TransformedCache {
   std::optional<Placed> Get(cairo_surface_t* source, const Affine& toPixel);
   void EndFrame();
 
-  std::size_t EntryCount() const { return entries_.size(); }
+  std::size_t EntryCount() const;
   std::uint64_t ResampleCount() const { return resampleCount_; }
+  std::size_t Bytes() const { return bytes_; }
 
  private:
-  struct Key {
+  struct Copy {
+    float a = 0, b = 0, c = 0, d = 0;
+    int phaseX = 0, phaseY = 0;
+    SurfaceHandle surface;
+    int left = 0, top = 0;  // its top left relative to the whole-pixel part of the translation
+    std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
+  };
+  struct Source {
+    SurfaceHandle pin;  // a reference that pins the bitmap's identity
+    std::vector<Copy> copies;
+  };
+  struct Linear {
     const cairo_surface_t* source;
     float a, b, c, d;
-    int phaseX, phaseY;
-    friend bool operator==(const Key&, const Key&) = default;
+    friend bool operator==(const Linear&, const Linear&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
+  struct LinearHash {
+    std::size_t operator()(const Linear& k) const;
   };
-  struct Entry {
-    SurfaceHandle source;  // a reference that pins the source's identity
-    SurfaceHandle surface;
-    int left = 0, top = 0;  // the copy's top left relative to the whole-pixel part of the translation
-    std::uint64_t lastUsed = 0;
-  };
+  void Resample(cairo_surface_t* source, const Affine& m, double fracX, double fracY, Copy& copy);
+  // Frees the copies `drop` picks, and the sources left without any.
+  template <typename Drop>
+  void FreeCopies(Drop drop);
 
-  std::unordered_map<Key, Entry, KeyHash> entries_;
-  // Bitmap and linear part (phase 0) -> the frame it was last asked for.
-  std::unordered_map<Key, std::uint64_t, KeyHash> seen_;
+  std::unordered_map<const cairo_surface_t*, Source> sources_;
+  // Bitmap and linear part -> the frame it was last asked for.
+  std::unordered_map<Linear, std::uint64_t, LinearHash> seen_;
   std::uint64_t frame_ = 0;
   std::uint64_t resampleCount_ = 0;
+  std::size_t bytes_ = 0;
+  std::size_t budgetBytes_ = 0;
 };
 
 }  // namespace valence::platform

@@ -123,6 +123,36 @@ TEST(SpriteCache, StaysWithinItsBudgetKeepingWhatTheLastFrameUsed) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(cache.Get(SpriteId::Panel, 2000 + i, 1500, {1, 1, 1, 1}), big[static_cast<std::size_t>(i)]);
 }
 
+TEST(SpriteCache, MakesRoomBeforeRasterisingPastItsBudget) {
+  SpriteCache cache;
+  for (int frame = 0; frame < 60; ++frame) {
+    cache.Get(SpriteId::Panel, 600 + 5 * frame, 500 + 4 * frame, {1, 1, 1, 1});
+    EXPECT_LE(cache.Bytes(), SpriteCache::kBudgetBytes) << "frame " << frame;
+    cache.EndFrame();
+  }
+  EXPECT_GT(cache.RasterCount() * std::size_t{4} * 600 * 500, 2 * SpriteCache::kBudgetBytes) << "too little to test the budget";
+}
+
+TEST(SpriteCache, APanelScalingInPastTheBudgetFreesItsPreviousSizeAndNothingElse) {
+  // Two sizes of the panel do not fit the budget together; a smaller panel of the same look, drawn
+  // after it, and a gear stay cached.
+  SpriteCache cache;
+  const std::size_t panelBytes = std::size_t{4} * 1540 * 1440;
+  ASSERT_GT(2 * panelBytes, SpriteCache::kBudgetBytes);
+  for (int frame = 0; frame < 20; ++frame) {
+    const std::uint64_t rasters = cache.RasterCount();
+    cache.Get(SpriteId::Panel, 1500 + 2 * frame, 1400 + 2 * frame, {1, 1, 1, 1});
+    EXPECT_LE(cache.Bytes(), SpriteCache::kBudgetBytes) << "frame " << frame;
+    cache.Get(SpriteId::Panel, 300, 200, {1, 1, 1, 1});
+    cache.Get(SpriteId::Gear, 40, 40, {1, 1, 1, 1});
+    if (frame > 0) {
+      EXPECT_EQ(cache.RasterCount(), rasters + 1) << "frame " << frame;
+    }
+    cache.EndFrame();
+  }
+  EXPECT_LE(cache.Bytes(), panelBytes + SpriteCache::kBudgetBytes / 8);
+}
+
 class SpriteImageTest : public ::testing::Test, public testing::CompositorFixture {};
 
 TEST_F(SpriteImageTest, EverySpriteImageShowsOnScreenAndRedrawsFromTheCache) {

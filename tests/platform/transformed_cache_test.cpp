@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "platform/compositor_fixture.h"
 
@@ -134,6 +135,73 @@ TEST(TransformedCache, ASpinIsDrawnDirectlyWithoutKeepingCopies) {
   }
   EXPECT_EQ(spinning.compositor.ResampleCount(), 0u);
   ExpectSameAsFreshDraw(spinning, "spinning");
+}
+
+// An opaque bitmap of side x side pixels.
+SurfaceHandle Bitmap(int side) {
+  SurfaceHandle s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+  const ContextHandle cr(cairo_create(s.get()));
+  cairo_set_source_rgb(cr.get(), 0.2, 0.5, 0.8);
+  cairo_paint(cr.get());
+  return s;
+}
+
+// Bitmap pixels to the screen: a tenth of a turn, at (x, y).
+Affine Tilted(float x, float y) {
+  Affine m;
+  m.a = 0.95f;
+  m.b = 0.31f;
+  m.c = -0.31f;
+  m.d = 0.95f;
+  m.tx = x;
+  m.ty = y;
+  return m;
+}
+
+TEST(TransformedCache, StaysWithinItsBudgetKeepingWhatTheLastFrameUsed) {
+  TransformedCache cache(200, 200);
+  const SurfaceHandle still = Bitmap(40);
+  std::vector<SurfaceHandle> passing;  // each shown for two frames, so each is copied once
+  cairo_surface_t* stillCopy = nullptr;
+  std::size_t lastPassingBytes = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const auto kept = cache.Get(still.get(), Tilted(50, 50));
+    if (frame == 1) stillCopy = kept ? kept->surface : nullptr;
+    if (frame > 1) {
+      EXPECT_EQ(kept ? kept->surface : nullptr, stillCopy) << "the still bitmap's copy was evicted, frame " << frame;
+    }
+    passing.push_back(Bitmap(100));
+    if (frame > 0) {
+      const std::size_t before = cache.Bytes();
+      cache.Get(passing[passing.size() - 2].get(), Tilted(120, 80));
+      lastPassingBytes = cache.Bytes() - before;
+    }
+    cache.Get(passing.back().get(), Tilted(120, 80));
+    cache.EndFrame();
+    EXPECT_LE(cache.Bytes(), cache.BudgetBytes() + lastPassingBytes) << "frame " << frame;
+  }
+  EXPECT_GT(lastPassingBytes, cache.BudgetBytes() / 10) << "the frames asked for too little to test the budget";
+  const std::uint64_t resamples = cache.ResampleCount();
+  cache.Get(still.get(), Tilted(50, 50));
+  cache.Get(passing[passing.size() - 2].get(), Tilted(120, 80));
+  EXPECT_EQ(cache.ResampleCount(), resamples) << "a copy the last frame used was evicted";
+}
+
+TEST(TransformedCache, FreesTheCopiesOfABitmapItsOwnerLetGo) {
+  TransformedCache cache;
+  SurfaceHandle dropped = Bitmap(60);
+  const SurfaceHandle held = Bitmap(60);
+  for (int frame = 0; frame < 2; ++frame) {
+    cache.Get(dropped.get(), Tilted(10, 10));
+    cache.Get(held.get(), Tilted(200, 10));
+    cache.EndFrame();
+  }
+  ASSERT_EQ(cache.EntryCount(), 2u);
+  const std::size_t both = cache.Bytes();
+  dropped.reset();
+  cache.EndFrame();
+  EXPECT_EQ(cache.EntryCount(), 1u);
+  EXPECT_EQ(cache.Bytes(), both / 2);
 }
 
 }  // namespace

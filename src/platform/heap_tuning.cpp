@@ -1,0 +1,16 @@
+#include "platform/heap_tuning.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace valence::platform {
+
+void ReturnLargeBlocksOnFree() {
+#if defined(__GLIBC__)
+  // A fixed threshold also stops the allocator from raising it.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingBytes));
+#endif
+}
+
+}  // namespace valence::platform
