@@ -175,7 +175,12 @@ void cairo_recording_surface_ink_extents(cairo_surface_t* s, double* x0, double*
 
 int cairo_image_surface_get_width(cairo_surface_t* s) { return s->width; }
 int cairo_image_surface_get_height(cairo_surface_t* s) { return s->height; }
-int cairo_image_surface_get_stride(cairo_surface_t* s) { return s->alphaOnly ? (s->width + 3) / 4 * 4 : s->width * 4; }
+int cairo_format_stride_for_width(cairo_format_t format, int width) {
+  return format == CAIRO_FORMAT_A8 ? (width + 3) / 4 * 4 : width * 4;
+}
+int cairo_image_surface_get_stride(cairo_surface_t* s) {
+  return cairo_format_stride_for_width(s->alphaOnly ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, s->width);
+}
 
 unsigned char* cairo_image_surface_get_data(cairo_surface_t* s) {
   if (s->recording || s->width == 0 || s->height == 0) return nullptr;
@@ -199,6 +204,10 @@ void cairo_surface_flush(cairo_surface_t*) {}
 cairo_surface_t* cairo_surface_reference(cairo_surface_t* s) {
   if (s) ++s->references;
   return s;
+}
+
+unsigned int cairo_surface_get_reference_count(cairo_surface_t* s) {
+  return s ? static_cast<unsigned int>(s->references) : 0;
 }
 
 void cairo_surface_destroy(cairo_surface_t* s) {

@@ -52,12 +52,14 @@ void cairo_recording_surface_ink_extents(cairo_surface_t* surface, double* x0, d
 int cairo_image_surface_get_width(cairo_surface_t* surface);
 int cairo_image_surface_get_height(cairo_surface_t* surface);
 int cairo_image_surface_get_stride(cairo_surface_t* surface);
+int cairo_format_stride_for_width(cairo_format_t format, int width);
 // Reads the canvas back: premultiplied ARGB32 words, or for A8 the coverage bytes (rows padded to 4 bytes);
 // valid until the next call or the surface's end.
 unsigned char* cairo_image_surface_get_data(cairo_surface_t* surface);
 void cairo_surface_flush(cairo_surface_t* surface);
 // Surfaces are counted: each reference is released by one cairo_surface_destroy.
 cairo_surface_t* cairo_surface_reference(cairo_surface_t* surface);
+unsigned int cairo_surface_get_reference_count(cairo_surface_t* surface);
 cairo_status_t cairo_surface_set_user_data(cairo_surface_t* surface, const cairo_user_data_key_t* key, void* data,
                                            cairo_destroy_func_t destroy);
 void* cairo_surface_get_user_data(cairo_surface_t* surface, const cairo_user_data_key_t* key);
