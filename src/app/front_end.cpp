@@ -12,6 +12,7 @@
 #include "app/autoplay_run.h"
 #include "app/window_memory.h"
 #include "platform/compositor.h"
+#include "platform/heap_tuning.h"
 #include "platform/headless_screen.h"
 #include "platform/sdl_window.h"
 
@@ -101,6 +102,12 @@ bool FrontEnd::Step(float dt, double unscaledDt) {
 bool FrontEnd::DrawFrame() {
   const bool changed = compositor_->Draw(app_.Scene());
   if (changed || screen_.NeedsFrame()) screen_.Present(*compositor_);
+  // From the first frame on: what start-up allocates stays, and mapping each of its blocks on its own
+  // made the first frame 4 ms later.
+  if (!heapTuned_) {
+    platform::ReturnLargeBlocksOnFree();
+    heapTuned_ = true;
+  }
   return changed;
 }
 

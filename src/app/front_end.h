@@ -48,6 +48,7 @@ class FrontEnd {
   platform::Screen& screen_;
   std::unique_ptr<platform::Compositor> compositor_;
   std::vector<platform::ScreenEvent> events_;
+  bool heapTuned_ = false;
   std::string title_;  // the window title last set
 };
 

@@ -7,10 +7,8 @@
 #include "app/front_end.h"
 #include "app/game_app.h"
 #include "platform/font_configuration.h"
-#include "platform/heap_tuning.h"
 
 int main(int argc, char** argv) {
-  valence::platform::ReturnLargeBlocksOnFree();
   using namespace valence::app;
   const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {

@@ -1,11 +1,11 @@
 #pragma once
 
-// How the C library's allocator hands memory back, set once at start-up before any thread starts.
+// How the C library's allocator hands memory back: set once, when the first frame is shown (the
+// allocator's settings are safe to change while other threads run).
 //
-//   int main(int argc, char** argv) {
-//     valence::platform::ReturnLargeBlocksOnFree();
-//     ...
-//   }
+//   compositor.Draw(scene);
+//   screen.Present(compositor);
+//   valence::platform::ReturnLargeBlocksOnFree();  // after the first frame only
 //
 // The caches keep bitmaps of every size and free them in no particular order. By default the allocator
 // raises its threshold for mapping a block on its own to the largest block freed so far, so after the
