@@ -65,12 +65,12 @@ bool CanShowFramesIn(const SDL_Surface* surface) {
 // The part of the frame that a copy holding painted frame `held` lacks: what the last Draw painted when
 // it follows `held` directly, all of it otherwise.
 SDL_Rect PartToCopy(const Compositor& compositor, bool holdsEarlierFrame, std::uint64_t held) {
-  SDL_Rect part{0, 0, compositor.Width(), compositor.Height()};
-  if (!holdsEarlierFrame || compositor.PaintedFrames() != held + 1 ||
-      !compositor.Damaged(part.x, part.y, part.w, part.h)) {
-    part = {0, 0, compositor.Width(), compositor.Height()};
+  SDL_Rect part;
+  if (holdsEarlierFrame && compositor.PaintedFrames() == held + 1 &&
+      compositor.Damaged(part.x, part.y, part.w, part.h)) {
+    return part;
   }
-  return part;
+  return {0, 0, compositor.Width(), compositor.Height()};
 }
 
 }  // namespace
@@ -266,9 +266,7 @@ void SdlWindow::PresentToSurface(const Compositor& compositor) {
     surfaceHoldsFrame_ = false;
     return;
   }
-  if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
-    surfaceHoldsFrame_ = false;
-  }
+  if (!IsLastFramebuffer(surface)) surfaceHoldsFrame_ = false;
   surface_ = surface;
   surfaceWidth_ = surface->w;
   surfaceHeight_ = surface->h;
@@ -333,10 +331,11 @@ void SdlWindow::ShowAgain() {
   }
   // Only the framebuffer the last frame filled: a new one (the window resized meanwhile) is empty.
   if (!surfaceHoldsFrame_) return;
-  const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  if (surface == surface_ && surface && surface->w == surfaceWidth_ && surface->h == surfaceHeight_) {
-    SDL_UpdateWindowSurface(window_.get());
-  }
+  if (IsLastFramebuffer(SDL_GetWindowSurface(window_.get()))) SDL_UpdateWindowSurface(window_.get());
+}
+
+bool SdlWindow::IsLastFramebuffer(const SDL_Surface* surface) const {
+  return surface && surface == surface_ && surface->w == surfaceWidth_ && surface->h == surfaceHeight_;
 }
 
 }  // namespace valence::platform

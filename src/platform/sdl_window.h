@@ -82,6 +82,8 @@ class SdlWindow final : public Screen {
   void PresentThroughRenderer(const Compositor& compositor);
   // Shows the last frame again, for a window uncovered.
   void ShowAgain();
+  // Whether `surface` is the framebuffer the last frame went into, at the size it had then.
+  bool IsLastFramebuffer(const SDL_Surface* surface) const;
 
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, Deleters> window_;

@@ -34,8 +34,7 @@ cairo_surface_t* SpriteCache::Get(SpriteId id, int width, int height, Color tint
                         static_cast<float>(rgb & 0xff) / 255, 1};
   DrawSprite(cr.get(), id, width, height, quantised);
   cairo_surface_flush(entry.surface.get());
-  entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(entry.surface.get())) *
-                static_cast<std::size_t>(height);
+  entry.bytes = bytes;
   bytes_ += entry.bytes;
   ++rasterCount_;
   return entry.surface.get();

@@ -161,10 +161,14 @@ const char* FamiliesFor(std::string_view text) {
 
 }  // namespace
 
+// A font map reads fontconfig's current configuration when it is made: the game's fonts go in first.
+PangoFontMap* NewFontMap() {
+  UseGameFontsOnly();
+  return pango_cairo_font_map_new();
+}
+
 struct TextRenderer::Impl {
-  // Before the font map: it reads fontconfig's current configuration when it is made.
-  bool gameFontsOnly = UseGameFontsOnly();
-  GObjectPtr<PangoFontMap> fontMap{pango_cairo_font_map_new()};
+  GObjectPtr<PangoFontMap> fontMap{NewFontMap()};
   GObjectPtr<PangoContext> context{pango_font_map_create_context(fontMap.get())};
 
   Impl() {
