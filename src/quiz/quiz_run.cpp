@@ -286,16 +286,20 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
   }
   if (right) {
     const Element* correct = c;
-    if (s->AtomicNumber != c->AtomicNumber) {
-      // Right by the same weight: the tapped element counts as the one asked now. When it is not among
+    const auto at = static_cast<std::size_t>(currentQuestionNum - 1);
+    const auto asked = questionListShuffled.begin() + static_cast<std::ptrdiff_t>(std::min(at, questionListShuffled.size()));
+    const auto other = std::find(questionListShuffled.begin(), questionListShuffled.end(), s->AtomicNumber);
+    // An element already answered keeps its one answer; its cell takes no taps, so this is only a guard.
+    const bool alreadyAsked = other < asked;
+    if (s->AtomicNumber != c->AtomicNumber && at < questionListShuffled.size() && !alreadyAsked &&
+        s->AtomicNumber >= 1 && s->AtomicNumber <= static_cast<int>(periodicTable.Elements.size())) {
+      // Right by the same weight: the tapped element counts as the one asked now, in its history, its
+      // flags and its end-screen row, and the asked one is asked in its place later. When it is not among
       // the run's questions (the random-20 level offers the whole table) it only takes the current place.
-      const auto at = static_cast<std::size_t>(currentQuestionNum - 1);
-      auto other = std::find(questionListShuffled.begin(), questionListShuffled.end(), s->AtomicNumber);
-      if (other != questionListShuffled.end() && at < questionListShuffled.size()) {
-        *other = c->AtomicNumber;
-      }
-      if (at < questionListShuffled.size()) questionListShuffled[at] = s->AtomicNumber;
-      correct = s;
+      if (other != questionListShuffled.end()) *other = c->AtomicNumber;
+      questionListShuffled[at] = s->AtomicNumber;
+      currentElement = &periodicTable.Elements[static_cast<std::size_t>(s->AtomicNumber - 1)];
+      correct = currentElement;
     }
     PlayAnswerFeedbackAudio(true);
     UpdateScore(true);
