@@ -73,6 +73,8 @@ void GameController::ClickChangeLanguageButton() {
 
 void GameController::ButtonLanguageSettings() {
   if (!canClickButtons) return;
+  // Back from the language menu passes through settings, which then leads to where the player was.
+  if (currentMenu != 7 && currentMenu != 8) previousMenuBeforeSettingsMenu = currentMenu;
   services.tasks.Start(ShowMenu(7, ButtonTransition::Large, m7_Select_Button, false));
 }
 

@@ -33,6 +33,8 @@ void GameController::SetPreviousElementActivity() {
 }
 
 void GameController::UpdateElementActivity(Element& thisElement, bool changeActivity) {
+  // A choice belongs to a format and a question type; without both there is nothing to keep it under.
+  if (changeActivity && (currentGameFormat == nullptr || currentGameType == nullptr)) return;
   if (changeActivity) {
     thisElement.IsToBeTested = !thisElement.IsToBeTested;
     services.prefs.SetInt(GetPreviousElementActivityKey(thisElement), thisElement.IsToBeTested ? 1 : 0);

@@ -182,6 +182,9 @@ class GameController {
   Task ClickBackButtonIE();
   // Where the back button leads from `menu`; kNoBackTarget on the title, where it does nothing.
   int BackTarget(int menu) const;
+  // Whether the way back from settings or the past results may lead to `menu`: a menu, but never the
+  // quiz, which would start a run from whatever happens to be chosen.
+  bool CanReturnTo(int menu) const;
   static constexpr int kNoBackTarget = -1;
   void ClickStartMenu1();
   void ClickSelectMenu2();
@@ -192,8 +195,9 @@ class GameController {
   // Gives the menu buttons, the shared buttons and the settings buttons their click handlers.
   void InitializeMenuButtons();
 
-  int previousMenuBeforeSettingsMenu = 0;
-  int previousMenuBeforePastResultsMenu = 0;
+  // The title until a way into settings or the past results records where the player came from.
+  int previousMenuBeforeSettingsMenu = 1;
+  int previousMenuBeforePastResultsMenu = 1;
   platform::TaskHandle backButtonTransitionIE;
   bool hasAdjustedMenuLayout = false;
   UiNode* backButton = nullptr;

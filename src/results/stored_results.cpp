@@ -49,7 +49,10 @@ std::array<int, 3> GameController::getHighScore(const std::string& scoreID) cons
 }
 
 bool GameController::UpdateHighScore() {
-  if (currentLevel == nullptr) return false;
+  // A key with an empty part would be read by no menu.
+  if (currentLevel == nullptr || currentGameMode.empty() || currentGameFormat == nullptr || currentGameType == nullptr) {
+    return false;
+  }
   const std::string key = getCurrentHighScoreID(*currentLevel);
   const std::array<int, 3> best = getHighScore(key);
   const bool isNewBest = correctVal > best[0] || (correctVal == best[0] && endTimerVal < best[2]);
@@ -66,7 +69,7 @@ std::string GameController::GetPreviousAnsKey(const Element& thisElement) const 
 }
 
 void GameController::UpdatePreviousAnswersScores(bool isCorrect) {
-  if (currentElement == nullptr) return;
+  if (currentElement == nullptr || currentGameFormat == nullptr || currentGameType == nullptr) return;
   const std::string key = GetPreviousAnsKey(*currentElement);
   const std::string old = services.prefs.GetString(key, "");
   if (services.prefs.HasKey(key) && !IsHistoryInForm(old)) {

@@ -11,13 +11,28 @@ int GameController::BackTarget(int menu) const {
     case 3: return 2;
     case 4: return 3;
     case 7: return 8;
-    case 8: return previousMenuBeforeSettingsMenu;
+    case 8: return CanReturnTo(previousMenuBeforeSettingsMenu) ? previousMenuBeforeSettingsMenu : 1;
     case 10: return 4;
-    case 11: return previousMenuBeforePastResultsMenu;
+    case 11: return CanReturnTo(previousMenuBeforePastResultsMenu) ? previousMenuBeforePastResultsMenu : 1;
     case 1: return kNoBackTarget;
     default:
       // The quiz, the end screen and any number that is no menu go back to the level choice.
       return currentLevel && currentLevel->levelNum == 0 ? 10 : 4;
+  }
+}
+
+bool GameController::CanReturnTo(int menu) const {
+  switch (menu) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 11: return true;
+    default: return false;
   }
 }
 
