@@ -156,9 +156,15 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       } else {
         point = {static_cast<float>(NumberField(request, "x")), static_cast<float>(NumberField(request, "y"))};
       }
+      // A handler that refuses the press notes why; the button alone cannot tell.
+      GameController& game = app_.Game();
+      game.refusedPress.clear();
       events.PointerDown(point);
       UiNode* hit = events.PointerUp(point);
       response = {{"ok", true}, {"hit", hit ? json(hit->Name()) : json(nullptr)}};
+      const std::string why = hit == nullptr ? "nothing there takes a tap" : game.refusedPress;
+      response["taken"] = why.empty();
+      if (!why.empty()) response["why"] = why;
     } else if (cmd == "drag") {
       UiNode& target = FindObject(root, StringField(request, "name", true), StringField(request, "within", false));
       const Vector2 delta{static_cast<float>(NumberField(request, "dx", 0.0)),

@@ -69,12 +69,12 @@ void GameController::ClickElementToChangeActivityCustomMenu(Element* thisElement
 }
 
 void GameController::ClickCustomQuiz() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   services.tasks.Start(ShowMenu(10, ButtonTransition::Large, m10_StartQuiz_Button, false));
 }
 
 void GameController::ClickSelectMenu10() {
-  if (!canClickButtons || !canStartQuiz) return;
+  if (InputLocked(true)) return;
   GenerateCustomQuestionList();
   // Nothing picked: the menu comes back instead of a quiz without questions.
   const int next = currentLevel->questions.empty() ? 10 : 0;

@@ -116,6 +116,11 @@ class GameController {
   int currentPastResultsElementNumber = 0;
   bool canStartQuiz = false;
   bool canClickButtons = false;
+  // Whether a handler must refuse a press: `canClickButtons` is false, or with `orQuizStart` also
+  // `canStartQuiz`. A refusal is noted in `refusedPress`, so that the automation driver can tell a tap
+  // that was taken from one that was swallowed.
+  bool InputLocked(bool orQuizStart = false);
+  std::string refusedPress;
 
   // --- multiple choice
   // The answer-mark pictures (scene assets).

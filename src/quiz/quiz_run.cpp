@@ -361,7 +361,7 @@ platform::Task GameController::PressButtonInward(UiNode* obj, bool correct) {
 }
 
 void GameController::ClickRestart() {
-  if (canClickButtons) services.tasks.Start(ShowMenu(0, ButtonTransition::Large, e_Restart, false));
+  if (!InputLocked()) services.tasks.Start(ShowMenu(0, ButtonTransition::Large, e_Restart, false));
 }
 
 }  // namespace valence

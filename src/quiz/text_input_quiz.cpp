@@ -93,7 +93,7 @@ platform::Task GameController::InitializeTextInput() {
 
 void GameController::ClickTextInputSubmit(bool showButtonLerp) {
   if (showButtonLerp) services.tasks.Start(ClickSmallButtonLerp(q_TextInput_Submit_Button, 0.97f, 8));
-  if (currentMenu != 0 || !canClickButtons || !canStartQuiz) return;
+  if (currentMenu != 0 || InputLocked(true)) return;
   UiNode* field = TextInputFieldInUse();
   if (!field || !field->inputField()) return;
   const std::string typed = field->inputField()->text;

@@ -37,7 +37,7 @@ bool GameController::CanReturnTo(int menu) const {
 }
 
 void GameController::ClickBackButton() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   // The title is the bottom of the stack: there is nothing behind it to go back to.
   if (BackTarget(currentMenu) == kNoBackTarget) return;
   PlayBackButtonAudio();
