@@ -37,7 +37,9 @@ bool GameController::CanReturnTo(int menu) const {
 }
 
 void GameController::ClickBackButton() {
-  if (InputLocked()) return;
+  // On the quiz back also waits for a typed answer's feedback, as it does for a tapped one: leaving in
+  // the middle would let the feedback go on to the end screen of the run that was left.
+  if (InputLocked(currentMenu == 0)) return;
   // The title is the bottom of the stack: there is nothing behind it to go back to.
   if (BackTarget(currentMenu) == kNoBackTarget) return;
   PlayBackButtonAudio();

@@ -103,6 +103,55 @@ TEST(EndEntranceLock, BackKeyAndSharedButtonsWaitForTheWholeEntrance) {
   }
 }
 
+// Back during an answer's feedback waits for the feedback in every format: the quiz is not left
+// half-way, and after the last answer nothing of a left run can follow (its end screen, its count).
+TEST(EndEntranceLock, BackDuringAnAnswersFeedbackIsRefusedInEveryFormat) {
+  for (GameFormat* format : {&GameController::multipleChoiceGameFormat, &GameController::periodicTableGameFormat,
+                             &GameController::textInputGameFormat}) {
+    SCOPED_TRACE(format->abbreviation);
+    DriverHarness h({"--dt", "0.05", "--seed", "3"});
+    GameController& g = h.Game();
+    testing::StartQuiz(h, *format, GameController::nameToAtomicNumber, GameController::level1);
+    testing::SettleInput(h);
+    const auto answerLocked = [&] {
+      return format == &GameController::textInputGameFormat ? !g.canStartQuiz : !g.canClickButtons;
+    };
+    // Presses back by the button, the key and the mouse's back button on every frame of the feedback.
+    const auto pressBackThroughTheFeedback = [&](int answered) {
+      for (int frames = 0; frames < 300 && g.currentMenu == 0 && (answerLocked() || g.correctVal < answered);
+           ++frames) {
+        const json tap = h.Ok({{"cmd", "tap"}, {"name", "backButton"}});
+        if (!tap["hit"].is_null()) {
+          EXPECT_EQ(tap["taken"], false) << tap;
+        }
+        h.Ok({{"cmd", "key"}, {"key", "Escape"}});
+        h.Ok({{"cmd", "key"}, {"key", "Back"}});
+        h.Ok({{"cmd", "frames"}, {"n", 1}});
+        ASSERT_NE(g.currentMenu, 4) << "left the quiz during the feedback of answer " << answered;
+      }
+    };
+    TapRightAnswer(h);
+    h.Ok({{"cmd", "frames"}, {"n", 1}});
+    ASSERT_TRUE(answerLocked());
+    pressBackThroughTheFeedback(1);
+    EXPECT_EQ(g.currentMenu, 0);
+    EXPECT_EQ(g.currentQuestionNum, 2);
+    for (int q = 2; q < g.numOfQuestions; ++q) {
+      TapRightAnswer(h);
+      for (int frames = 0; frames < 300 && (answerLocked() || g.correctVal < q); ++frames) {
+        h.Ok({{"cmd", "frames"}, {"n", 1}});
+      }
+    }
+    TapRightAnswer(h);
+    h.Ok({{"cmd", "frames"}, {"n", 1}});
+    pressBackThroughTheFeedback(g.numOfQuestions);
+    for (int frames = 0; frames < 200 && g.currentMenu != 6; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_EQ(g.currentMenu, 6);
+    EXPECT_EQ(g.correctVal, g.numOfQuestions);
+    EXPECT_EQ(h.Ok({{"cmd", "prefs"}})["prefs"]["NumOfGamesPlayed"]["value"], 1);
+  }
+}
+
 // The driver answers what became of a tap: taken, refused by the lock, or reaching nothing that takes one.
 TEST(EndEntranceLock, ATapTheLockRefusesIsAnsweredAsNotTaken) {
   DriverHarness h({"--dt", "0.05", "--seed", "3"});
