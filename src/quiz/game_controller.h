@@ -508,6 +508,8 @@ class GameController {
   UiNode* q_TextInput_ResultBackground = nullptr;
   UiNode* q_TextInput_Submit_Button = nullptr;
   int textInputDoneStep = 0;  // the per-frame step that submits on the keyboard's Done key
+  // A Done typed into the field before its question takes answers (while it comes in); submitted then.
+  bool textInputSubmitPending = false;
 
   // --- title screen background and start-up animation
   // One decorative square behind the menus: its object, the element it shows and its three labels
