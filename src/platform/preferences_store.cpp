@@ -38,7 +38,8 @@ constexpr std::string_view kUpsertValue =
 constexpr std::string_view kDeleteValue = "DELETE FROM preferences WHERE key = ?1";
 constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDER BY key";
 
-constexpr int kBusyTimeoutMs = 2000;
+// Long enough for another process's commits (each one fsync) to pass; short enough not to look hung.
+constexpr int kBusyTimeoutMs = 5000;
 
 enum class OpenOutcome { Ready, NotAStore, Unusable };
 
@@ -178,6 +179,7 @@ struct PreferencesStore::Impl {
   // Opens the file only for reading, as immutable, and checks it.
   OpenAttempt ConnectReadOnly(const std::string& target);
   OpenAttempt CheckOrCreateSchema();
+  OpenAttempt CheckOrCreateInTransaction();
   OpenAttempt SetDurability(bool inMemory);
   OpenAttempt PrepareAll();
 
@@ -196,6 +198,21 @@ struct PreferencesStore::Impl {
   void ReportWriteFailure(std::string_view action, const std::string& key, int rc) const {
     log->Write("Preferences store: could not " + std::string(action) + " key \"" + key + "\" in " +
                (path.empty() ? std::string("memory") : path) + ": " + ErrorText(db.get(), rc));
+  }
+
+  // False where the values live in memory only because the file could not be used.
+  bool keepsChanges = true;
+  std::uint64_t unsavedWrites = 0;
+  int updateDepth = 0;
+  int writesInUpdate = 0;  // done inside the open transaction, so lost with it if it does not commit
+
+  // Counts one write that went through (`done`) or not.
+  void CountWrite(bool done) {
+    if (!done || !keepsChanges) {
+      ++unsavedWrites;
+    } else if (updateDepth > 0) {
+      ++writesInUpdate;
+    }
   }
 };
 
@@ -231,7 +248,33 @@ OpenAttempt PreferencesStore::Impl::ConnectReadOnly(const std::string& target) {
   return PrepareAll();
 }
 
+// Another process may be laying out the same new file, or writing to it: the check and the layout run in
+// one transaction that holds the write lock (a read-only connection takes a read snapshot), so what is
+// read is one state of the file and only one process ever lays it out.
 OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
+  sqlite3* handle = db.get();
+  const int begun = sqlite3_exec(handle, readOnly ? "BEGIN" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (begun != SQLITE_OK) {
+    const std::string reason = (begun & 0xff) == SQLITE_BUSY
+                                   ? "another process kept it locked for " + std::to_string(kBusyTimeoutMs / 1000) + " s"
+                                   : ErrorText(handle, begun);
+    return {IsContentError(begun) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, reason};
+  }
+  OpenAttempt attempt = CheckOrCreateInTransaction();
+  if (attempt.outcome != OpenOutcome::Ready) {
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return attempt;
+  }
+  const int committed = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+  if (committed != SQLITE_OK) {
+    const std::string reason = ErrorText(handle, committed);
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return {IsContentError(committed) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, reason};
+  }
+  return attempt;
+}
+
+OpenAttempt PreferencesStore::Impl::CheckOrCreateInTransaction() {
   sqlite3* handle = db.get();
   // The first read of the header is where random bytes and truncated files show.
   const QueryResult applicationId = QueryOne(handle, "PRAGMA application_id");
@@ -249,15 +292,13 @@ OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
   }
 
   if (applicationId.number == 0 && version.number == 0 && objects.number == 0) {
-    // A new (or empty) file: lay the store out in one transaction, so a half-made store never exists.
-    std::string script = "BEGIN IMMEDIATE; " + std::string(kCreateTable) +
-                         "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+    if (readOnly) return {OpenOutcome::Unusable, "an empty file that cannot be written"};
+    // A new (or empty) file, laid out inside the caller's transaction, so a half-made store never exists.
+    std::string script = std::string(kCreateTable) + "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
     const int rc = sqlite3_exec(handle, script.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      const std::string reason = ErrorText(handle, rc);
-      sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-      return {IsContentError(rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, reason};
+      return {IsContentError(rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, ErrorText(handle, rc)};
     }
     return {OpenOutcome::Ready, {}};
   }
@@ -328,12 +369,18 @@ std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory(Log& log) {
   return std::make_unique<PreferencesStore>(Token{}, std::move(impl));
 }
 
+std::unique_ptr<PreferencesStore> PreferencesStore::FallbackInMemory(Log& log) {
+  auto store = OpenInMemory(log);
+  store->impl_->keepsChanges = false;
+  return store;
+}
+
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path, Log& log) {
   const std::string memoryOnly = "; this run keeps its preferences in memory only";
   // SQLite would open a device or a pipe as a file (and leave a journal beside it), or wait on a pipe.
   if (const std::optional<std::string> odd = NotARegularFile(path)) {
     log.Write("Preferences store: cannot use " + path + " (" + *odd + ")" + memoryOnly);
-    return OpenInMemory(log);
+    return FallbackInMemory(log);
   }
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
@@ -348,7 +395,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
     if (const std::error_code error = MoveAside(path, target)) {
       log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason +
                 ") and could not be moved to " + target + " (" + error.message() + ")" + memoryOnly);
-      return OpenInMemory(log);
+      return FallbackInMemory(log);
     }
     log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason + "); moved it to " +
               target + " and started with an empty store");
@@ -375,13 +422,14 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
         copy->SetString(entry.key, entry.stringValue);
       }
     }
+    copy->impl_->keepsChanges = false;
     log.Write("Preferences store: " + path + " " + whyReadOnly +
               "; its values are used, but this run's changes are kept in memory only");
     return copy;
   }
   if (attempt.outcome != OpenOutcome::Ready) {
     log.Write("Preferences store: cannot use " + path + " (" + attempt.reason + ")" + memoryOnly);
-    return OpenInMemory(log);
+    return FallbackInMemory(log);
   }
   return std::make_unique<PreferencesStore>(Token{}, std::move(impl));
 }
@@ -449,27 +497,80 @@ bool PreferencesStore::HasKey(const std::string& key) const {
 }
 
 void PreferencesStore::SetInt(const std::string& key, int value) {
-  if (!impl_->upsertValue) return;
+  if (!impl_->upsertValue) return impl_->CountWrite(false);
   StatementUse use(impl_->upsertValue.get());
   use.BindText(1, key);
   use.BindInt(2, value);
-  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  const int rc = use.Step();
+  if (rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  impl_->CountWrite(rc == SQLITE_DONE);
 }
 
 void PreferencesStore::SetString(const std::string& key, const std::string& value) {
-  if (!impl_->upsertValue) return;
+  if (!impl_->upsertValue) return impl_->CountWrite(false);
   StatementUse use(impl_->upsertValue.get());
   use.BindText(1, key);
   use.BindText(2, value);
-  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  const int rc = use.Step();
+  if (rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  impl_->CountWrite(rc == SQLITE_DONE);
 }
 
 void PreferencesStore::DeleteKey(const std::string& key) {
-  if (!impl_->deleteValue) return;
+  if (!impl_->deleteValue) return impl_->CountWrite(false);
   StatementUse use(impl_->deleteValue.get());
   use.BindText(1, key);
-  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("delete", key, rc);
+  const int rc = use.Step();
+  if (rc != SQLITE_DONE) impl_->ReportWriteFailure("delete", key, rc);
+  impl_->CountWrite(rc == SQLITE_DONE);
 }
+
+void PreferencesStore::Update(const std::function<void()>& change) {
+  Impl& impl = *impl_;
+  sqlite3* handle = impl.db.get();
+  const bool outermost = impl.updateDepth == 0 && handle != nullptr;
+  // Without the lock the writes still go through one by one, each counted if it fails.
+  int begun = SQLITE_MISUSE;
+  if (outermost) {
+    begun = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begun != SQLITE_OK) impl.ReportWriteFailure("lock the store to update", "*", begun);
+    impl.writesInUpdate = 0;
+  }
+  const bool inTransaction = outermost && begun == SQLITE_OK;
+  // Ends the transaction however `change` ends; writes made in one that does not commit are counted as lost.
+  struct Finish {
+    Impl& impl;
+    sqlite3* handle;
+    bool inTransaction;
+    bool commit = false;
+    ~Finish() {
+      --impl.updateDepth;
+      if (!inTransaction) return;
+      bool lost = sqlite3_get_autocommit(handle) != 0;  // an error inside already rolled it back
+      if (!lost && commit) {
+        const int rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+          impl.ReportWriteFailure("commit an update of", "*", rc);
+          lost = true;
+        }
+      } else if (!lost) {
+        lost = true;
+      }
+      if (lost) {
+        if (sqlite3_get_autocommit(handle) == 0) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        impl.unsavedWrites += static_cast<std::uint64_t>(impl.writesInUpdate);
+      }
+      impl.writesInUpdate = 0;
+    }
+  };
+  ++impl.updateDepth;
+  Finish finish{impl, handle, inTransaction};
+  change();
+  finish.commit = true;
+}
+
+bool PreferencesStore::SavesChanges() const { return impl_->keepsChanges && impl_->unsavedWrites == 0; }
+std::uint64_t PreferencesStore::UnsavedWrites() const { return impl_->unsavedWrites; }
 
 std::vector<PreferencesStore::Entry> PreferencesStore::All() const {
   std::vector<Entry> entries;

@@ -13,6 +13,7 @@
 // Ints are 32-bit; a stored integer outside that range reads as the nearest one, the same way in GetInt
 // and All(), and the first read of it in a run writes one line to the log.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,17 @@ class PreferencesStore {
   // Every entry, sorted by key (byte order).
   std::vector<Entry> All() const;
 
+  // Runs `change` (reads, then writes that depend on them) as one transaction: no other process writes the
+  // store in between, and the writes land together or not at all. A call inside `change` joins the outer one.
+  void Update(const std::function<void()>& change);
+
+  // Whether this run's changes last: false from the start where the file could not be used (the values are
+  // in memory only) and from the first write that did not reach the file. A store made in memory on
+  // purpose (OpenInMemory) keeps nothing and says true. The game tells the player when this turns false.
+  bool SavesChanges() const;
+  // Writes so far that did not last; a caller compares it before and after its own writes.
+  std::uint64_t UnsavedWrites() const;
+
   // False for the in-memory store: nothing written survives the run.
   bool IsPersistent() const;
   // The file in use; empty for the in-memory store.
@@ -64,6 +76,8 @@ class PreferencesStore {
 
  private:
   struct Impl;
+  // The in-memory store that stands in for a file that could not be used.
+  static std::unique_ptr<PreferencesStore> FallbackInMemory(Log& log);
   struct Token {};  // only the factories make a store, but make_unique needs a public constructor
 
  public:

@@ -274,6 +274,102 @@ TEST_F(StoreTest, RandomKillsLoseNoAcknowledgedWrite) {
   std::printf("store kills: %d rounds, %zu keys checked after each, %d writes lost\n", count, acknowledged.size(), lost);
 }
 
+// Forks `count` children that each wait for the parent's signal and then run `body` on their own store
+// connection; the children's exit statuses (-1 for one that did not exit).
+template <typename Body>
+std::vector<int> AtTheSameTime(int count, Body body) {
+  int go[2];
+  if (pipe(go) != 0) return {};
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    const pid_t child = fork();
+    if (child == 0) {
+      close(go[1]);
+      char signal = 0;
+      if (read(go[0], &signal, 1) != 0) _exit(20);  // end of file is the signal
+      _exit(body(i));
+    }
+    children.push_back(child);
+  }
+  close(go[0]);
+  close(go[1]);  // end of file releases every child at once
+  std::vector<int> statuses;
+  for (const pid_t child : children) {
+    int status = 0;
+    const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+    statuses.push_back(exited ? WEXITSTATUS(status) : -1);
+  }
+  return statuses;
+}
+
+// Processes opening one new file at once: each one checks it or lays it out alone, so every one gets the
+// file, and none takes another's brand-new store for a bad one.
+TEST_F(StoreTest, ProcessesOpeningANewFileTogetherAllShareIt) {
+  constexpr int kRounds = 30;
+  constexpr int kProcesses = 4;
+  int failures = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path path = folder_.Path() / ("new-" + std::to_string(round) + ".sqlite");
+    const std::vector<int> statuses = AtTheSameTime(kProcesses, [&](int i) {
+      Log log(false);
+      auto store = PreferencesStore::Open(path.string(), log);
+      if (!store->IsPersistent() || !store->SavesChanges()) return 11;
+      store->SetInt("process" + std::to_string(i), i);
+      if (!log.TakeNew().empty()) return 12;
+      return 0;
+    });
+    for (const int status : statuses) failures += status != 0;
+    Log log(false);
+    auto store = PreferencesStore::Open(path.string(), log);
+    for (int i = 0; i < kProcesses; ++i) failures += store->GetInt("process" + std::to_string(i), -1) != i;
+    EXPECT_TRUE(AsideFiles(path).empty()) << round;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// Processes counting on one store at once, each count a read and a write: none is lost.
+TEST_F(StoreTest, UpdatesFromProcessesAtTheSameTimeLoseNothing) {
+  Open().reset();
+  constexpr int kProcesses = 4;
+  constexpr int kUpdates = 150;
+  const std::vector<int> statuses = AtTheSameTime(kProcesses, [&](int i) {
+    Log log(false);
+    auto store = PreferencesStore::Open(path_.string(), log);
+    if (!store->IsPersistent()) return 11;
+    const std::string own = "answers" + std::to_string(i);
+    for (int n = 0; n < kUpdates; ++n) {
+      store->Update([&] {
+        store->SetInt("games", store->GetInt("games", 0) + 1);
+        store->SetString(own, store->GetString(own, "") + "1:");
+      });
+    }
+    return store->SavesChanges() && store->UnsavedWrites() == 0 ? 0 : 12;
+  });
+  EXPECT_EQ(statuses, std::vector<int>(kProcesses, 0));
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("games", 0), kProcesses * kUpdates);
+  for (int i = 0; i < kProcesses; ++i) {
+    EXPECT_EQ(store->GetString("answers" + std::to_string(i), "").size(), 2u * kUpdates) << i;
+  }
+  EXPECT_TRUE(log_.TakeNew().empty());
+}
+
+// An update whose change throws leaves nothing of it behind; a nested one joins its outer one.
+TEST_F(StoreTest, UpdateLandsWholeOrNotAtAll) {
+  auto store = Open();
+  store->SetInt("games", 1);
+  EXPECT_THROW(store->Update([&] {
+    store->SetInt("games", 2);
+    store->Update([&] { store->SetString("best", "10:0:30"); });
+    throw std::runtime_error("interrupted");
+  }), std::runtime_error);
+  EXPECT_EQ(store->GetInt("games", 0), 1);
+  EXPECT_FALSE(store->HasKey("best"));
+  EXPECT_EQ(store->UnsavedWrites(), 2u);
+  store->Update([&] { store->SetInt("games", store->GetInt("games", 0) + 1); });
+  EXPECT_EQ(Open()->GetInt("games", 0), 2);
+}
+
 // Builds a real store with enough entries to span many pages, closed cleanly.
 std::string StoreBytes(const fs::path& path) {
   {
