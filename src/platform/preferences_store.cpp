@@ -333,7 +333,13 @@ OpenAttempt PreferencesStore::Impl::CheckOrCreateInTransaction() {
 OpenAttempt PreferencesStore::Impl::SetDurability(bool inMemory) {
   sqlite3* handle = db.get();
   if (inMemory) return {OpenOutcome::Ready, {}};
-  const QueryResult mode = QueryOne(handle, "PRAGMA journal_mode = WAL");
+  // Switching a new file to the log takes a lock that SQLite does not wait for: another process checking
+  // the same new file holds it for a moment.
+  QueryResult mode = QueryOne(handle, "PRAGMA journal_mode = WAL");
+  for (int waitedMs = 0; (mode.rc & 0xff) == SQLITE_BUSY && waitedMs < kBusyTimeoutMs; waitedMs += 5) {
+    sqlite3_sleep(5);
+    mode = QueryOne(handle, "PRAGMA journal_mode = WAL");
+  }
   if (mode.rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(handle, mode.rc)};
   const char* synchronous = mode.text == std::string("wal") ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
   const int rc = sqlite3_exec(handle, synchronous, nullptr, nullptr, nullptr);
