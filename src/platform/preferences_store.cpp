@@ -41,7 +41,9 @@ constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDE
 // Long enough for another process's commits (each one fsync) to pass; short enough not to look hung.
 constexpr int kBusyTimeoutMs = 5000;
 
-enum class OpenOutcome { Ready, NotAStore, Unusable };
+// NotAStore: damaged, or (found only once connected) another program's; Unfamiliar: this game's, in a
+// layout this build does not know (a newer one), so it is only read.
+enum class OpenOutcome { Ready, NotAStore, Foreign, Unfamiliar, Unusable };
 
 struct OpenAttempt {
   OpenOutcome outcome = OpenOutcome::Unusable;
@@ -147,21 +149,59 @@ std::optional<std::string> NotARegularFile(const std::string& path) {
   return fs::is_directory(status) ? "a folder" : "not a regular file";
 }
 
+// What a file at the store's path is, told from its header before any connection could change it.
+enum class FileKind { New, Ours, Foreign, NotSqlite };
+
+struct FileVerdict {
+  FileKind kind = FileKind::New;
+  std::string reason;
+};
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+         std::uint32_t{bytes[3]};
+}
+
+// A SQLite file without an application id is this game's only while it is still empty: every store is
+// marked in the transaction that lays it out. Read as immutable, so the file and its folder stay as they are.
+FileVerdict ExamineUnmarked(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const SqliteDb db(raw);
+  if (rc != SQLITE_OK) return {FileKind::New, {}};  // the connection reports what is wrong
+  const QueryResult version = QueryOne(db.get(), "PRAGMA user_version");
+  const QueryResult objects = QueryOne(db.get(), "SELECT count(*) FROM sqlite_schema");
+  if (version.rc != SQLITE_OK || objects.rc != SQLITE_OK) {
+    return {FileKind::NotSqlite, "a damaged SQLite file without this game's mark"};
+  }
+  if (version.number == 0 && objects.number == 0) return {FileKind::New, {}};
+  return {FileKind::Foreign, "a SQLite file of another program"};
+}
+
 // SQLite takes a file shorter than its header for an empty database and would write a new store over it;
 // such a file (or any without SQLite's header) is not a store. An empty file is a new store.
-bool StartsLikeAStore(const std::string& path) {
+FileVerdict ExamineFile(const std::string& path) {
   constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  constexpr std::uintmax_t kHeaderSize = 100;
+  constexpr std::size_t kHeaderSize = 100;
+  constexpr std::size_t kApplicationIdOffset = 68;
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
-  if (error || size == 0) return true;
-  if (size < kHeaderSize) return false;
+  if (error || size == 0) return {FileKind::New, {}};
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return true;  // the connection reports what is wrong
-  char header[16] = {};
+  if (file == nullptr) return {FileKind::New, {}};  // the connection reports what is wrong
+  unsigned char header[kHeaderSize] = {};
   const std::size_t got = std::fread(header, 1, sizeof header, file);
   std::fclose(file);
-  return got == sizeof header && std::string_view(header, sizeof header) == kMagic;
+  if (got < kMagic.size() || std::string_view(reinterpret_cast<const char*>(header), kMagic.size()) != kMagic) {
+    return {FileKind::NotSqlite, "not a SQLite file"};
+  }
+  if (got < kHeaderSize) return {FileKind::NotSqlite, "a SQLite file cut short"};
+  const std::uint32_t applicationId = BigEndian32(header + kApplicationIdOffset);
+  if (applicationId == kApplicationId) return {FileKind::Ours, {}};
+  if (applicationId != 0) {
+    return {FileKind::Foreign, "a SQLite file of another program, application id " + std::to_string(applicationId)};
+  }
+  return ExamineUnmarked(path);
 }
 
 }  // namespace
@@ -243,7 +283,13 @@ OpenAttempt PreferencesStore::Impl::ConnectReadOnly(const std::string& target) {
   db.reset(raw);
   if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
   sqlite3_extended_result_codes(db.get(), 1);
-  OpenAttempt attempt = CheckOrCreateSchema();
+  const OpenAttempt attempt = CheckOrCreateSchema();
+  if (attempt.outcome == OpenOutcome::Unfamiliar) {
+    // Only the listing is needed to copy what can be read; a layout without it shows nothing.
+    int prepared = SQLITE_OK;
+    selectAll = PrepareStatement(db.get(), kSelectAll, prepared);
+    return attempt;
+  }
   if (attempt.outcome != OpenOutcome::Ready) return attempt;
   return PrepareAll();
 }
@@ -304,18 +350,25 @@ OpenAttempt PreferencesStore::Impl::CheckOrCreateInTransaction() {
   }
 
   if (applicationId.number != kApplicationId) {
-    return {OpenOutcome::NotAStore, "a SQLite file of another program, application id " +
-                                        std::to_string(applicationId.number)};
+    return {OpenOutcome::Foreign, applicationId.number == 0 ? std::string("a SQLite file of another program")
+                                                            : "a SQLite file of another program, application id " +
+                                                                  std::to_string(applicationId.number)};
   }
+  if (version.number > kSchemaVersion) return {OpenOutcome::Unfamiliar, "made by a newer Valence"};
   if (version.number != kSchemaVersion) {
-    return {OpenOutcome::NotAStore, "unknown store version " + std::to_string(version.number)};
+    return {OpenOutcome::Unfamiliar, "store version " + std::to_string(version.number) + ", unknown to this Valence"};
   }
+  // An index someone added changes nothing stored; any other object may change what a write does.
   const QueryResult table = QueryOne(handle, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'");
-  if (table.rc != SQLITE_OK) {
-    return {IsContentError(table.rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, ErrorText(handle, table.rc)};
+  const QueryResult others = QueryOne(handle, "SELECT count(*) FROM sqlite_schema WHERE type <> 'index'");
+  for (const QueryResult* result : {&table, &others}) {
+    if (result->rc != SQLITE_OK) {
+      return {IsContentError(result->rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable,
+              ErrorText(handle, result->rc)};
+    }
   }
-  if (objects.number != 1 || table.text != std::string(kCreateTable)) {
-    return {OpenOutcome::NotAStore, "unexpected tables"};
+  if (others.number != 1 || table.text != std::string(kCreateTable)) {
+    return {OpenOutcome::Unfamiliar, "laid out in a way this Valence does not know"};
   }
   const QueryResult check = QueryOne(handle, "PRAGMA quick_check");
   if (check.rc != SQLITE_OK) {
@@ -382,18 +435,40 @@ std::unique_ptr<PreferencesStore> PreferencesStore::FallbackInMemory(Log& log) {
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path, Log& log) {
+  return OpenAt(path, log, true, nullptr);
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::OpenNamed(const std::string& path, Log& log, std::string* refusal) {
+  return OpenAt(path, log, false, refusal);
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::OpenAt(const std::string& path, Log& log, bool gameFolder,
+                                                           std::string* refusal) {
   const std::string memoryOnly = "; this run keeps its preferences in memory only";
   // SQLite would open a device or a pipe as a file (and leave a journal beside it), or wait on a pipe.
   if (const std::optional<std::string> odd = NotARegularFile(path)) {
     log.Write("Preferences store: cannot use " + path + " (" + *odd + ")" + memoryOnly);
     return FallbackInMemory(log);
   }
+  // A file the player named that is not this game's is theirs to keep as it is; in the game's own folder
+  // nothing else belongs, so it is moved aside like a damaged store.
+  const auto refuse = [&](const std::string& reason) {
+    if (refusal) *refusal = path + " is not a Valence preferences store (" + reason + "); it was left as it is";
+    return std::unique_ptr<PreferencesStore>();
+  };
+  const FileVerdict verdict = ExamineFile(path);
+  const bool notOurs = verdict.kind == FileKind::Foreign || verdict.kind == FileKind::NotSqlite;
+  if (notOurs && !gameFolder) return refuse(verdict.reason);
+
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
   impl->path = path;
-  OpenAttempt attempt = StartsLikeAStore(path) ? impl->Connect(path)
-                                               : OpenAttempt{OpenOutcome::NotAStore, "not a SQLite file"};
-  if (attempt.outcome == OpenOutcome::NotAStore) {
+  OpenAttempt attempt = notOurs ? OpenAttempt{OpenOutcome::NotAStore, verdict.reason} : impl->Connect(path);
+  if (attempt.outcome == OpenOutcome::Foreign && !gameFolder) {
+    impl.reset();
+    return refuse(attempt.reason);
+  }
+  if (attempt.outcome == OpenOutcome::NotAStore || attempt.outcome == OpenOutcome::Foreign) {
     impl = std::make_unique<Impl>();  // closes the bad file before it moves
     impl->log = &log;
     impl->path = path;
@@ -408,16 +483,17 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
     attempt = impl->Connect(path);
   }
   std::string whyReadOnly = "is read-only";
-  if (attempt.outcome == OpenOutcome::Unusable && IsRegularFile(path)) {
-    // A file that cannot be written (or whose folder cannot be) may still be read: the player's values
-    // are worth showing.
-    whyReadOnly = "cannot be written (" + attempt.reason + ")";
+  if ((attempt.outcome == OpenOutcome::Unusable && IsRegularFile(path)) || attempt.outcome == OpenOutcome::Unfamiliar) {
+    // A file that cannot be written (or whose folder cannot be), or one in a layout this build does not
+    // know, may still be read: the player's values are worth showing.
+    if (attempt.outcome == OpenOutcome::Unusable) whyReadOnly = "cannot be written (" + attempt.reason + ")";
     impl = std::make_unique<Impl>();
     impl->log = &log;
     impl->path = path;
     attempt = impl->ConnectReadOnly(path);
   }
-  if (attempt.outcome == OpenOutcome::Ready && impl->readOnly) {
+  const bool unfamiliar = attempt.outcome == OpenOutcome::Unfamiliar;
+  if ((attempt.outcome == OpenOutcome::Ready && impl->readOnly) || unfamiliar) {
     PreferencesStore readOnlyFile(Token{}, std::move(impl));
     auto copy = OpenInMemory(log);
     copy->impl_->sourcePath = path;
@@ -429,8 +505,12 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
       }
     }
     copy->impl_->keepsChanges = false;
-    log.Write("Preferences store: " + path + " " + whyReadOnly +
-              "; its values are used, but this run's changes are kept in memory only");
+    if (unfamiliar) {
+      log.Write("Preferences store: " + path + ": " + attempt.reason + "; results are shown but not changed");
+    } else {
+      log.Write("Preferences store: " + path + " " + whyReadOnly +
+                "; its values are used, but this run's changes are kept in memory only");
+    }
     return copy;
   }
   if (attempt.outcome != OpenOutcome::Ready) {

@@ -472,6 +472,144 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
                            return name;
                          });
 
+// Companion files SQLite may leave beside a file it opened.
+std::vector<std::string> CompanionsOf(const fs::path& path) {
+  std::vector<std::string> found;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    if (fs::exists(path.string() + suffix)) found.push_back(path.string() + suffix);
+  }
+  return found;
+}
+
+const BadFile kForeignFiles[] = {
+    kBadFiles[0],  // random bytes
+    kBadFiles[1],  // plain text
+    kBadFiles[2],  // one byte
+    kBadFiles[3],  // header cut short
+    kBadFiles[4],  // foreign schema
+    kBadFiles[5],  // foreign table of the same name
+    kBadFiles[6],  // other program's empty file
+    {"other program's marked file",
+     [](const fs::path& scratch) {
+       return SqliteFileBytes(scratch, "PRAGMA application_id = 1234; CREATE TABLE preferences (key, value);");
+     }},
+    {"other program's file in write-ahead mode",
+     [](const fs::path& scratch) {
+       return SqliteFileBytes(scratch, "PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+     }},
+};
+
+class NamedForeignFileTest : public StoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+// A file the player named that is not this game's store is refused, and neither moved nor changed.
+TEST_P(NamedForeignFileTest, IsRefusedAndLeftAsItIs) {
+  const std::string original = GetParam().make(folder_.Path() / "scratch.sqlite");
+  ASSERT_FALSE(original.empty());
+  WriteFile(path_, original);
+
+  std::string refusal;
+  auto store = PreferencesStore::OpenNamed(path_.string(), log_, &refusal);
+  EXPECT_EQ(store, nullptr);
+  EXPECT_NE(refusal.find(path_.string()), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("not a Valence preferences store"), std::string::npos) << refusal;
+  EXPECT_EQ(ReadFile(path_), original);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  EXPECT_TRUE(CompanionsOf(path_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NamedForeignFileTest, ::testing::ValuesIn(kForeignFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// Only a damaged store of the game's own is moved aside, also where the player named it.
+TEST_F(StoreTest, NamedDamagedStoreIsMovedAside) {
+  for (const BadFile& damaged : {kBadFiles[7], kBadFiles[9]}) {
+    const std::string original = damaged.make(folder_.Path() / "scratch.sqlite");
+    WriteFile(path_, original);
+    std::string refusal;
+    auto store = PreferencesStore::OpenNamed(path_.string(), log_, &refusal);
+    ASSERT_NE(store, nullptr) << damaged.name << ": " << refusal;
+    EXPECT_TRUE(store->IsPersistent()) << damaged.name;
+    EXPECT_TRUE(store->All().empty()) << damaged.name;
+    const std::vector<fs::path> aside = AsideFiles(path_);
+    ASSERT_EQ(aside.size(), 1u) << damaged.name;
+    EXPECT_EQ(ReadFile(aside[0]), original) << damaged.name;
+    store.reset();
+    fs::remove(aside[0]);
+    fs::remove(path_);
+    log_.TakeNew();
+  }
+}
+
+// A store of the game's own that this build does not know is only read: its values show, this run's
+// changes stay in memory, and the file stays as it was, whichever way it was opened.
+TEST_F(StoreTest, UnfamiliarStoreOfOurOwnIsShownButNotChanged) {
+  const struct {
+    const char* name;
+    const char* script;
+    const char* line;
+  } cases[] = {
+      {"newer version", "PRAGMA user_version = 2", "made by a newer Valence; results are shown but not changed"},
+      {"newer version with another table", "PRAGMA user_version = 7; CREATE TABLE reviews (key TEXT, due INTEGER)",
+       "made by a newer Valence; results are shown but not changed"},
+      {"unknown table at this version", "CREATE TABLE reviews (key TEXT, due INTEGER)",
+       "laid out in a way this Valence does not know; results are shown but not changed"},
+  };
+  for (const auto& c : cases) {
+    for (const bool named : {false, true}) {
+      {
+        auto store = Open();
+        store->SetInt("NumOfGamesPlayed", 12);
+        store->SetString("MC:NZ:1:Ans", "1:1:0:");
+      }
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, c.script, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+      sqlite3_close(db);
+      const std::string before = ReadFile(path_);
+
+      std::string refusal;
+      auto store = named ? PreferencesStore::OpenNamed(path_.string(), log_, &refusal) : Open();
+      ASSERT_NE(store, nullptr) << c.name << ": " << refusal;
+      const std::vector<std::string> lines = log_.TakeNew();
+      ASSERT_EQ(lines.size(), 1u) << c.name;
+      EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+      EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 12) << c.name;
+      EXPECT_EQ(store->GetString("MC:NZ:1:Ans", ""), "1:1:0:") << c.name;
+      EXPECT_FALSE(store->SavesChanges()) << c.name;
+      store->SetInt("NumOfGamesPlayed", 13);
+      EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 13) << c.name;
+      store.reset();
+      EXPECT_EQ(ReadFile(path_), before) << c.name;
+      EXPECT_TRUE(AsideFiles(path_).empty()) << c.name;
+      fs::remove(path_);
+    }
+  }
+}
+
+// An index someone added changes nothing stored: the store is used as it is.
+TEST_F(StoreTest, StoreWithAnAddedIndexIsUsedAsItIs) {
+  Open()->SetInt("NumOfGamesPlayed", 3);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE INDEX by_value ON preferences (value)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  {
+    auto store = Open();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->SavesChanges());
+    store->SetInt("NumOfGamesPlayed", store->GetInt("NumOfGamesPlayed", 0) + 1);
+  }
+  EXPECT_EQ(Open()->GetInt("NumOfGamesPlayed", 0), 4);
+  EXPECT_TRUE(log_.TakeNew().empty());
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
+
 TEST_F(StoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
   WriteFile(path_, "first bad file");
   Open().reset();

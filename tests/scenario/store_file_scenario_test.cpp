@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Two copies of the game played at once on one store, as a player with two windows open would: every
-// answer and every game of both is kept.
+// The executable with the store files a player may give it: one shared by copies of the game played at
+// once (as with two windows open), where every answer and every game of each is kept; and files that are
+// not the game's store, which are refused and left as they were.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +22,27 @@ namespace valence {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  for (char c; in.get(c);) bytes.push_back(c);
+  return bytes;
+}
+
+TEST(StoreFileScenario, AFileThatIsNotAStoreIsRefusedWithStatusTwoAndLeftAlone) {
+  const std::string notes = testing::TempPath("notes.txt");
+  std::ofstream(notes) << "shopping: bread, milk\n";
+  const testing::ProcessResult run = testing::RunValence("--headless --frames 1 --prefs " + notes);
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find(notes + " is not a Valence preferences store (not a SQLite file)"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadAll(notes), "shopping: bread, milk\n");
+  for (const auto& entry : fs::directory_iterator(fs::path(notes).parent_path())) {
+    EXPECT_FALSE(entry.path().string().starts_with(notes + ".")) << entry.path();
+  }
+}
 
 constexpr int kProcesses = 3;
 constexpr int kGames = 3;
@@ -49,7 +72,7 @@ std::string Script() {
   return out.str();
 }
 
-TEST(SharedStoreScenario, GamesPlayedAtOnceInTwoProcessesAreAllKept) {
+TEST(StoreFileScenario, GamesPlayedAtOnceInTwoProcessesAreAllKept) {
   const std::string store = testing::TempPath("shared.sqlite");
   const std::string script = testing::TempPath("script.jsonl");
   {
