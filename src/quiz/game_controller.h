@@ -91,6 +91,12 @@ class GameController {
   UiNode* keyboardFocus = nullptr;  // the button Tab moved to, or none
   int keyboardFocusMenu = -1;       // the menu it was given on
   UiNode* focusRing = nullptr;      // drawn around keyboardFocus
+  // --- the notice that progress is not being saved (results/unsaved_notice.cpp)
+  // Shows the notice the first frame the store says it does not keep changes; once a run.
+  void WatchStoreSaving();
+  Task ShowUnsavedNotice();
+  UiNode* unsavedNotice = nullptr;
+  bool unsavedNoticeShown = false;
   // The window's title: the game's name and what the screen shows, in the current language.
   std::string WindowTitle() const;
   void BindMenuTitles(UiNode& root);

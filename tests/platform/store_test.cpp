@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/full_disk.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -368,6 +370,50 @@ TEST_F(StoreTest, UpdateLandsWholeOrNotAtAll) {
   EXPECT_EQ(store->UnsavedWrites(), 2u);
   store->Update([&] { store->SetInt("games", store->GetInt("games", 0) + 1); });
   EXPECT_EQ(Open()->GetInt("games", 0), 2);
+}
+
+// A full disk: what did not reach the file is counted, the store says it no longer saves, and what the
+// file holds is what was last stored.
+TEST_F(StoreTest, WritesThatFailOnAFullDiskAreCounted) {
+  valence::testing::FullDisk disk;
+  auto store = Open();
+  store->SetInt("NumOfGamesPlayed", 1);
+  EXPECT_TRUE(store->SavesChanges());
+  EXPECT_EQ(store->UnsavedWrites(), 0u);
+
+  disk.Fill(true);
+  store->SetInt("NumOfGamesPlayed", 2);
+  EXPECT_EQ(store->UnsavedWrites(), 1u);
+  EXPECT_FALSE(store->SavesChanges());
+  store->Update([&] {
+    store->SetString("MC:NZ:1:Ans", "1:");
+    store->SetInt("NumOfGamesPlayed", 3);
+  });
+  EXPECT_GE(store->UnsavedWrites(), 2u) << "an update that could not begin, or whose writes failed";
+  const std::vector<std::string> lines = log_.TakeNew();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("could not write key \"NumOfGamesPlayed\""), std::string::npos) << lines[0];
+
+  disk.Fill(false);
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("NumOfGamesPlayed", 0), 1);
+  EXPECT_FALSE(reopened->HasKey("MC:NZ:1:Ans"));
+  EXPECT_TRUE(reopened->SavesChanges()) << "a new run starts saving again";
+}
+
+// A store kept in memory because its file cannot be used does not save from the start; one made in
+// memory on purpose keeps nothing by design and says so by saving.
+TEST_F(StoreTest, AStoreInMemoryInsteadOfItsFileDoesNotSave) {
+  fs::create_directory(path_);
+  auto fallback = Open();
+  EXPECT_FALSE(fallback->SavesChanges());
+  fallback->SetInt("isSoundEnabled", 0);
+  EXPECT_EQ(fallback->UnsavedWrites(), 1u);
+  auto onPurpose = PreferencesStore::OpenInMemory(log_);
+  onPurpose->SetInt("isSoundEnabled", 0);
+  EXPECT_TRUE(onPurpose->SavesChanges());
+  EXPECT_EQ(onPurpose->UnsavedWrites(), 0u);
 }
 
 // Builds a real store with enough entries to span many pages, closed cleanly.
