@@ -106,6 +106,8 @@ AutomationDriver::AutomationDriver(GameApp& app, float frameTime, Screenshot scr
 std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   *quit = false;
   json response;
+  // A write this request caused that did not last is told, whatever the request was.
+  const std::uint64_t unsavedBefore = app_.Prefs().UnsavedWrites();
   try {
     json request = ParseRequest(line);
     if (!request.is_object()) throw RequestError{"a request is a JSON object"};
@@ -296,6 +298,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   } catch (const RequestRefused& e) {
     response = {{"ok", false}, {"error", e.message}};
   }
+  if (app_.Prefs().UnsavedWrites() != unsavedBefore) response["stored"] = false;
   return response.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

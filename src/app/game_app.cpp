@@ -11,13 +11,22 @@
 namespace valence::app {
 
 std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error,
-                                         const std::string& extraCanvasXml) {
+                                         const std::string& extraCanvasXml, bool* storeRefused) {
   auto app = std::make_unique<GameApp>(Token{});
   app->log_ = std::make_unique<platform::Log>(true);
   platform::Log& log = *app->log_;
 
-  app->prefs_ = platform::PreferencesStore::Open(
-      options.prefsPath.empty() ? platform::PreferencesStore::DefaultPath() : options.prefsPath, log);
+  if (options.prefsPath.empty()) {
+    app->prefs_ = platform::PreferencesStore::Open(platform::PreferencesStore::DefaultPath(), log);
+  } else {
+    std::string refusal;
+    app->prefs_ = platform::PreferencesStore::OpenNamed(options.prefsPath, log, &refusal);
+    if (!app->prefs_) {
+      if (error) *error = refusal;
+      if (storeRefused) *storeRefused = true;
+      return nullptr;
+    }
+  }
   app->random_ = options.seed ? std::make_unique<platform::Random>(*options.seed) : std::make_unique<platform::Random>();
 
   platform::DeviceInfo& device = app->device_;

@@ -26,8 +26,9 @@ class GameApp {
   // Builds the scene and the controller and runs the start-up sequence. Null, with the reason in
   // *error, when the scene does not fit the game.
   // `extraCanvasXml`, when given, is one more canvas drawn above all others (test scenes).
+  // *storeRefused (when given) is set when the cause is a --prefs file that is not this game's store.
   static std::unique_ptr<GameApp> Create(const Options& options, std::string* error,
-                                         const std::string& extraCanvasXml = {});
+                                         const std::string& extraCanvasXml = {}, bool* storeRefused = nullptr);
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;

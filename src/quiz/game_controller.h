@@ -91,6 +91,12 @@ class GameController {
   UiNode* keyboardFocus = nullptr;  // the button Tab moved to, or none
   int keyboardFocusMenu = -1;       // the menu it was given on
   UiNode* focusRing = nullptr;      // drawn around keyboardFocus
+  // --- the notice that progress is not being saved (results/unsaved_notice.cpp)
+  // Shows the notice the first frame the store says it does not keep changes; once a run.
+  void WatchStoreSaving();
+  Task ShowUnsavedNotice();
+  UiNode* unsavedNotice = nullptr;
+  bool unsavedNoticeShown = false;
   // The window's title: the game's name and what the screen shows, in the current language.
   std::string WindowTitle() const;
   void BindMenuTitles(UiNode& root);
@@ -439,9 +445,11 @@ class GameController {
   bool UpdateHighScore();
   std::string GetPreviousAnsKey(const Element& thisElement) const;
   void UpdatePreviousAnswersScores(bool isCorrect);
+  void UpdatePreviousAnswers(const std::string& key, bool isCorrect);  // inside the store update
   // The share of right answers in a history, or -1 when it holds no answer.
   static float ConvertPreviousAnsStrToDecimal(std::string_view previousAnsStr);
   void IncreaseNumOfGamesPlayed();
+  void IncreaseStoredGameCount();  // inside the store update
   void ShowRateApp();
   void RateUs();
   // The store page the rate buttons open.

@@ -48,18 +48,23 @@ std::array<int, 3> GameController::getHighScore(const std::string& scoreID) cons
   return reading.best;
 }
 
+// Each read-modify-write below is one store update, so another process playing on the same store
+// between the read and the write loses nothing of its own.
 bool GameController::UpdateHighScore() {
   // A key with an empty part would be read by no menu.
   if (currentLevel == nullptr || currentGameMode.empty() || currentGameFormat == nullptr || currentGameType == nullptr) {
     return false;
   }
   const std::string key = getCurrentHighScoreID(*currentLevel);
-  const std::array<int, 3> best = getHighScore(key);
-  const bool isNewBest = correctVal > best[0] || (correctVal == best[0] && endTimerVal < best[2]);
-  if (!isNewBest) return false;
-  services.prefs.SetString(
-      key, std::to_string(correctVal) + ":" + std::to_string(incorrectVal) + ":" + std::to_string(endTimerVal));
-  return true;
+  bool isNewBest = false;
+  services.prefs.Update([&] {
+    const std::array<int, 3> best = getHighScore(key);
+    isNewBest = correctVal > best[0] || (correctVal == best[0] && endTimerVal < best[2]);
+    if (!isNewBest) return;
+    services.prefs.SetString(
+        key, std::to_string(correctVal) + ":" + std::to_string(incorrectVal) + ":" + std::to_string(endTimerVal));
+  });
+  return isNewBest;
 }
 
 std::string GameController::GetPreviousAnsKey(const Element& thisElement) const {
@@ -71,6 +76,10 @@ std::string GameController::GetPreviousAnsKey(const Element& thisElement) const 
 void GameController::UpdatePreviousAnswersScores(bool isCorrect) {
   if (currentElement == nullptr || currentGameFormat == nullptr || currentGameType == nullptr) return;
   const std::string key = GetPreviousAnsKey(*currentElement);
+  services.prefs.Update([&] { UpdatePreviousAnswers(key, isCorrect); });
+}
+
+void GameController::UpdatePreviousAnswers(const std::string& key, bool isCorrect) {
   const std::string old = services.prefs.GetString(key, "");
   if (services.prefs.HasKey(key) && !IsHistoryInForm(old)) {
     ReportStoredValue(key, services.prefs.GetString(key, "<an int>"), "its pieces that are not answers are dropped");
@@ -103,6 +112,10 @@ float GameController::ConvertPreviousAnsStrToDecimal(std::string_view previousAn
 }
 
 void GameController::IncreaseNumOfGamesPlayed() {
+  services.prefs.Update([&] { IncreaseStoredGameCount(); });
+}
+
+void GameController::IncreaseStoredGameCount() {
   const int games = services.prefs.GetInt(kGamesPlayedKey, 0);
   // A text under the key reads as no count: no int can be both defaults.
   const bool isText = services.prefs.HasKey(kGamesPlayedKey) && services.prefs.GetInt(kGamesPlayedKey, -1) == -1 &&

@@ -115,3 +115,15 @@ namespace valence::platform {
 // The values live in IndexedDB, not in files.
 std::vector<std::string> PreferencesStore::Files() const { return {}; }
 }  // namespace valence::platform
+
+namespace valence::platform {
+// The page has no files to name: every name is the page's one store.
+std::unique_ptr<PreferencesStore> PreferencesStore::OpenNamed(const std::string& path, Log& log, std::string*) {
+  return Open(path, log);
+}
+// Reads come from the page's copy and each write is queued at once, so an update is its change run as is.
+void PreferencesStore::Update(const std::function<void()>& change) { change(); }
+// Until the page counts its failed writes, only a store that could not be opened is known not to save.
+bool PreferencesStore::SavesChanges() const { return IsPersistent(); }
+std::uint64_t PreferencesStore::UnsavedWrites() const { return 0; }
+}  // namespace valence::platform
