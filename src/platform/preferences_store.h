@@ -13,8 +13,10 @@
 // Ints are 32-bit; a stored integer outside that range reads as the nearest one, the same way in GetInt
 // and All(), and the first read of it in a run writes one line to the log.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,20 @@ class PreferencesStore {
   void DeleteKey(const std::string& key);
   // Every entry, sorted by key (byte order).
   std::vector<Entry> All() const;
+
+  // A change of one key from what it holds, kept whole when another process or browser tab changes the
+  // same key meanwhile: `change` gets the entry as stored (none when absent) and returns the new one. It
+  // may run again later on a newer stored entry, so it only computes from its argument; the store shows its
+  // first result at once. The entry's key is ignored.
+  using Change = std::function<Entry(const std::optional<Entry>& stored)>;
+  void Update(const std::string& key, const Change& change);
+
+  // Whether this run's changes last: false from the start where the file could not be used (the values are
+  // in memory only) and from the first write that did not reach the file. A store made in memory on
+  // purpose (OpenInMemory) keeps nothing and says true. The game tells the player when this turns false.
+  bool SavesChanges() const;
+  // Writes so far that did not last; a caller compares it before and after its own writes.
+  std::uint64_t UnsavedWrites() const;
 
   // False for the in-memory store: nothing written survives the run.
   bool IsPersistent() const;

@@ -166,20 +166,38 @@ var ValenceHost = (function () {
   const api = {
     driverMode,
     timing,
-    // The PNG the driver's screenshot request wrote to `path`, as a data URL.
-    screenshot: (path) => ValenceCanvas.screenshot(path),
     frameTimes: () => frameTimes.slice(),
-    textReport: () => takeString(_valence_text_report()),
-    // The same JSON lines as --driver; settles once the writes the request made are durable.
-    async request(line) {
-      if (!started) throw new Error('the game has not started');
-      const response = takeString(callWithString(_valence_request, String(line)));
-      _valence_draw();
-      await ValenceStore.flush();
-      return response;
-    },
   };
+  Object.assign(api, driverApi());
   window.valence = api;
+
+  function driverApi() {
+    const refused = (error) => JSON.stringify({ ok: false, error });
+    return {
+      // The PNG the driver's screenshot request wrote to `path`, as a data URL.
+      screenshot: (path) => ValenceCanvas.screenshot(path),
+      textReport: () => takeString(_valence_text_report()),
+      // The same JSON lines as --driver, each answered, never thrown; settles once the writes the
+      // request made are durable, with "stored": false when one of them failed.
+      async request(line) {
+        if (!started) return refused('the game has not started');
+        const text = String(line);
+        const failuresBefore = ValenceStore.failures();
+        const p = valenceNewString(text);
+        if (!p) return refused('out of memory for this request');
+        let answer;
+        try { answer = _valence_request(p); } finally { _free(p); }
+        if (!answer) return refused('out of memory for this answer');
+        const response = takeString(answer);
+        _valence_draw();
+        await ValenceStore.flush();
+        if (ValenceStore.failures() === failuresBefore) return response;
+        const parsed = JSON.parse(response);
+        parsed.stored = false;
+        return JSON.stringify(parsed);
+      },
+    };
+  }
 
   return {
     runtimeReady() {
