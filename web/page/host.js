@@ -28,7 +28,8 @@ var ValenceHost = (function () {
     const flags = { lang: '--lang', seed: '--seed', dt: '--dt', 'memory-mb': '--memory-mb', platform: '--platform' };
     for (const key of Object.keys(flags)) {
       const value = params.get(key);
-      if (value !== null) out.push(flags[key], value);
+      // Words are passed one a line: a line break in a value would add words of its own (--driver).
+      if (value !== null && !/[\r\n]/.test(value)) out.push(flags[key], value);
     }
     if (params.get('lang') === null) {
       const language = languageName(navigator.language || '');
@@ -168,10 +169,13 @@ var ValenceHost = (function () {
     timing,
     frameTimes: () => frameTimes.slice(),
   };
-  Object.assign(api, driverApi());
+  if (driverMode) Object.assign(api, driverApi());
   window.valence = api;
 
+  // Only a page opened with ?driver=1 offers the driver: it reads every answer and plays on request.
   function driverApi() {
+    // Longer lines are answered without being copied into the game's memory.
+    const maxRequestBytes = 1 << 20;
     const refused = (error) => JSON.stringify({ ok: false, error });
     return {
       // The PNG the driver's screenshot request wrote to `path`, as a data URL.
@@ -182,6 +186,10 @@ var ValenceHost = (function () {
       async request(line) {
         if (!started) return refused('the game has not started');
         const text = String(line);
+        // A UTF-16 unit takes one to three bytes of UTF-8, so the first test spares encoding a huge line.
+        if (text.length > maxRequestBytes || valenceEncoder.encode(text).length > maxRequestBytes) {
+          return refused(`a request is at most ${maxRequestBytes} bytes long`);
+        }
         const failuresBefore = ValenceStore.failures();
         const p = valenceNewString(text);
         if (!p) return refused('out of memory for this request');
