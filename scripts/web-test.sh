@@ -26,7 +26,7 @@ cd "$tests"
 status=0
 node web_test.mjs "$root/build-web" "$root/build/valence" --text-report "$report" "$@" || status=1
 # The store under two tabs, cleared site data and refused writes; the driver's gate and bounds; deploys.
-for extra in store_test.mjs driver_test.mjs; do
+for extra in store_test.mjs driver_test.mjs deploy_test.mjs; do
   node "$extra" "$root/build-web" || status=1
 done
 exit $status

@@ -234,5 +234,7 @@ var ValenceHost = (function () {
 })();
 
 if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e));
+  // The worker's script never from the HTTP cache: a new one is how a new build arrives.
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+    .catch((e) => console.warn('offline copy unavailable: ' + e));
 }
