@@ -174,7 +174,8 @@ var ValenceHost = (function () {
 
   // Only a page opened with ?driver=1 offers the driver: it reads every answer and plays on request.
   function driverApi() {
-    // Longer lines are answered without being copied into the game's memory.
+    // Longer lines are answered, as the desktop's driver answers them, without being copied into the
+    // game's memory.
     const maxRequestBytes = 1 << 20;
     const refused = (error) => JSON.stringify({ ok: false, error });
     return {
@@ -188,7 +189,7 @@ var ValenceHost = (function () {
         const text = String(line);
         // A UTF-16 unit takes one to three bytes of UTF-8, so the first test spares encoding a huge line.
         if (text.length > maxRequestBytes || valenceEncoder.encode(text).length > maxRequestBytes) {
-          return refused(`a request is at most ${maxRequestBytes} bytes long`);
+          return refused(`a request is one line of at most ${maxRequestBytes} bytes (1 MiB); this one is longer`);
         }
         const failuresBefore = ValenceStore.failures();
         const p = valenceNewString(text);
