@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ class PreferencesStore {
   // Runs `change` (reads, then writes that depend on them) as one transaction: no other process writes the
   // store in between, and the writes land together or not at all. A call inside `change` joins the outer one.
   void Update(const std::function<void()>& change);
+
+  // A change of one key from what it holds, kept whole when another process or browser tab changes the
+  // same key meanwhile: `change` gets the entry as stored (none when absent) and returns the new one. It
+  // may run again later on a newer stored entry, so it only computes from its argument; the store shows its
+  // first result at once. The entry's key is ignored.
+  using Change = std::function<Entry(const std::optional<Entry>& stored)>;
+  void Update(const std::string& key, const Change& change);
 
   // Whether this run's changes last: false from the start where the file could not be used (the values are
   // in memory only) and from the first write that did not reach the file. A store made in memory on

@@ -445,11 +445,9 @@ class GameController {
   bool UpdateHighScore();
   std::string GetPreviousAnsKey(const Element& thisElement) const;
   void UpdatePreviousAnswersScores(bool isCorrect);
-  void UpdatePreviousAnswers(const std::string& key, bool isCorrect);  // inside the store update
   // The share of right answers in a history, or -1 when it holds no answer.
   static float ConvertPreviousAnsStrToDecimal(std::string_view previousAnsStr);
   void IncreaseNumOfGamesPlayed();
-  void IncreaseStoredGameCount();  // inside the store update
   void ShowRateApp();
   void RateUs();
   // The store page the rate buttons open.

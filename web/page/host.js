@@ -28,7 +28,8 @@ var ValenceHost = (function () {
     const flags = { lang: '--lang', seed: '--seed', dt: '--dt', 'memory-mb': '--memory-mb', platform: '--platform' };
     for (const key of Object.keys(flags)) {
       const value = params.get(key);
-      if (value !== null) out.push(flags[key], value);
+      // Words are passed one a line: a line break in a value would add words of its own (--driver).
+      if (value !== null && !/[\r\n]/.test(value)) out.push(flags[key], value);
     }
     if (params.get('lang') === null) {
       const language = languageName(navigator.language || '');
@@ -166,20 +167,46 @@ var ValenceHost = (function () {
   const api = {
     driverMode,
     timing,
-    // The PNG the driver's screenshot request wrote to `path`, as a data URL.
-    screenshot: (path) => ValenceCanvas.screenshot(path),
     frameTimes: () => frameTimes.slice(),
-    textReport: () => takeString(_valence_text_report()),
-    // The same JSON lines as --driver; settles once the writes the request made are durable.
-    async request(line) {
-      if (!started) throw new Error('the game has not started');
-      const response = takeString(callWithString(_valence_request, String(line)));
-      _valence_draw();
-      await ValenceStore.flush();
-      return response;
-    },
   };
+  if (driverMode) Object.assign(api, driverApi());
   window.valence = api;
+
+  // Only a page opened with ?driver=1 offers the driver: it reads every answer and plays on request.
+  function driverApi() {
+    // Longer lines are answered, as the desktop's driver answers them, without being copied into the
+    // game's memory.
+    const maxRequestBytes = 1 << 20;
+    const refused = (error) => JSON.stringify({ ok: false, error });
+    return {
+      // The PNG the driver's screenshot request wrote to `path`, as a data URL.
+      screenshot: (path) => ValenceCanvas.screenshot(path),
+      textReport: () => takeString(_valence_text_report()),
+      // The same JSON lines as --driver, each answered, never thrown; settles once the writes the
+      // request made are durable, with "stored": false when one of them failed.
+      async request(line) {
+        if (!started) return refused('the game has not started');
+        const text = String(line);
+        // A UTF-16 unit takes one to three bytes of UTF-8, so the first test spares encoding a huge line.
+        if (text.length > maxRequestBytes || valenceEncoder.encode(text).length > maxRequestBytes) {
+          return refused(`a request is one line of at most ${maxRequestBytes} bytes (1 MiB); this one is longer`);
+        }
+        const failuresBefore = ValenceStore.failures();
+        const p = valenceNewString(text);
+        if (!p) return refused('out of memory for this request');
+        let answer;
+        try { answer = _valence_request(p); } finally { _free(p); }
+        if (!answer) return refused('out of memory for this answer');
+        const response = takeString(answer);
+        _valence_draw();
+        await ValenceStore.flush();
+        if (ValenceStore.failures() === failuresBefore) return response;
+        const parsed = JSON.parse(response);
+        parsed.stored = false;
+        return JSON.stringify(parsed);
+      },
+    };
+  }
 
   return {
     runtimeReady() {
@@ -208,5 +235,7 @@ var ValenceHost = (function () {
 })();
 
 if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e));
+  // The worker's script never from the HTTP cache: a new one is how a new build arrives.
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+    .catch((e) => console.warn('offline copy unavailable: ' + e));
 }

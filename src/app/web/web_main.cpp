@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,11 +42,13 @@ std::unique_ptr<Page>& ThePage() {
   return page;
 }
 
-char* Copy(const std::string& s) {
-  char* out = static_cast<char*>(std::malloc(s.size() + 1));
-  if (out) std::memcpy(out, s.c_str(), s.size() + 1);
+// Null when there is no memory for the copy.
+char* Copy(const char* s, std::size_t size) {
+  char* out = static_cast<char*>(std::malloc(size + 1));
+  if (out) std::memcpy(out, s, size + 1);
   return out;
 }
+char* Copy(const std::string& s) { return Copy(s.c_str(), s.size()); }
 
 // Events are handed to the game at once, so what a tap starts (focusing the text field, which opens the
 // phone's keyboard) happens inside the browser's handling of the gesture.
@@ -62,6 +65,8 @@ extern "C" {
 // `words` holds command-line words separated by line breaks. Returns null, or the reason the game could
 // not start (the caller frees it).
 EMSCRIPTEN_KEEPALIVE char* valence_start(const char* words, int width, int height) {
+  // Once only: a second start could swap the player's game for one with the driver on.
+  if (ThePage()) return Copy("the game has already started");
   std::vector<std::string> args;
   std::istringstream in(words ? words : "");
   for (std::string word; std::getline(in, word);) {
@@ -80,12 +85,14 @@ EMSCRIPTEN_KEEPALIVE char* valence_start(const char* words, int width, int heigh
   page->screen = std::make_unique<valence::platform::WebScreen>(width, height);
   page->frontEnd = std::make_unique<valence::app::FrontEnd>(*page->app, *page->screen);
   valence::app::FrontEnd* frontEnd = page->frontEnd.get();
-  // Wired as the desktop's --driver is.
-  page->driver = std::make_unique<valence::app::AutomationDriver>(
-      *page->app, page->frameTime,
-      [frontEnd](const std::string& path, std::string* why) { return frontEnd->Screenshot(path, why); },
-      [frontEnd] { frontEnd->DrawFrame(); });
-  page->driver->SetLayoutCheck([frontEnd] { return frontEnd->CheckLayout(); });
+  // Wired as the desktop's --driver is, and only when asked for: the driver reads every answer.
+  if (page->options.driver) {
+    page->driver = std::make_unique<valence::app::AutomationDriver>(
+        *page->app, page->frameTime,
+        [frontEnd](const std::string& path, std::string* why) { return frontEnd->Screenshot(path, why); },
+        [frontEnd] { frontEnd->DrawFrame(); });
+    page->driver->SetLayoutCheck([frontEnd] { return frontEnd->CheckLayout(); });
+  }
   ThePage() = std::move(page);
   return nullptr;
 }
@@ -113,9 +120,21 @@ EMSCRIPTEN_KEEPALIVE void valence_draw() {
 EMSCRIPTEN_KEEPALIVE char* valence_request(const char* line) {
   Page* page = ThePage().get();
   if (!page) return Copy(R"({"ok":false,"error":"the game has not started"})");
+  if (!page->driver) return Copy(R"({"ok":false,"error":"the driver is off; open the page with ?driver=1"})");
   page->frontEnd->DeliverEvents();
   bool quit = false;
-  return Copy(page->driver->Handle(line ? line : "", &quit));
+  // A request that cannot get its memory is answered as such (the answers are made without a std::string,
+  // as memory may still be short), and the game goes on.
+  try {
+    return Copy(page->driver->Handle(line ? line : "", &quit));
+  } catch (const std::bad_alloc&) {
+    static constexpr char kOutOfMemory[] = R"({"ok":false,"error":"out of memory for this request"})";
+    return Copy(kOutOfMemory, sizeof kOutOfMemory - 1);
+  } catch (...) {
+    // Short of memory, the module's unwinding may not tell the kind of what was thrown.
+    static constexpr char kFailed[] = R"({"ok":false,"error":"the request failed inside the game"})";
+    return Copy(kFailed, sizeof kFailed - 1);
+  }
 }
 
 // The text services' results for every name list, to compare with the desktop build's (the caller frees it).
