@@ -9,6 +9,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { phoneChecks } from './phone_checks.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -323,6 +324,8 @@ try {
   }
   await qp.close();
   await freshContext.close();
+
+  await phoneChecks({ browser, origin, openPage, ok, state, settle, waitAnswered, check, phoneDir });
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');

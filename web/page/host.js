@@ -107,6 +107,12 @@ var ValenceHost = (function () {
     const firstGesture = () => ValenceAudio.resume();
     el.addEventListener('pointerdown', (e) => {
       firstGesture();
+      // The mouse's back button goes back, as in the window, instead of leaving the page.
+      if (e.pointerType === 'mouse' && e.button === 3) {
+        _valence_key(8, 0, 0);
+        e.preventDefault();
+        return;
+      }
       // One finger plays; a second one is ignored until the first lifts.
       if (pointerId !== null || !e.isPrimary) return;
       pointerId = e.pointerId;
@@ -127,14 +133,18 @@ var ValenceHost = (function () {
       _valence_pointer(2, x, y, e.pointerType === 'touch' ? 1 : 0, 0);
     };
     el.addEventListener('pointerup', up);
+    // Its release would take the browser back a page.
+    for (const type of ['pointerup', 'mouseup', 'auxclick']) {
+      el.addEventListener(type, (e) => { if (e.button === 3) e.preventDefault(); });
+    }
     el.addEventListener('pointercancel', up);
 
     window.addEventListener('keydown', (e) => {
       firstGesture();
-      const key = { Escape: 0, Enter: 1, Backspace: 2 }[e.key];
-      if (key === undefined || e.isComposing) return;
-      _valence_key(key, e.repeat ? 1 : 0);
-      if (key !== 0) e.preventDefault();
+      const key = ValenceKeys.code(e);
+      if (key < 0 || e.isComposing) return;
+      _valence_key(key, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0);
+      if (!ValenceKeys.keepsDefault(e, e.target === input())) e.preventDefault();
     });
     const field = input();
     field.addEventListener('input', (e) => {

@@ -131,12 +131,18 @@ EMSCRIPTEN_KEEPALIVE void valence_pointer(int kind, double x, double y, int poin
   Push(std::move(e));
 }
 
-// 0 Escape, 1 Return, 2 Backspace.
-EMSCRIPTEN_KEEPALIVE void valence_key(int key, int repeat) {
+// keys.js writes these numbers.
+static_assert(static_cast<int>(ScreenKey::Left) == 4 && static_cast<int>(ScreenKey::Tab) == 6 &&
+              static_cast<int>(ScreenKey::Back) == 8 && static_cast<int>(ScreenKey::Digit1) == 9);
+
+// `key` is a ScreenKey's number (keys.js makes it from the browser's key); others are ignored.
+EMSCRIPTEN_KEEPALIVE void valence_key(int key, int repeat, int shift) {
+  if (key < 0 || key >= static_cast<int>(ScreenKey::Other)) return;
   ScreenEvent e;
   e.kind = ScreenEventKind::KeyDown;
-  e.key = key == 0 ? ScreenKey::Escape : key == 1 ? ScreenKey::Return : key == 2 ? ScreenKey::Backspace : ScreenKey::Other;
+  e.key = static_cast<ScreenKey>(key);
   e.repeat = repeat != 0;
+  e.shift = shift != 0;
   Push(std::move(e));
 }
 

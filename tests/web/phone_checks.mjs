@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page as a phone and a keyboard player meet it: each check takes the web test's helpers
+// ({ browser, openPage, ok, state, settle, waitAnswered, check, phoneDir }) and opens its own pages.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+export const phoneLandscape = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export const phoneUpright = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+
+async function waitFor(t, page, what, test) {
+  for (let i = 0; i < 100; ++i) {
+    const s = await t.state(page);
+    if (test(s)) return s;
+    await t.ok(page, { cmd: 'advance', seconds: 0.1 });
+  }
+  throw new Error(`${what} never happened`);
+}
+
+export async function picture(t, page, name) {
+  if (!t.phoneDir) return;
+  mkdirSync(t.phoneDir, { recursive: true });
+  await page.screenshot({ path: path.join(t.phoneDir, `${name}.png`) });
+}
+
+// A whole multiple-choice quiz from the title with the keys alone: arrows turn the menus, Enter and
+// Space press their main buttons, digits pick options; then Tab rings a button and the mouse's back
+// button goes back.
+export async function keysAlone(t) {
+  const page = await t.openPage('?driver=1&seed=5&lang=English');
+  const press = async (key) => { await page.keyboard.press(key); await t.settle(page); };
+  const turn = async (menu, target) => {
+    for (let i = 0; i < 20; ++i) {
+      const current = (await t.state(page))[`${menu}_Scroller`]._currentPage;
+      if (current === target) return;
+      await press(current < target ? 'ArrowRight' : 'ArrowLeft');
+    }
+    throw new Error(`the arrow keys never turned ${menu} to page ${target}`);
+  };
+  await t.ok(page, { cmd: 'advance', seconds: 3 });
+  await t.settle(page);
+  await press('Enter');
+  t.check((await t.state(page)).currentMenu === 2, 'keys: Enter on the title opens the format menu');
+  await turn('m2', 1);
+  await press(' ');
+  t.check((await t.state(page)).currentMenu === 3, 'keys: the arrows turn the format menu and Space chooses');
+  await turn('m3', 0);
+  await press('Enter');
+  await turn('m4', 1);
+  await press('Enter');
+  let s = await waitFor(t, page, 'a question by keys', (x) => x.currentElement !== null && x.canClickButtons);
+  t.check(s.currentGameFormat === 'MC', 'keys: a multiple-choice quiz started from the title by keys');
+  const questions = s.numOfQuestions;
+  for (let q = 0; q < questions; ++q) {
+    s = await t.state(page);
+    if (s.currentMenu === 6) break;
+    await page.keyboard.press(String(s.multipleChoiceOptions.indexOf(s.currentElement) + 1));
+    s = await t.waitAnswered(page, q + 1);
+  }
+  await t.ok(page, { cmd: 'advance', seconds: 2 });
+  s = await t.state(page);
+  t.check(s.currentMenu === 6 && s.correctVal === questions, `keys: digits answered the whole quiz (${s.correctVal}/${questions})`);
+  await t.settle(page);
+  await press('Tab');
+  const ring = (await t.ok(page, { cmd: 'get', name: 'focusRing' })).activeSelf;
+  await press('Tab');
+  const second = (await t.ok(page, { cmd: 'get', name: 'focusRing' })).worldRect;
+  await page.keyboard.down('Shift');
+  await press('Tab');
+  await page.keyboard.up('Shift');
+  const back = (await t.ok(page, { cmd: 'get', name: 'focusRing' })).worldRect;
+  t.check(ring && JSON.stringify(second) !== JSON.stringify(back), 'keys: Tab rings a button and Shift+Tab moves the ring back');
+  await t.ok(page, { cmd: 'advance', seconds: 3 });
+  await t.settle(page);
+  await page.mouse.move(20, 200);
+  await page.mouse.down({ button: 'back' });
+  await page.mouse.up({ button: 'back' });
+  await t.settle(page);
+  await t.ok(page, { cmd: 'advance', seconds: 2 });
+  s = await t.state(page);
+  t.check(s.currentMenu !== 6 && page.url().includes('driver=1'), `keys: the mouse's back button goes back in the game (menu ${s.currentMenu})`);
+  await page.close();
+}
+
+export async function phoneChecks(t) {
+  for (const run of [keysAlone]) {
+    try {
+      await run(t);
+    } catch (e) {
+      t.check(false, `${run.name}: ${e && e.stack || e}`);
+    }
+  }
+}
