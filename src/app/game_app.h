@@ -36,6 +36,10 @@ class GameApp {
   void SetScreenSize(int widthPx, int heightPx);
   // One frame: input steps, the controller's per-frame step, then the frame tasks.
   void Frame(float dt, double unscaledDt = -1);
+  // While held (a phone turned upright under the page's card) frames still run but no time passes: the
+  // quiz clock and every animation wait where they are.
+  void SetHeld(bool held) { held_ = held; }
+  bool Held() const { return held_; }
 
   platform::Log& Log() { return *log_; }
   platform::PreferencesStore& Prefs() { return *prefs_; }
@@ -70,6 +74,7 @@ class GameApp {
   std::unique_ptr<GameController> game_;
   std::vector<std::string> opened_;
   float scale_ = 1;
+  bool held_ = false;
   int screenWidth_ = 1920, screenHeight_ = 1080;
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page as a phone and a keyboard player meet it: each check takes the web test's helpers
-// ({ browser, openPage, ok, state, settle, waitAnswered, check, phoneDir }) and opens its own pages.
+// ({ browser, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir }) and opens its own pages.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -81,8 +81,51 @@ export async function keysAlone(t) {
   await page.close();
 }
 
+const cardState = (page) => page.evaluate(() => {
+  const card = document.getElementById('rotate-card');
+  // Shown means covering the game: what lies at the screen's centre and corner is the card.
+  const covers = (x, y) => card.contains(document.elementFromPoint(x, y));
+  return card ? { shown: !card.hidden && covers(innerWidth / 2, innerHeight / 2) && covers(2, 2), text: card.textContent, lang: card.lang,
+    dir: card.dir } : { shown: false };
+});
+
+// Upright, a card in the player's language covers the game and its clock waits; sideways, the game plays.
+export async function rotateCard(t) {
+  for (const [language, tag, dir] of [['English', 'en', 'ltr'], ['Arabic', 'ar', 'rtl'], ['Japanese', 'ja', 'ltr']]) {
+    // A fresh profile: a stored language would win over the address's.
+    const context = await t.browser.createBrowserContext();
+    const page = await t.openPage(`?driver=1&seed=5&lang=${language}`, phoneUpright, context);
+    await t.ok(page, { cmd: 'advance', seconds: 1 });
+    const card = await cardState(page);
+    const wanted = await page.evaluate((l) => ValencePageTexts.of(l).turn, language);
+    t.check(card.shown && card.text === wanted && card.lang.split('-')[0] === tag && card.dir === dir,
+      `rotate card: shown upright in ${language} (${JSON.stringify(card)})`);
+    await picture(t, page, `rotate-card-${language}`);
+    await context.close();
+  }
+  const page = await t.openPage('?driver=1&seed=5&lang=English', phoneLandscape);
+  t.check(!(await cardState(page)).shown, 'rotate card: not shown on a phone held sideways');
+  await t.ok(page, { cmd: 'advance', seconds: 3 });
+  const s = await t.startQuiz(page, 1, 0, 1);
+  await t.ok(page, { cmd: 'advance', seconds: 2 });
+  const clock = async () => (await t.state(page)).timerVal;
+  const before = await clock();
+  await page.setViewport(phoneUpright);
+  await page.waitForFunction(() => !document.getElementById('rotate-card').hidden, { timeout: 10000 }).catch(() => {});
+  await t.ok(page, { cmd: 'advance', seconds: 5 });
+  const held = await clock();
+  await page.setViewport(phoneLandscape);
+  await page.waitForFunction(() => document.getElementById('rotate-card').hidden, { timeout: 10000 }).catch(() => {});
+  await t.ok(page, { cmd: 'advance', seconds: 5 });
+  const after = await clock();
+  t.check(s.currentGameFormat === 'MC' && held === before && after === before + 5,
+    `rotate card: the quiz clock waits under the card and runs sideways (${before}, ${held}, ${after})`);
+  await picture(t, page, 'quiz-sideways-English');
+  await page.close();
+}
+
 export async function phoneChecks(t) {
-  for (const run of [keysAlone]) {
+  for (const run of [keysAlone, rotateCard]) {
     try {
       await run(t);
     } catch (e) {

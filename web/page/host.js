@@ -80,6 +80,7 @@ var ValenceHost = (function () {
     }
     document.getElementById('status').remove();
     listen();
+    ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
     if (driverMode) {
       _valence_draw();
     } else {
@@ -142,7 +143,7 @@ var ValenceHost = (function () {
     window.addEventListener('keydown', (e) => {
       firstGesture();
       const key = ValenceKeys.code(e);
-      if (key < 0 || e.isComposing) return;
+      if (key < 0 || e.isComposing || ValencePhone.cardShown()) return;
       _valence_key(key, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0);
       if (!ValenceKeys.keepsDefault(e, e.target === input())) e.preventDefault();
     });

@@ -20,6 +20,10 @@
 #include "platform/web/web_screen.h"
 #include "tools/text_services_report.h"
 
+// clang-format off
+EM_JS(void, vw_language, (const char* name), { ValencePhone.setLanguage(UTF8ToString(name)); });
+// clang-format on
+
 namespace {
 
 using valence::platform::ScreenEvent;
@@ -33,6 +37,7 @@ struct Page {
   std::unique_ptr<valence::app::FrontEnd> frontEnd;
   std::unique_ptr<valence::app::AutomationDriver> driver;
   float frameTime = 1.0f / 60;
+  std::string reportedLanguage;
 };
 
 // The one running game of the page; the browser calls in through the functions below.
@@ -53,6 +58,14 @@ void Push(ScreenEvent e) {
   if (!ThePage()) return;
   ThePage()->screen->Push(std::move(e));
   ThePage()->frontEnd->DeliverEvents();
+}
+
+// The page's own texts follow the game's language.
+void ReportToPage(Page& page) {
+  const valence::GameLanguage* language = page.app->Game().currentLanguage;
+  if (!language || language->name == page.reportedLanguage) return;
+  page.reportedLanguage = language->name;
+  vw_language(language->name.c_str());
 }
 
 }  // namespace
@@ -98,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE void valence_frame(double elapsed) {
   const double clamped = std::clamp(elapsed, 0.0, 0.1);
   const float dt = page->options.frameTime ? page->frameTime : static_cast<float>(clamped);
   page->frontEnd->Step(dt, elapsed);
+  ReportToPage(*page);
 }
 
 // Draws the current state without moving time (automation: after each request).
@@ -107,6 +121,7 @@ EMSCRIPTEN_KEEPALIVE void valence_draw() {
   page->frontEnd->DeliverEvents();
   page->frontEnd->Compositor().Draw(page->app->Scene());
   page->screen->Present(page->frontEnd->Compositor());
+  ReportToPage(*page);
 }
 
 // Events delivered so far are handed to the game first, as a player's would be before the next frame.
@@ -151,6 +166,11 @@ EMSCRIPTEN_KEEPALIVE void valence_text(const char* text, int composing) {
   e.kind = composing ? ScreenEventKind::TextEditing : ScreenEventKind::TextInput;
   e.text = text ? text : "";
   Push(std::move(e));
+}
+
+// While held (the page's card over an upright phone) the game's time stands still.
+EMSCRIPTEN_KEEPALIVE void valence_hold(int held) {
+  if (ThePage()) ThePage()->app->SetHeld(held != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void valence_resize(int width, int height) {
