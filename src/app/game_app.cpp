@@ -100,6 +100,7 @@ void GameApp::Frame(float dt, double unscaledDt) {
   events_->Update(dt);
   game_->Update();
   tasks_.RunFrame(dt, unscaledDt);
+  if (afterFrame_) afterFrame_();
 }
 
 }  // namespace valence::app

@@ -4,6 +4,7 @@
 // services, the screen tree, the input and the controller. A front end delivers events, calls Frame()
 // once per frame and draws the tree.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class GameApp {
   // quiz clock and every animation wait where they are.
   void SetHeld(bool held) { held_ = held; }
   bool Held() const { return held_; }
+  // Runs at the end of every frame: what the front end places from the frame's outcome (the caret).
+  void SetAfterFrame(std::function<void()> step) { afterFrame_ = std::move(step); }
 
   platform::Log& Log() { return *log_; }
   platform::PreferencesStore& Prefs() { return *prefs_; }
@@ -75,6 +78,7 @@ class GameApp {
   std::vector<std::string> opened_;
   float scale_ = 1;
   bool held_ = false;
+  std::function<void()> afterFrame_;
   int screenWidth_ = 1920, screenHeight_ = 1080;
 };
 

@@ -124,8 +124,80 @@ export async function rotateCard(t) {
   await page.close();
 }
 
+// The browser's visual viewport replaced before the page runs, so that a test can open an on-screen
+// keyboard of `height` CSS px over the lower part of the page, as a phone's does.
+function fakeKeyboard() {
+  const viewport = new EventTarget();
+  let covered = 0;
+  Object.defineProperties(viewport, {
+    offsetTop: { get: () => 0 }, offsetLeft: { get: () => 0 }, scale: { get: () => 1 },
+    width: { get: () => innerWidth }, height: { get: () => innerHeight - covered },
+  });
+  Object.defineProperty(window, 'visualViewport', { value: viewport });
+  window.openKeyboard = (height) => { covered = height; viewport.dispatchEvent(new Event('resize')); };
+}
+
+// A text-input quiz typed on a phone with its keyboard open: the tap on the field focuses the page's input
+// inside the tap, and the field with its feedback stays above the keyboard.
+export async function keyboardTyping(t) {
+  for (const language of ['English', 'Arabic', 'Japanese']) {
+    const context = await t.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(fakeKeyboard);
+    await page.setViewport(phoneLandscape);
+    await page.goto(`${t.origin}/index.html?driver=1&seed=5&lang=${language}`);
+    await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 60000 });
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    let s = await t.startQuiz(page, 2, 0, 1);
+    // The keyboard was closed by the player: a tap on the field must focus the input inside the tap.
+    // Inside the tap: while the browser dispatches the finger's release (the listeners on the way down
+    // and up the tree bracket the page's own).
+    await page.evaluate(() => {
+      window.focusedInTap = null;
+      let inRelease = false;
+      window.addEventListener('pointerup', () => { inRelease = true; }, true);
+      window.addEventListener('pointerup', () => { inRelease = false; });
+      document.getElementById('valence-input').addEventListener('focus', () => { window.focusedInTap = inRelease; });
+      document.getElementById('valence-input').blur();
+    });
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const field = (await t.ok(page, { cmd: 'get', name: s.currentLanguage === 'Japanese' ? 'q_TextInput_InputField_Basic' : 'q_TextInput_InputField_Rich' })).worldRect;
+    const dpr = phoneLandscape.deviceScaleFactor;
+    await page.touchscreen.tap((field[0] + field[2] / 2) / dpr, (field[1] + field[3] / 2) / dpr);
+    const inTap = await page.evaluate(() => window.focusedInTap);
+    t.check(inTap === true, `typing (${language}): a tap on the field focuses the page's input inside the tap (${inTap})`);
+    const keyboard = 230;
+    await page.evaluate((h) => window.openKeyboard(h), keyboard);
+    await t.ok(page, { cmd: 'frames', n: 1 });
+    // How far the stage is moved up, and where the keyboard begins (CSS px).
+    const visible = async () => page.evaluate((covered) => ({ shift: ValenceTyping.shift(), bottom: innerHeight - covered }),
+      keyboard);
+    const groupBottom = async () => {
+      const g = (await t.ok(page, { cmd: 'get', name: 'q_TextInput' })).worldRect;
+      return (g[1] + g[3]) / dpr;
+    };
+    const before = await groupBottom();
+    await page.type('#valence-input', String(s.currentElement));
+    await t.ok(page, { cmd: 'frames', n: 1 });
+    const v = await visible();
+    const typedAt = (await groupBottom()) - v.shift;
+    t.check(before > v.bottom && typedAt <= v.bottom,
+      `typing (${language}): the field moves above the keyboard (bottom ${Math.round(before)} -> ${Math.round(typedAt)}, keyboard from ${v.bottom})`);
+    await picture(t, page, `typing-keyboard-${language}`);
+    await page.keyboard.press('Enter');
+    await t.ok(page, { cmd: 'advance', seconds: 0.5 });
+    const fed = await visible();
+    const feedbackAt = (await groupBottom()) - fed.shift;
+    t.check(feedbackAt <= fed.bottom, `typing (${language}): the answer's feedback stays above the keyboard (${Math.round(feedbackAt)})`);
+    await picture(t, page, `typing-feedback-${language}`);
+    s = await t.waitAnswered(page, 1);
+    t.check(s.correctVal === 1, `typing (${language}): the typed answer counted (${s.correctVal} right)`);
+    await context.close();
+  }
+}
+
 export async function phoneChecks(t) {
-  for (const run of [keysAlone, rotateCard]) {
+  for (const run of [keysAlone, rotateCard, keyboardTyping]) {
     try {
       await run(t);
     } catch (e) {

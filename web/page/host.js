@@ -81,6 +81,7 @@ var ValenceHost = (function () {
     document.getElementById('status').remove();
     listen();
     ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
+    ValenceTyping.attach({ stage: stage(), box: () => takeString(_valence_typing_box()) });
     if (driverMode) {
       _valence_draw();
     } else {
@@ -173,6 +174,7 @@ var ValenceHost = (function () {
   }
 
   let wantText = false;
+  let letGo = 0;
 
   const api = {
     driverMode,
@@ -209,11 +211,18 @@ var ValenceHost = (function () {
         if (window.valenceReady) window.valenceReady();
       }
     },
-    textInput(active) {
+    // `again`: the player tapped the field that has the focus; inside that tap a fresh focus opens a
+    // phone's keyboard the player had closed.
+    textInput(active, again) {
       wantText = active;
       const field = input();
+      clearTimeout(letGo);
+      if (again && document.activeElement === field) field.blur();
       if (active) field.focus({ preventScroll: true });
-      else field.blur();
+      // Between one typed answer and the next the game takes no typing for a moment: a phone keyboard
+      // closed then would not open again without a tap, so the field is let go only after a pause.
+      else letGo = setTimeout(() => { if (!wantText) field.blur(); }, 2500);
+      ValenceTyping.follow(active);
     },
   };
 })();

@@ -168,6 +168,20 @@ EMSCRIPTEN_KEEPALIVE void valence_text(const char* text, int composing) {
   Push(std::move(e));
 }
 
+// The focused field's group (the field, its feedback and its submit button) in device pixels from the
+// top left, "x y width height", or "" when nothing takes typing (the caller frees it).
+EMSCRIPTEN_KEEPALIVE char* valence_typing_box() {
+  Page* page = ThePage().get();
+  const valence::platform::UiNode* field = page ? page->app->Events().FocusedField() : nullptr;
+  if (!field || !field->ActiveInHierarchy()) return Copy("");
+  const valence::platform::UiNode* group = field->Parent() ? field->Parent() : field;
+  const valence::platform::Rect r = group->WorldBounds();
+  const float scale = page->app->ScaleFactor();
+  const float top = static_cast<float>(page->app->ScreenHeight()) - (r.y + r.height) * scale;
+  return Copy(std::to_string(r.x * scale) + " " + std::to_string(top) + " " + std::to_string(r.width * scale) + " " +
+              std::to_string(r.height * scale));
+}
+
 // While held (the page's card over an upright phone) the game's time stands still.
 EMSCRIPTEN_KEEPALIVE void valence_hold(int held) {
   if (ThePage()) ThePage()->app->SetHeld(held != 0);
