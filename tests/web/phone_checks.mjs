@@ -196,8 +196,48 @@ export async function keyboardTyping(t) {
   }
 }
 
+// The accessibility tree of a multiple-choice question: its text, the six options as buttons, the score
+// in a live region; activating an option's button answers; lang and dir follow the game's language.
+export async function accessibilityTree(t) {
+  for (const [language, tag, dir] of [['English', 'en', 'ltr'], ['Arabic', 'ar', 'rtl'], ['Japanese', 'ja', 'ltr']]) {
+    const context = await t.browser.createBrowserContext();
+    const page = await t.openPage(`?driver=1&seed=5&lang=${language}`, phoneLandscape, context);
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    const s = await t.startQuiz(page, 1, 0, 1);
+    const cdp = await page.createCDPSession();
+    const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored)
+      .map((n) => ({ role: n.role && n.role.value, name: n.name && n.name.value || '' }));
+    const nodes = await tree();
+    const buttons = nodes.filter((n) => n.role === 'button').map((n) => n.name);
+    const digits = (x) => x.replace(/[٠-٩]/g, (d) => String(d.charCodeAt(0) - 0x660));
+    const options = s.multipleChoiceOptions.filter((z) => buttons.some((b) => digits(b).split(/\D+/).includes(String(z))));
+    const question = await page.evaluate(() => document.querySelector('#screen-words p').textContent);
+    // A live region takes no name from its text: its text is the static text inside it.
+    const statusText = () => page.evaluate(() => document.querySelector('#screen-words [role=status]').textContent);
+    const inTree = (list, text) => list.some((n) => n.role === 'status') && list.some((n) => n.role === 'StaticText' && n.name === text);
+    const status = { name: await statusText() };
+    status.inTree = inTree(nodes, status.name);
+    const html = await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]);
+    t.check(options.length === 6 && question.length > 0 && nodes.some((n) => n.name === question),
+      `accessibility (${language}): the question "${question}" and the six options are in the tree (${buttons.length} buttons)`);
+    t.check(status.inTree && /0/.test(digits(status.name)) && html[0].split('-')[0] === tag && html[1] === dir,
+      `accessibility (${language}): the score "${status && status.name}" is a live status; lang ${html[0]}, dir ${html[1]}`);
+    // Pressing the right option's button answers the question, and the verdict is announced.
+    const right = s.multipleChoiceOptions.indexOf(s.currentElement);
+    const index = await page.evaluate((z) => [...document.querySelectorAll('#screen-words button')]
+      .findIndex((b) => b.textContent.replace(/[٠-٩]/g, (d) => String(d.charCodeAt(0) - 0x660)).split(/\D+/).includes(String(z))), s.currentElement);
+    await page.evaluate((i) => document.querySelectorAll('#screen-words button')[i].click(), index);
+    const after = await t.waitAnswered(page, 1);
+    const announced = { name: await statusText() };
+    announced.inTree = inTree(await tree(), announced.name);
+    t.check(right >= 0 && after.correctVal === 1 && announced.inTree && announced.name.includes('. ') && announced.name !== status.name,
+      `accessibility (${language}): activating the option's button answers it ("${announced && announced.name}")`);
+    await context.close();
+  }
+}
+
 export async function phoneChecks(t) {
-  for (const run of [keysAlone, rotateCard, keyboardTyping]) {
+  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree]) {
     try {
       await run(t);
     } catch (e) {

@@ -82,6 +82,11 @@ var ValenceHost = (function () {
     listen();
     ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
     ValenceTyping.attach({ stage: stage(), box: () => takeString(_valence_typing_box()) });
+    ValenceMirror.attach({ tap: (x, y) => {
+      _valence_pointer(0, x, y, 0, 1);
+      _valence_pointer(2, x, y, 0, 0);
+      if (driverMode) _valence_draw();
+    } });
     if (driverMode) {
       _valence_draw();
     } else {

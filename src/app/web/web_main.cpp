@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/accessible_screen.h"
 #include "app/automation_driver.h"
 #include "app/command_line.h"
 #include "app/front_end.h"
@@ -22,6 +23,7 @@
 
 // clang-format off
 EM_JS(void, vw_language, (const char* name), { ValencePhone.setLanguage(UTF8ToString(name)); });
+EM_JS(void, vw_mirror, (const char* json), { ValenceMirror.show(UTF8ToString(json)); });
 // clang-format on
 
 namespace {
@@ -38,6 +40,8 @@ struct Page {
   std::unique_ptr<valence::app::AutomationDriver> driver;
   float frameTime = 1.0f / 60;
   std::string reportedLanguage;
+  std::string mirrored;     // the accessible screen last handed to the page
+  int framesSinceMirror = 0;
 };
 
 // The one running game of the page; the browser calls in through the functions below.
@@ -60,8 +64,19 @@ void Push(ScreenEvent e) {
   ThePage()->frontEnd->DeliverEvents();
 }
 
-// The page's own texts follow the game's language.
-void ReportToPage(Page& page) {
+// The page's own texts follow the game's language, and its accessible copy of the screen follows the
+// screen, a few times a second (after each request when time moves on request).
+void ReportToPage(Page& page, bool now) {
+  constexpr int kMirrorFrames = 12;
+  if (now || ++page.framesSinceMirror >= kMirrorFrames) {
+    page.framesSinceMirror = 0;
+    std::string json = valence::app::ToJson(valence::app::DescribeScreen(
+        page.app->Game(), page.app->ScaleFactor(), static_cast<float>(page.app->ScreenHeight())));
+    if (json != page.mirrored) {
+      page.mirrored = std::move(json);
+      vw_mirror(page.mirrored.c_str());
+    }
+  }
   const valence::GameLanguage* language = page.app->Game().currentLanguage;
   if (!language || language->name == page.reportedLanguage) return;
   page.reportedLanguage = language->name;
@@ -111,7 +126,7 @@ EMSCRIPTEN_KEEPALIVE void valence_frame(double elapsed) {
   const double clamped = std::clamp(elapsed, 0.0, 0.1);
   const float dt = page->options.frameTime ? page->frameTime : static_cast<float>(clamped);
   page->frontEnd->Step(dt, elapsed);
-  ReportToPage(*page);
+  ReportToPage(*page, false);
 }
 
 // Draws the current state without moving time (automation: after each request).
@@ -121,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE void valence_draw() {
   page->frontEnd->DeliverEvents();
   page->frontEnd->Compositor().Draw(page->app->Scene());
   page->screen->Present(page->frontEnd->Compositor());
-  ReportToPage(*page);
+  ReportToPage(*page, true);
 }
 
 // Events delivered so far are handed to the game first, as a player's would be before the next frame.
