@@ -48,6 +48,9 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     : app_(app), screen_(screen), compositor_(std::make_unique<platform::Compositor>(screen.PixelWidth(), screen.PixelHeight())) {
   app_.Events().SetTextInputHandler([this](bool active) { screen_.SetTextInput(active); });
   FollowScreenSize();
+  app_.SetAfterFrame([this] {
+    caret_.Place(app_.Events().FocusedField(), compositor_->Text(), app_.ScaleFactor(), app_.Tasks().Clock().unscaledTime);
+  });
   app_.Game().services.captureScreen = [this](const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
@@ -58,7 +61,10 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
   };
 }
 
-FrontEnd::~FrontEnd() { app_.Game().services.captureScreen = nullptr; }
+FrontEnd::~FrontEnd() {
+  app_.Game().services.captureScreen = nullptr;
+  app_.SetAfterFrame(nullptr);
+}
 
 void FrontEnd::FollowScreenSize() {
   if (screen_.PixelWidth() != compositor_->Width() || screen_.PixelHeight() != compositor_->Height()) {

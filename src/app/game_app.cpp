@@ -103,11 +103,13 @@ void GameApp::SetScreenSize(int widthPx, int heightPx) {
 }
 
 void GameApp::Frame(float dt, double unscaledDt) {
+  if (held_) dt = 0, unscaledDt = 0;
   // The scaler's match may change while the game runs (tall screens); keep the root in step.
   SetScreenSize(screenWidth_, screenHeight_);
   events_->Update(dt);
   game_->Update();
   tasks_.RunFrame(dt, unscaledDt);
+  if (afterFrame_) afterFrame_();
 }
 
 }  // namespace valence::app

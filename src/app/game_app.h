@@ -4,6 +4,7 @@
 // services, the screen tree, the input and the controller. A front end delivers events, calls Frame()
 // once per frame and draws the tree.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ class GameApp {
   void SetScreenSize(int widthPx, int heightPx);
   // One frame: input steps, the controller's per-frame step, then the frame tasks.
   void Frame(float dt, double unscaledDt = -1);
+  // While held (a phone turned upright under the page's card) frames still run but no time passes: the
+  // quiz clock and every animation wait where they are.
+  void SetHeld(bool held) { held_ = held; }
+  bool Held() const { return held_; }
+  // Runs at the end of every frame: what the front end places from the frame's outcome (the caret).
+  void SetAfterFrame(std::function<void()> step) { afterFrame_ = std::move(step); }
 
   platform::Log& Log() { return *log_; }
   platform::PreferencesStore& Prefs() { return *prefs_; }
@@ -71,6 +78,8 @@ class GameApp {
   std::unique_ptr<GameController> game_;
   std::vector<std::string> opened_;
   float scale_ = 1;
+  bool held_ = false;
+  std::function<void()> afterFrame_;
   int screenWidth_ = 1920, screenHeight_ = 1080;
 };
 

@@ -81,6 +81,13 @@ var ValenceHost = (function () {
     }
     document.getElementById('status').remove();
     listen();
+    ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
+    ValenceTyping.attach({ stage: stage(), box: () => takeString(_valence_typing_box()) });
+    ValenceMirror.attach({ tap: (x, y) => {
+      _valence_pointer(0, x, y, 0, 1);
+      _valence_pointer(2, x, y, 0, 0);
+      if (driverMode) _valence_draw();
+    } });
     if (driverMode) {
       _valence_draw();
     } else {
@@ -108,6 +115,12 @@ var ValenceHost = (function () {
     const firstGesture = () => ValenceAudio.resume();
     el.addEventListener('pointerdown', (e) => {
       firstGesture();
+      // The mouse's back button goes back, as in the window, instead of leaving the page.
+      if (e.pointerType === 'mouse' && e.button === 3) {
+        _valence_key(8, 0, 0);
+        e.preventDefault();
+        return;
+      }
       // One finger plays; a second one is ignored until the first lifts.
       if (pointerId !== null || !e.isPrimary) return;
       pointerId = e.pointerId;
@@ -128,14 +141,18 @@ var ValenceHost = (function () {
       _valence_pointer(2, x, y, e.pointerType === 'touch' ? 1 : 0, 0);
     };
     el.addEventListener('pointerup', up);
+    // Its release would take the browser back a page.
+    for (const type of ['pointerup', 'mouseup', 'auxclick']) {
+      el.addEventListener(type, (e) => { if (e.button === 3) e.preventDefault(); });
+    }
     el.addEventListener('pointercancel', up);
 
     window.addEventListener('keydown', (e) => {
       firstGesture();
-      const key = { Escape: 0, Enter: 1, Backspace: 2 }[e.key];
-      if (key === undefined || e.isComposing) return;
-      _valence_key(key, e.repeat ? 1 : 0);
-      if (key !== 0) e.preventDefault();
+      const key = ValenceKeys.code(e);
+      if (key < 0 || e.isComposing || ValencePhone.cardShown()) return;
+      _valence_key(key, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0);
+      if (!ValenceKeys.keepsDefault(e, e.target === input())) e.preventDefault();
     });
     const field = input();
     field.addEventListener('input', (e) => {
@@ -163,6 +180,7 @@ var ValenceHost = (function () {
   }
 
   let wantText = false;
+  let letGo = 0;
 
   const api = {
     driverMode,
@@ -225,11 +243,18 @@ var ValenceHost = (function () {
         if (window.valenceReady) window.valenceReady();
       }
     },
-    textInput(active) {
+    // `again`: the player tapped the field that has the focus; inside that tap a fresh focus opens a
+    // phone's keyboard the player had closed.
+    textInput(active, again) {
       wantText = active;
       const field = input();
+      clearTimeout(letGo);
+      if (again && document.activeElement === field) field.blur();
       if (active) field.focus({ preventScroll: true });
-      else field.blur();
+      // Between one typed answer and the next the game takes no typing for a moment: a phone keyboard
+      // closed then would not open again without a tap, so the field is let go only after a pause.
+      else letGo = setTimeout(() => { if (!wantText) field.blur(); }, 2500);
+      ValenceTyping.follow(active);
     },
   };
 })();

@@ -1,7 +1,7 @@
 // Keeps every file of the page so that the game starts and plays offline. The network comes first, so a
 // new build is picked up as soon as it is reachable; without a network the kept copy answers.
 const CACHE = 'valence-v1';
-const FILES = ['./', 'index.html', 'host.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
+const FILES = ['./', 'index.html', 'host.js', 'keys.js', 'phone.js', 'phone.css', 'page_texts.js', 'typing.js', 'mirror.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
   'icon-192.png', 'icon-512.png'];
 
 // One build's files are kept together, under a name of their own: the build stamps BUILD (a hash of its

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/accessible_screen.h"
 #include "app/automation_driver.h"
 #include "app/command_line.h"
 #include "app/front_end.h"
@@ -20,6 +21,11 @@
 #include "platform/compositor.h"
 #include "platform/web/web_screen.h"
 #include "tools/text_services_report.h"
+
+// clang-format off
+EM_JS(void, vw_language, (const char* name), { ValencePhone.setLanguage(UTF8ToString(name)); });
+EM_JS(void, vw_mirror, (const char* json), { ValenceMirror.show(UTF8ToString(json)); });
+// clang-format on
 
 namespace {
 
@@ -34,6 +40,9 @@ struct Page {
   std::unique_ptr<valence::app::FrontEnd> frontEnd;
   std::unique_ptr<valence::app::AutomationDriver> driver;
   float frameTime = 1.0f / 60;
+  std::string reportedLanguage;
+  std::string mirrored;     // the accessible screen last handed to the page
+  int framesSinceMirror = 0;
 };
 
 // The one running game of the page; the browser calls in through the functions below.
@@ -56,6 +65,25 @@ void Push(ScreenEvent e) {
   if (!ThePage()) return;
   ThePage()->screen->Push(std::move(e));
   ThePage()->frontEnd->DeliverEvents();
+}
+
+// The page's own texts follow the game's language, and its accessible copy of the screen follows the
+// screen, a few times a second (after each request when time moves on request).
+void ReportToPage(Page& page, bool now) {
+  constexpr int kMirrorFrames = 12;
+  if (now || ++page.framesSinceMirror >= kMirrorFrames) {
+    page.framesSinceMirror = 0;
+    std::string json = valence::app::ToJson(valence::app::DescribeScreen(
+        page.app->Game(), page.app->ScaleFactor(), static_cast<float>(page.app->ScreenHeight())));
+    if (json != page.mirrored) {
+      page.mirrored = std::move(json);
+      vw_mirror(page.mirrored.c_str());
+    }
+  }
+  const valence::GameLanguage* language = page.app->Game().currentLanguage;
+  if (!language || language->name == page.reportedLanguage) return;
+  page.reportedLanguage = language->name;
+  vw_language(language->name.c_str());
 }
 
 }  // namespace
@@ -105,6 +133,7 @@ EMSCRIPTEN_KEEPALIVE void valence_frame(double elapsed) {
   const double clamped = std::clamp(elapsed, 0.0, 0.1);
   const float dt = page->options.frameTime ? page->frameTime : static_cast<float>(clamped);
   page->frontEnd->Step(dt, elapsed);
+  ReportToPage(*page, false);
 }
 
 // Draws the current state without moving time (automation: after each request).
@@ -114,6 +143,7 @@ EMSCRIPTEN_KEEPALIVE void valence_draw() {
   page->frontEnd->DeliverEvents();
   page->frontEnd->Compositor().Draw(page->app->Scene());
   page->screen->Present(page->frontEnd->Compositor());
+  ReportToPage(*page, true);
 }
 
 // Events delivered so far are handed to the game first, as a player's would be before the next frame.
@@ -150,12 +180,18 @@ EMSCRIPTEN_KEEPALIVE void valence_pointer(int kind, double x, double y, int poin
   Push(std::move(e));
 }
 
-// 0 Escape, 1 Return, 2 Backspace.
-EMSCRIPTEN_KEEPALIVE void valence_key(int key, int repeat) {
+// keys.js writes these numbers.
+static_assert(static_cast<int>(ScreenKey::Left) == 4 && static_cast<int>(ScreenKey::Tab) == 6 &&
+              static_cast<int>(ScreenKey::Back) == 8 && static_cast<int>(ScreenKey::Digit1) == 9);
+
+// `key` is a ScreenKey's number (keys.js makes it from the browser's key); others are ignored.
+EMSCRIPTEN_KEEPALIVE void valence_key(int key, int repeat, int shift) {
+  if (key < 0 || key >= static_cast<int>(ScreenKey::Other)) return;
   ScreenEvent e;
   e.kind = ScreenEventKind::KeyDown;
-  e.key = key == 0 ? ScreenKey::Escape : key == 1 ? ScreenKey::Return : key == 2 ? ScreenKey::Backspace : ScreenKey::Other;
+  e.key = static_cast<ScreenKey>(key);
   e.repeat = repeat != 0;
+  e.shift = shift != 0;
   Push(std::move(e));
 }
 
@@ -164,6 +200,25 @@ EMSCRIPTEN_KEEPALIVE void valence_text(const char* text, int composing) {
   e.kind = composing ? ScreenEventKind::TextEditing : ScreenEventKind::TextInput;
   e.text = text ? text : "";
   Push(std::move(e));
+}
+
+// The focused field's group (the field, its feedback and its submit button) in device pixels from the
+// top left, "x y width height", or "" when nothing takes typing (the caller frees it).
+EMSCRIPTEN_KEEPALIVE char* valence_typing_box() {
+  Page* page = ThePage().get();
+  const valence::platform::UiNode* field = page ? page->app->Events().FocusedField() : nullptr;
+  if (!field || !field->ActiveInHierarchy()) return Copy("");
+  const valence::platform::UiNode* group = field->Parent() ? field->Parent() : field;
+  const valence::platform::Rect r = group->WorldBounds();
+  const float scale = page->app->ScaleFactor();
+  const float top = static_cast<float>(page->app->ScreenHeight()) - (r.y + r.height) * scale;
+  return Copy(std::to_string(r.x * scale) + " " + std::to_string(top) + " " + std::to_string(r.width * scale) + " " +
+              std::to_string(r.height * scale));
+}
+
+// While held (the page's card over an upright phone) the game's time stands still.
+EMSCRIPTEN_KEEPALIVE void valence_hold(int held) {
+  if (ThePage()) ThePage()->app->SetHeld(held != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void valence_resize(int width, int height) {
