@@ -51,9 +51,10 @@ add_custom_command(OUTPUT ${symbolic}
   COMMAND ${TOOL} icon-symbolic ${symbolic}
   DEPENDS valence_package_files VERBATIM)
 
+# The menu starts the game by its full path: /usr/games is on users' paths, but not on every session's.
 set(desktop ${PACKAGE_FILES}/${VALENCE_APP_ID}.desktop)
 add_custom_command(OUTPUT ${desktop}
-  COMMAND ${TOOL} desktop ${VALENCE_APP_ID} valence ${desktop}
+  COMMAND ${TOOL} desktop ${VALENCE_APP_ID} ${CMAKE_INSTALL_PREFIX}/${VALENCE_INSTALL_GAMESDIR}/valence ${desktop}
   DEPENDS valence_package_files VERBATIM)
 
 # Debian wants manual pages and changelogs compressed, without a time stamp.
@@ -121,7 +122,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # says when there is none: the other eleven languages need no part of its 91 MB.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The menu entry names the executable under the install prefix: scripts/package.sh sets it to /usr.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 

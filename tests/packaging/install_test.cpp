@@ -95,6 +95,9 @@ TEST_F(Install, OneIdentifierNamesStoreAddressEntryIconAndMetadata) {
   const std::string entry = Contents(root / "share/applications" / (id + ".desktop"));
   EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos) << entry;
+  // The menu starts the game by its full path in the games folder, whatever the session's path holds.
+  EXPECT_NE(entry.find("\nExec=/"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("/" + std::string(VALENCE_INSTALL_GAMESDIR) + "/valence\n"), std::string::npos) << entry;
   const std::string metainfo = Contents(root / "share/metainfo" / (id + ".metainfo.xml"));
   EXPECT_NE(metainfo.find("<id>" + id + "</id>"), std::string::npos) << metainfo;
   EXPECT_NE(metainfo.find(">" + id + ".desktop</launchable>"), std::string::npos) << metainfo;
