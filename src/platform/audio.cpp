@@ -60,7 +60,8 @@ Audio::Audio(LogCallback log) : log_(std::move(log)) {
   };
   snd_lib_error_set_handler(QuietAlsaError);
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
-  const std::string hint = AudioDriverHint(chosen, (chosen && *chosen) || AlsaDefaultOpens());
+  // A driver named in the environment is tried without probing ALSA first.
+  const std::string hint = AudioDriverHint(chosen, !(chosen && *chosen) && AlsaDefaultOpens());
   if (!hint.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, hint.c_str());
   const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!hint.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);

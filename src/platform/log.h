@@ -30,7 +30,6 @@ class Log {
   std::vector<std::string> TakeNew();
 
   void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
-  bool EchoesToStderr() const { return echoToStderr_; }
   // Lines are appended to `file` from now on (none: no file).
   void SetFile(std::unique_ptr<LogFile> file);
   // Lines dropped because nobody took them while the backlog was full.
