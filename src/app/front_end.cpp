@@ -11,6 +11,8 @@
 #include "app/automation_driver.h"
 #include "app/autoplay_run.h"
 #include "app/window_memory.h"
+#include "packaging/icon.h"
+#include "platform/cjk_coverage.h"
 #include "platform/compositor.h"
 #include "platform/heap_tuning.h"
 #include "platform/headless_screen.h"
@@ -22,6 +24,9 @@ using platform::ScreenEventKind;
 using platform::ScreenKey;
 
 namespace {
+
+// Desktops scale the window's icon down for task bars and switchers.
+constexpr int kWindowIconSide = 64;
 
 platform::Key KeyOf(const platform::ScreenEvent& e) {
   using platform::Key;
@@ -169,6 +174,10 @@ int RunWindow(GameApp& app, const Options& options) {
     std::cerr << "valence: " << e.what() << "\n";
     return 1;
   }
+  if (!app.Audio().HasDevice()) app.Log().Notice(platform::kNoDeviceLine);
+  if (const std::string missing = platform::MissingCjkLanguages(); !missing.empty()) {
+    app.Log().Notice("no font for " + missing + " text, which shows as boxes: install fonts-noto-cjk");
+  }
   FrontEnd frontEnd(app, *window);
   AutoplayRun autoplay(app, options);
   const auto remember = [&] {
@@ -177,6 +186,7 @@ int RunWindow(GameApp& app, const Options& options) {
   };
   // Stored when it changes, so a killed game still opens as it was last seen.
   WindowGeometry stored;
+  bool iconSet = false;
   auto last = std::chrono::steady_clock::now();
   while (frontEnd.DeliverEvents()) {
     const platform::WindowPlacement p = window->WindowedPlacement();
@@ -191,6 +201,11 @@ int RunWindow(GameApp& app, const Options& options) {
     const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
                                        : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
     frontEnd.Step(dt, elapsed);
+    // Drawn once the first frame is up: a desktop shows the icon later than the window anyway.
+    if (!iconSet) {
+      window->SetIcon(packaging::IconPixels(kWindowIconSide), kWindowIconSide);
+      iconSet = true;
+    }
     // Neither a skipped frame nor a display without vsync waits for the screen: never run faster than
     // it refreshes, so a still screen idles and a moving one costs one frame per refresh.
     std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/game_scene.h"
+#include "platform/log_file.h"
 #include "platform/open_url.h"
 #include "platform/scene_loader.h"
 #include "platform/screen_mapping.h"
@@ -13,8 +14,9 @@ namespace valence::app {
 std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error,
                                          const std::string& extraCanvasXml, bool* storeRefused) {
   auto app = std::make_unique<GameApp>(Token{});
-  app->log_ = std::make_unique<platform::Log>(true);
+  app->log_ = std::make_unique<platform::Log>(options.verbose);
   platform::Log& log = *app->log_;
+  if (!options.logFile.empty()) log.SetFile(std::make_unique<platform::LogFile>(options.logFile));
 
   if (options.prefsPath.empty()) {
     app->prefs_ = platform::PreferencesStore::Open(platform::PreferencesStore::DefaultPath(), log);

@@ -176,6 +176,16 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 
 void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
 
+void SdlWindow::SetIcon(std::span<const std::uint32_t> pixels, int side) {
+  if (side <= 0 || pixels.size() != static_cast<std::size_t>(side) * static_cast<std::size_t>(side)) return;
+  // SDL copies the pixels into the window's property; the surface only lends them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), side, side, 32,
+                                                         side * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_.get(), icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlWindow::SetTextInput(bool active) {
   if (active) SDL_StartTextInput();
   else SDL_StopTextInput();
