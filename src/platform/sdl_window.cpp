@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -177,6 +178,13 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 }
 
 void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
+
+void SdlWindow::WaitForEvents(double seconds) {
+  if (!(seconds > 0)) return;
+  // Whole milliseconds, rounded up: waking a little early would only wait again.
+  const double ms = std::ceil(std::min(seconds, 3600.0) * 1000);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+}
 
 void SdlWindow::SetTextInput(bool active) {
   if (active) SDL_StartTextInput();

@@ -55,6 +55,7 @@ class SdlWindow final : public Screen {
   bool NeedsFrame() const override { return !renderer_ && !surfaceHoldsFrame_; }
   void SetTextInput(bool active) override;
   void SetTitle(const std::string& title) override;
+  void WaitForEvents(double seconds) override;
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const { return fullscreen_; }

@@ -14,6 +14,7 @@
 
 #include "app/automation_driver.h"
 #include "app/command_line.h"
+#include "app/frame_pacing.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
 #include "platform/compositor.h"
@@ -33,6 +34,7 @@ struct Page {
   std::unique_ptr<valence::app::FrontEnd> frontEnd;
   std::unique_ptr<valence::app::AutomationDriver> driver;
   float frameTime = 1.0f / 60;
+  valence::app::FramePace pace;
 };
 
 // The one running game of the page; the browser calls in through the functions below.
@@ -47,12 +49,18 @@ char* Copy(const std::string& s) {
   return out;
 }
 
+// clang-format off
+EM_JS(void, vw_wake, (), { ValenceHost.wake(); });
+// clang-format on
+
 // Events are handed to the game at once, so what a tap starts (focusing the text field, which opens the
-// phone's keyboard) happens inside the browser's handling of the gesture.
+// phone's keyboard) happens inside the browser's handling of the gesture. A page asleep on a still
+// screen draws its next frame at the next refresh.
 void Push(ScreenEvent e) {
   if (!ThePage()) return;
   ThePage()->screen->Push(std::move(e));
   ThePage()->frontEnd->DeliverEvents();
+  vw_wake();
 }
 
 }  // namespace
@@ -91,13 +99,17 @@ EMSCRIPTEN_KEEPALIVE char* valence_start(const char* words, int width, int heigh
 }
 
 // One frame of real time (`elapsed` seconds since the last); a stall does not leap animations forward.
-EMSCRIPTEN_KEEPALIVE void valence_frame(double elapsed) {
+// Returns the seconds the page may wait before the next frame (input wakes it sooner), 0 for the next
+// refresh.
+EMSCRIPTEN_KEEPALIVE double valence_frame(double elapsed) {
   Page* page = ThePage().get();
-  if (!page) return;
+  if (!page) return 0;
   page->frontEnd->DeliverEvents();
-  const double clamped = std::clamp(elapsed, 0.0, 0.1);
-  const float dt = page->options.frameTime ? page->frameTime : static_cast<float>(clamped);
-  page->frontEnd->Step(dt, elapsed);
+  const bool fixed = page->options.frameTime.has_value();
+  const float dt = fixed ? page->frameTime : static_cast<float>(valence::app::NextFrameTime(elapsed, page->pace));
+  const bool changed = page->frontEnd->Step(dt, elapsed);
+  page->pace = valence::app::PaceAfterFrame(changed || fixed, page->app->Tasks().SecondsUntilDue(), 1.0 / 60);
+  return page->pace.sleeping ? page->pace.waitSeconds : 0;
 }
 
 // Draws the current state without moving time (automation: after each request).
