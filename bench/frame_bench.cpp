@@ -3,6 +3,7 @@
 // sizes, the first entry to past results in Arabic).
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <array>
@@ -211,6 +212,23 @@ void BM_TitleScreen(benchmark::State& state) {
   for (auto _ : state) game.Step();
 }
 BENCHMARK(BM_TitleScreen)->Args({1920, 1080})->Args({2340, 1080})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor under any whole frame: clearing 1920x1080 pixels and copying them out, as the window does.
+void BM_ClearAndCopyFloor(benchmark::State& state) {
+  valence::platform::Compositor frame(1920, 1080);
+  const std::size_t bytes = static_cast<std::size_t>(frame.Stride()) * static_cast<std::size_t>(frame.Height());
+  std::vector<std::uint8_t> window(bytes);
+  cairo_t* cr = cairo_create(frame.Surface());
+  for (auto _ : state) {
+    cairo_set_source_rgb(cr, 0.94, 0.95, 0.96);
+    cairo_paint(cr);
+    cairo_surface_flush(frame.Surface());
+    std::copy(frame.Pixels(), frame.Pixels() + bytes, window.begin());
+    benchmark::DoNotOptimize(window.data());
+  }
+  cairo_destroy(cr);
+}
+BENCHMARK(BM_ClearAndCopyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Share of each frame painted again, and of pixels that really change, on the title and the menus the
 // falling squares move behind (not a timing: counters only, one iteration).

@@ -246,7 +246,11 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) const {
     for (std::size_t i = 0; i < boxes.size();) {
       // Boxes that overlap are joined, so that no pixel is painted twice; so are boxes so close that
       // one box around both costs little more than the two.
+#ifdef __EMSCRIPTEN__
+      constexpr double kSpareArea = 384 * 384;  // each box costs the page calls into the canvas
+#else
       constexpr double kSpareArea = 32 * 32;
+#endif
       const ClipBox joined = b.Union(boxes[i]);
       if (!b.Overlaps(boxes[i]) && joined.Area() > b.Area() + boxes[i].Area() + kSpareArea) {
         ++i;
@@ -344,6 +348,14 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
     const bool outside = op.box.x1 <= damage.x0 || op.box.y1 <= damage.y0 || op.box.x0 >= damage.x1 ||
                          op.box.y0 >= damage.y1;
     if (outside && (op.kind == Op::Kind::Fill || op.kind == Op::Kind::Paint)) continue;
+    if (outside && op.kind == Op::Kind::Clip && observer_ == nullptr) {
+      // Nothing inside a clip apart from the box reaches it: on to the clip's end.
+      for (int depth = 1; depth > 0 && i + 1 < ops_.size();) {
+        const Op::Kind kind = ops_[++i].kind;
+        depth += kind == Op::Kind::Clip ? 1 : kind == Op::Kind::Unclip ? -1 : 0;
+      }
+      continue;
+    }
     if (observer_ == nullptr || op.item < 0) {
       PaintOp(op);
       continue;
