@@ -3,7 +3,6 @@
 // sizes, the first entry to past results in Arabic).
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <array>
@@ -216,17 +215,17 @@ BENCHMARK(BM_TitleScreen)->Args({1920, 1080})->Args({2340, 1080})->Unit(benchmar
 // The floor under any whole frame: clearing 1920x1080 pixels and copying them out, as the window does.
 void BM_ClearAndCopyFloor(benchmark::State& state) {
   valence::platform::Compositor frame(1920, 1080);
+  UiNode root("Root");
+  root.AddCanvasScaler();
+  root.AddCanvas();
   const std::size_t bytes = static_cast<std::size_t>(frame.Stride()) * static_cast<std::size_t>(frame.Height());
   std::vector<std::uint8_t> window(bytes);
-  cairo_t* cr = cairo_create(frame.Surface());
   for (auto _ : state) {
-    cairo_set_source_rgb(cr, 0.94, 0.95, 0.96);
-    cairo_paint(cr);
-    cairo_surface_flush(frame.Surface());
+    frame.SetBackground({0.94f, 0.95f, 0.96f, 1});  // the whole frame again
+    frame.Draw(root);
     std::copy(frame.Pixels(), frame.Pixels() + bytes, window.begin());
     benchmark::DoNotOptimize(window.data());
   }
-  cairo_destroy(cr);
 }
 BENCHMARK(BM_ClearAndCopyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
