@@ -234,7 +234,9 @@ platform::Task GameController::startTimer() {
       timerVal = reading;
       SetLabelText(timer, ConvertSecToMinSec(timerVal));
     }
-    co_await platform::NextFrame{};
+    // Woken for the next reading only, so that a still question lets the frame loop sleep.
+    const double untilNextReading = static_cast<double>(reading + 1 - firstReading) - kClockTolerance - elapsed;
+    co_await platform::WaitForUnscaledSeconds{std::max(untilNextReading, 0.0)};
   }
 }
 

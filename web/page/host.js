@@ -20,6 +20,14 @@ var ValenceHost = (function () {
   let runtimeReady = false;
   let pointerId = null;
   const frameTimes = [];
+  let framePending = false;
+  let sleepTimer = null;
+  let requestFrame = null;
+  const wake = () => {
+    if (sleepTimer !== null) clearTimeout(sleepTimer);
+    sleepTimer = null;
+    if (requestFrame) requestFrame();
+  };
   const timing = { navigationToFirstFrame: null, firstFrameAt: null };
 
   function words() {
@@ -91,16 +99,24 @@ var ValenceHost = (function () {
     if (driverMode) {
       _valence_draw();
     } else {
+      // No frame is asked for while nothing is due: the game says how long it may wait, input wakes it.
       let last = performance.now();
       const frame = (now) => {
+        framePending = false;
         const begin = performance.now();
-        _valence_frame((now - last) / 1000);
+        const wait = _valence_frame((now - last) / 1000);
         frameTimes.push(performance.now() - begin);
         if (frameTimes.length > 2000) frameTimes.shift();
         last = now;
+        if (wait > 0) sleepTimer = setTimeout(wake, wait * 1000);
+        else requestFrame();
+      };
+      requestFrame = () => {
+        if (framePending) return;
+        framePending = true;
         requestAnimationFrame(frame);
       };
-      requestAnimationFrame(frame);
+      requestFrame();
     }
   }
 
@@ -243,6 +259,7 @@ var ValenceHost = (function () {
         if (window.valenceReady) window.valenceReady();
       }
     },
+    wake,
     // `again`: the player tapped the field that has the focus; inside that tap a fresh focus opens a
     // phone's keyboard the player had closed.
     textInput(active, again) {

@@ -16,6 +16,7 @@
 #include "app/accessible_screen.h"
 #include "app/automation_driver.h"
 #include "app/command_line.h"
+#include "app/frame_pacing.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
 #include "platform/compositor.h"
@@ -43,6 +44,7 @@ struct Page {
   std::string reportedLanguage;
   std::string mirrored;     // the accessible screen last handed to the page
   int framesSinceMirror = 0;
+  valence::app::FramePace pace;
 };
 
 // The one running game of the page; the browser calls in through the functions below.
@@ -59,12 +61,18 @@ char* Copy(const char* s, std::size_t size) {
 }
 char* Copy(const std::string& s) { return Copy(s.c_str(), s.size()); }
 
+// clang-format off
+EM_JS(void, vw_wake, (), { ValenceHost.wake(); });
+// clang-format on
+
 // Events are handed to the game at once, so what a tap starts (focusing the text field, which opens the
-// phone's keyboard) happens inside the browser's handling of the gesture.
+// phone's keyboard) happens inside the browser's handling of the gesture. A page asleep on a still
+// screen draws its next frame at the next refresh.
 void Push(ScreenEvent e) {
   if (!ThePage()) return;
   ThePage()->screen->Push(std::move(e));
   ThePage()->frontEnd->DeliverEvents();
+  vw_wake();
 }
 
 // The page's own texts follow the game's language, and its accessible copy of the screen follows the
@@ -126,14 +134,19 @@ EMSCRIPTEN_KEEPALIVE char* valence_start(const char* words, int width, int heigh
 }
 
 // One frame of real time (`elapsed` seconds since the last); a stall does not leap animations forward.
-EMSCRIPTEN_KEEPALIVE void valence_frame(double elapsed) {
+// Returns the seconds the page may wait before the next frame (input wakes it sooner), 0 for the next
+// refresh.
+EMSCRIPTEN_KEEPALIVE double valence_frame(double elapsed) {
   Page* page = ThePage().get();
-  if (!page) return;
+  if (!page) return 0;
   page->frontEnd->DeliverEvents();
-  const double clamped = std::clamp(elapsed, 0.0, 0.1);
-  const float dt = page->options.frameTime ? page->frameTime : static_cast<float>(clamped);
-  page->frontEnd->Step(dt, elapsed);
-  ReportToPage(*page, false);
+  const bool fixed = page->options.frameTime.has_value();
+  const float dt = fixed ? page->frameTime : static_cast<float>(valence::app::NextFrameTime(elapsed, page->pace));
+  const bool changed = page->frontEnd->Step(dt, elapsed);
+  page->pace = valence::app::PaceAfterFrame(changed || fixed, page->app->Tasks().SecondsUntilDue(), 1.0 / 60);
+  // A page about to sleep mirrors the screen it rests on at once.
+  ReportToPage(*page, page->pace.sleeping);
+  return page->pace.sleeping ? page->pace.waitSeconds : 0;
 }
 
 // Draws the current state without moving time (automation: after each request).
