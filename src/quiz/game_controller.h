@@ -4,7 +4,9 @@
 // object it touches. Members are declared here and defined in the file of their subsystem.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "platform/ui_node.h"
 #include "quiz/game_services.h"
 #include "quiz/quiz_records.h"
+#include "results/review_scheduler.h"
 #include "ui/scroll_snap_rect.h"
 #include "ui/audio_source.h"
 #include "ui/parent_width_scaler.h"
@@ -589,6 +592,20 @@ class GameController {
   std::string periodicTableThickBlockSpriteHighlighted = "cell_thick_highlight";
   std::string textCambayBoldMaterial = "Cambay Bold TMP";
   std::string textCambayBoldOutlineMaterial = "Cambay Bold TMP - Outline 2";
+
+  // --- review mode: what the answers given say is about to be forgotten
+  // Beside the history ("Review:MC:NZ:26" beside "MC:NZ:26:Ans"): the element's memory for a format and
+  // type, as the scheduler stores it.
+  static std::string GetReviewKey(const Element& thisElement, const GameFormat& format, const GameType& type);
+  // The right answers given on a local day (days since 1970-01-01).
+  static std::string RightAnswersOnDayKey(std::int64_t day);
+  // The stored memory, else the one the history seeds; none for an element never answered.
+  std::optional<review::MemoryState> ReviewState(const Element& thisElement, const GameFormat& format,
+                                                 const GameType& type, double now) const;
+  std::vector<review::Item> ReviewItems(const GameFormat& format, const GameType& type, double now) const;
+  // Called for every answer, before the history takes it in.
+  void RecordReviewAnswer(bool isCorrect);
+  double ReviewNow() const;
 
   // --- autoplay
   // Plays the scripted quizzes once per language by itself, for store screenshots or a preview video.

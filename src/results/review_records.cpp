@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The review state kept beside each answer history: reading it (or seeding it from the history) and
+// updating it after every answer.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/preferences_store.h"
+#include "platform/wall_clock.h"
+#include "quiz/game_controller.h"
+
+namespace valence {
+
+namespace {
+constexpr const char* kRightAnswersOnDayPrefix = "RightAnswersOnDay:";
+// In front, not behind as ":Ans" is: whoever looks for an element's history by its "MC:NZ:" start finds
+// only the history.
+constexpr const char* kReviewKeyPrefix = "Review:";
+}  // namespace
+
+std::string GameController::GetReviewKey(const Element& thisElement, const GameFormat& format, const GameType& type) {
+  return std::string(kReviewKeyPrefix) + format.abbreviation + ":" + type.abbreviation + ":" +
+         std::to_string(thisElement.AtomicNumber);
+}
+
+std::string GameController::RightAnswersOnDayKey(std::int64_t day) {
+  return kRightAnswersOnDayPrefix + std::to_string(day);
+}
+
+double GameController::ReviewNow() const { return services.clock ? services.clock->Now() : 0; }
+
+std::optional<review::MemoryState> GameController::ReviewState(const Element& thisElement, const GameFormat& format,
+                                                               const GameType& type, double now) const {
+  const std::string key = GetReviewKey(thisElement, format, type);
+  if (services.prefs.HasKey(key)) {
+    const std::string stored = services.prefs.GetString(key, "<an int>");
+    if (auto state = review::ParseState(stored)) return state;
+    ReportStoredValue(key, stored, "the answer history stands in for it");
+  }
+  const std::string history = format.abbreviation + ":" + type.abbreviation + ":" +
+                              std::to_string(thisElement.AtomicNumber) + ":Ans";
+  return review::SeedFromHistory(services.prefs.GetString(history, ""), now);
+}
+
+std::vector<review::Item> GameController::ReviewItems(const GameFormat& format, const GameType& type,
+                                                      double now) const {
+  std::vector<review::Item> items;
+  for (const Element& element : periodicTable.Elements) {
+    if (auto state = ReviewState(element, format, type, now)) items.push_back({element.AtomicNumber, *state});
+  }
+  return items;
+}
+
+void GameController::RecordReviewAnswer(bool isCorrect) {
+  // Scripted answers are not the player's memory.
+  if (!services.clock || isAutoPlay || !currentElement || !currentGameFormat || !currentGameType) return;
+  if (currentElement->AtomicNumber < 1) return;
+  const double now = services.clock->Now();
+  const auto before = ReviewState(*currentElement, *currentGameFormat, *currentGameType, now);
+  const review::MemoryState after =
+      before ? review::NextAnswer(*before, isCorrect, now) : review::FirstAnswer(isCorrect, now);
+  services.prefs.SetString(GetReviewKey(*currentElement, *currentGameFormat, *currentGameType),
+                           review::FormatState(after));
+  if (isCorrect) {
+    const std::string day = RightAnswersOnDayKey(services.clock->LocalDay(now));
+    const int count = std::max(services.prefs.GetInt(day, 0), 0);
+    services.prefs.SetInt(day, count == std::numeric_limits<int>::max() ? count : count + 1);
+  }
+}
+
+}  // namespace valence
