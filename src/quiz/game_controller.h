@@ -594,6 +594,12 @@ class GameController {
   std::string textCambayBoldOutlineMaterial = "Cambay Bold TMP - Outline 2";
 
   // --- review mode: what the answers given say is about to be forgotten
+  static constexpr const char* kReviewMode = "Review Mode";
+  static constexpr const char* kStandardMode = "Standard Mode";
+  // The level menu's page after the 27 level pages; also the number of the level a review quiz is.
+  static constexpr int kReviewPage = 27;
+  static constexpr std::size_t kReviewQuizLength = 20;
+  static constexpr std::size_t kWeakestOffered = 10;
   // Beside the history ("Review:MC:NZ:26" beside "MC:NZ:26:Ans"): the element's memory for a format and
   // type, as the scheduler stores it.
   static std::string GetReviewKey(const Element& thisElement, const GameFormat& format, const GameType& type);
@@ -605,7 +611,32 @@ class GameController {
   std::vector<review::Item> ReviewItems(const GameFormat& format, const GameType& type, double now) const;
   // Called for every answer, before the history takes it in.
   void RecordReviewAnswer(bool isCorrect);
+  // What a review quiz of the current format and type asks now: the due ones (most overdue first, at most
+  // a quiz's worth), else the weakest ten, topped up from the start of the table.
+  struct ReviewChoice {
+    std::vector<int> elements;
+    std::size_t dueCount = 0;
+    std::optional<double> nextDue;  // when nothing is due
+  };
+  ReviewChoice ChooseReviewElements(double now) const;
   double ReviewNow() const;
+  bool IsReviewPage(int page) const;
+  // Builds the review level from the current choice; false when there is no format or type yet.
+  bool PrepareReviewLevel();
+  // The Review page joins the level menu once anything has been answered; true when it is there.
+  bool AttachReviewPage();
+  bool HasAnyAnswer() const;
+  void UpdateReviewPage();
+  std::unique_ptr<CustomLevel> reviewLevel;
+  bool reviewPageAttached = false;
+  UiNode* m4_Page_Review = nullptr;
+  UiNode* m4_Review_Title = nullptr;
+  UiNode* m4_Review_Count = nullptr;
+  UiNode* m4_Review_Status = nullptr;
+  UiNode* m4_Review_Detail = nullptr;
+  UiNode* m4_Review_MiniTable = nullptr;
+  // Finds review mode's objects where the scene has them.
+  void BindReviewScene(UiNode& root);
 
   // --- autoplay
   // Plays the scripted quizzes once per language by itself, for store screenshots or a preview video.

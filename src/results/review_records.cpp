@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The review state kept beside each answer history: reading it (or seeding it from the history) and
-// updating it after every answer.
+// The review state kept beside each answer history: reading it (or seeding it from the history),
+// updating it after every answer, and what a review quiz asks.
 
 #include <algorithm>
 #include <array>
@@ -70,6 +70,47 @@ void GameController::RecordReviewAnswer(bool isCorrect) {
     const int count = std::max(services.prefs.GetInt(day, 0), 0);
     services.prefs.SetInt(day, count == std::numeric_limits<int>::max() ? count : count + 1);
   }
+}
+
+GameController::ReviewChoice GameController::ChooseReviewElements(double now) const {
+  ReviewChoice choice;
+  if (!currentGameFormat || !currentGameType) return choice;
+  const std::vector<review::Item> items = ReviewItems(*currentGameFormat, *currentGameType, now);
+  choice.elements = review::DueOrder(items, now, items.size());
+  choice.dueCount = choice.elements.size();
+  if (choice.dueCount > kReviewQuizLength) choice.elements.resize(kReviewQuizLength);
+  if (choice.dueCount > 0) return choice;
+  choice.nextDue = review::NextDue(items);
+  choice.elements = review::WeakestOrder(items, now, kWeakestOffered);
+  // Never answered is weaker than anything answered; those come from the start of the table.
+  for (const Element& element : periodicTable.Elements) {
+    if (choice.elements.size() == kWeakestOffered) break;
+    const bool known = std::any_of(items.begin(), items.end(),
+                                   [&](const review::Item& i) { return i.atomicNumber == element.AtomicNumber; });
+    if (!known) choice.elements.push_back(element.AtomicNumber);
+  }
+  return choice;
+}
+
+bool GameController::PrepareReviewLevel() {
+  if (!currentGameFormat || !currentGameType) return false;
+  auto level = std::make_unique<CustomLevel>();
+  level->numbers = ChooseReviewElements(ReviewNow()).elements;
+  if (level->numbers.empty()) return false;
+  level->record.levelNum = kReviewPage;
+  level->record.questions = level->numbers;
+  // The previous review level may still be the current one; it goes only once its successor has taken over.
+  currentLevel = &level->record;
+  reviewLevel = std::move(level);
+  return true;
+}
+
+bool GameController::HasAnyAnswer() const {
+  for (const auto& entry : services.prefs.All()) {
+    const std::string_view key = entry.key;
+    if (key.ends_with(":Ans") || key.starts_with(kReviewKeyPrefix)) return true;
+  }
+  return false;
 }
 
 }  // namespace valence

@@ -68,6 +68,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       EnableCanvas(menu3, true);
       break;
     case 4:
+      AttachReviewPage();
       UpdateMenuDisplayedHighScore();
       EnableCanvas(menu4, true);
       break;
