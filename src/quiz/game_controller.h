@@ -593,7 +593,7 @@ class GameController {
   std::string textCambayBoldMaterial = "Cambay Bold TMP";
   std::string textCambayBoldOutlineMaterial = "Cambay Bold TMP - Outline 2";
 
-  // --- review mode: what the answers given say is about to be forgotten
+  // --- review mode: what the answers given say is about to be forgotten, and a map of what is known
   static constexpr const char* kReviewMode = "Review Mode";
   static constexpr const char* kStandardMode = "Standard Mode";
   // The level menu's page after the 27 level pages; also the number of the level a review quiz is.
@@ -637,6 +637,22 @@ class GameController {
   UiNode* m4_Review_MiniTable = nullptr;
   // Finds review mode's objects where the scene has them.
   void BindReviewScene(UiNode& root);
+
+  // The map of what the player knows (menu 12), reached from the title.
+  static constexpr int kKnowledgeMapMenu = 12;
+  static constexpr int kChartDays = 30;
+  // How well an element is known over every format and type: the mean chance of a right answer a week
+  // from now, or -1 when it was never answered.
+  float KnowledgeOf(const Element& thisElement, double now) const;
+  // Right answers per local day, the oldest of the last kChartDays first and today last.
+  std::vector<int> RightAnswersPerDay(double now) const;
+  // Element, format and type combinations due by the end of today.
+  int DueToday(double now) const;
+  void ClickKnowledgeMapButton();
+  void ShowKnowledgeMap();
+  UiNode* menu12_knowledgeMap = nullptr;
+  bool knowledgeMapRightToLeft = false;  // the side the colour key is laid out for
+  UiNode* m1_KnowledgeMap_Button = nullptr;
 
   // --- autoplay
   // Plays the scripted quizzes once per language by itself, for store screenshots or a preview video.

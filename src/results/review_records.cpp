@@ -20,6 +20,12 @@ constexpr const char* kRightAnswersOnDayPrefix = "RightAnswersOnDay:";
 // In front, not behind as ":Ans" is: whoever looks for an element's history by its "MC:NZ:" start finds
 // only the history.
 constexpr const char* kReviewKeyPrefix = "Review:";
+constexpr std::array<GameFormat*, 3> kFormats{&GameController::periodicTableGameFormat,
+                                              &GameController::multipleChoiceGameFormat,
+                                              &GameController::textInputGameFormat};
+constexpr std::array<GameType*, 6> kTypes{&GameController::nameToAtomicNumber, &GameController::nameToAtomicSymbol,
+                                          &GameController::nameToAtomicWeight, &GameController::atomicNumberToName,
+                                          &GameController::atomicSymbolToName, &GameController::atomicWeightToName};
 }  // namespace
 
 std::string GameController::GetReviewKey(const Element& thisElement, const GameFormat& format, const GameType& type) {
@@ -111,6 +117,45 @@ bool GameController::HasAnyAnswer() const {
     if (key.ends_with(":Ans") || key.starts_with(kReviewKeyPrefix)) return true;
   }
   return false;
+}
+
+float GameController::KnowledgeOf(const Element& thisElement, double now) const {
+  // The chance of a right answer a week from now: just after a wrong answer the chance is high for a
+  // while, but a week shows what is learned.
+  constexpr double kAhead = 7 * review::kSecondsPerDay;
+  double sum = 0;
+  int count = 0;
+  for (const GameFormat* format : kFormats) {
+    for (const GameType* type : kTypes) {
+      if (auto state = ReviewState(thisElement, *format, *type, now)) {
+        sum += review::RetrievabilityAt(*state, now + kAhead);
+        ++count;
+      }
+    }
+  }
+  return count == 0 ? -1.0f : static_cast<float>(sum / count);
+}
+
+std::vector<int> GameController::RightAnswersPerDay(double now) const {
+  std::vector<int> days(kChartDays, 0);
+  if (!services.clock) return days;
+  const std::int64_t today = services.clock->LocalDay(now);
+  for (int i = 0; i < kChartDays; ++i) {
+    days[static_cast<std::size_t>(i)] = std::max(services.prefs.GetInt(RightAnswersOnDayKey(today - (kChartDays - 1) + i), 0), 0);
+  }
+  return days;
+}
+
+int GameController::DueToday(double now) const {
+  if (!services.clock) return 0;
+  const double endOfToday = services.clock->LocalDayStart(services.clock->LocalDay(now) + 1);
+  int due = 0;
+  for (const GameFormat* format : kFormats) {
+    for (const GameType* type : kTypes) {
+      for (const review::Item& item : ReviewItems(*format, *type, now)) due += review::DueAt(item.state) < endOfToday;
+    }
+  }
+  return due;
 }
 
 }  // namespace valence

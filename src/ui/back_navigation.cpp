@@ -14,6 +14,7 @@ int GameController::BackTarget(int menu) const {
     case 8: return previousMenuBeforeSettingsMenu;
     case 10: return 4;
     case 11: return previousMenuBeforePastResultsMenu;
+    case kKnowledgeMapMenu: return 1;
     case 1: return kNoBackTarget;
     default:
       // The quiz, the end screen and any number that is no menu go back to the level choice.

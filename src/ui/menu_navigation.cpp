@@ -38,6 +38,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
   currentMenu = nextMenu;
   menuBeingLeft = -1;
   for (UiNode* canvas : canvases) EnableCanvas(canvas, false);
+  EnableCanvas(menu12_knowledgeMap, false);
 
   SetShown(e_RateApp, false);
   SetShown(m1_RateApp, false);
@@ -103,6 +104,10 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       UpdateHighScoresOnPeriodicTable(0);
       SetShown(settingsButton, true);
       if (previousMenu == 8) SetShown(pastResultsButton, false);
+      break;
+    case kKnowledgeMapMenu:
+      SetShown(pastResultsButton, false);
+      ShowKnowledgeMap();
       break;
     default:
       break;
