@@ -285,6 +285,16 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
                             {"detail", p.detail}});
       }
       response = {{"ok", true}, {"problems", problems}};
+    } else if (cmd == "clock") {
+      // Review times live on the calendar: this moves it days (or parts of days) forward.
+      const double days = NumberField(request, "days", 0.0);
+      if (days < 0 || days > 36500) throw RequestError{"days must be between 0 and 36500"};
+      platform::WallClock& clock = app_.Clock();
+      clock.MoveForward(days * platform::WallClock::kSecondsPerDay);
+      response = {{"ok", true},
+                  {"now", clock.Now()},
+                  {"day", clock.LocalDay(clock.Now())},
+                  {"movedDays", clock.MovedBy() / platform::WallClock::kSecondsPerDay}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};

@@ -62,6 +62,12 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   GameServices services{app->tasks_, *app->prefs_, *app->random_, log, app->device_};
   services.input = app->events_.get();
   services.audio = app->audio_.get();
+  if (options.driver) {
+    const platform::WallClock system;
+    const double now = system.Now();
+    app->clock_ = platform::WallClock::Fixed(now, system.UtcOffsetAt(now));
+  }
+  services.clock = &app->clock_;
   if (options.headless || options.driver) {
     // Automation and tests never start a program: the address is only recorded.
     GameApp* recorder = app.get();

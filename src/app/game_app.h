@@ -18,6 +18,7 @@
 #include "platform/preferences_store.h"
 #include "platform/random.h"
 #include "platform/ui_node.h"
+#include "platform/wall_clock.h"
 #include "quiz/game_controller.h"
 
 namespace valence::app {
@@ -53,6 +54,9 @@ class GameApp {
   platform::UiNode& Scene() { return *scene_; }
   GameController& Game() { return *game_; }
   const platform::DeviceInfo& Device() const { return device_; }
+  // The calendar of review times: the system's in a window; under the driver it stands still from the
+  // start unless moved.
+  platform::WallClock& Clock() { return clock_; }
   // The addresses the game asked to open since the last call; headless and driver runs open none.
   std::vector<std::string> TakeOpened();
   float ScaleFactor() const { return scale_; }
@@ -72,6 +76,7 @@ class GameApp {
   std::unique_ptr<platform::PreferencesStore> prefs_;
   std::unique_ptr<platform::Random> random_;
   platform::DeviceInfo device_;
+  platform::WallClock clock_;
   std::unique_ptr<platform::Audio> audio_;
   std::unique_ptr<platform::UiNode> scene_;
   std::unique_ptr<platform::EventSystem> events_;

@@ -43,6 +43,8 @@ std::array<platform::UiNode*, 3> GameController::QuestionLabels() const {
 }
 
 platform::Task GameController::StartQuiz() {
+  // A review quiz asks again what is due now (a restart too).
+  if (currentGameMode == kReviewMode) PrepareReviewLevel();
   SaveScrollerPositions();
   SetCanvasEnabled(menu0_quiz, true);
   SetCanvasEnabled(q_Objects, true);

@@ -199,6 +199,7 @@ std::string GameController::BindScene(UiNode& root) {
 
   // Autoplay: developer wiring, absent from the shipped scene.
   appPreviewRecorder = root.Find("appPreviewRecorder");
+  BindReviewScene(root);
   return binder.Problems();
 }
 

@@ -101,6 +101,7 @@ std::string GameController::GetPreviousAnsKey(const Element& thisElement) const 
 
 void GameController::UpdatePreviousAnswersScores(bool isCorrect) {
   if (currentElement == nullptr || currentGameFormat == nullptr || currentGameType == nullptr) return;
+  RecordReviewAnswer(isCorrect);
   const std::string key = GetPreviousAnsKey(*currentElement);
   const std::string old = services.prefs.GetString(key, "");
   if (services.prefs.HasKey(key) && !IsHistoryInForm(old)) {

@@ -14,6 +14,7 @@ int GameController::BackTarget(int menu) const {
     case 8: return CanReturnTo(previousMenuBeforeSettingsMenu) ? previousMenuBeforeSettingsMenu : 1;
     case 10: return 4;
     case 11: return CanReturnTo(previousMenuBeforePastResultsMenu) ? previousMenuBeforePastResultsMenu : 1;
+    case kKnowledgeMapMenu: return 1;
     case 1: return kNoBackTarget;
     default:
       // The quiz, the end screen and any number that is no menu go back to the level choice.
@@ -31,7 +32,8 @@ bool GameController::CanReturnTo(int menu) const {
     case 7:
     case 8:
     case 10:
-    case 11: return true;
+    case 11:
+    case kKnowledgeMapMenu: return true;
     default: return false;
   }
 }

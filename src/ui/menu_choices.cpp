@@ -59,6 +59,13 @@ void GameController::ClickSelectMenu3() {
 void GameController::ClickSelectMenu4() {
   if (InputLocked(true)) return;
   const int page = ScrollerCurrentPage(4);
+  if (IsReviewPage(page)) {
+    if (!PrepareReviewLevel()) return;
+    currentGameMode = kReviewMode;
+    services.tasks.Start(ShowMenu(0, ButtonTransition::Large, m4_Start_Button, false));
+    return;
+  }
+  if (currentGameMode == kReviewMode) currentGameMode = kStandardMode;
   // A page that is no level keeps the level chosen before; with none chosen yet there is nothing to start.
   if (page >= 0 && page < static_cast<int>(levels.size()) && levels[static_cast<std::size_t>(page)]) {
     currentLevel = levels[static_cast<std::size_t>(page)];

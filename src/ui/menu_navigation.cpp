@@ -44,6 +44,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
   currentMenu = nextMenu;
   menuBeingLeft = -1;
   for (UiNode* canvas : canvases) EnableCanvas(canvas, false);
+  EnableCanvas(menu12_knowledgeMap, false);
 
   SetShown(e_RateApp, false);
   SetShown(m1_RateApp, false);
@@ -74,6 +75,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       EnableCanvas(menu3, true);
       break;
     case 4:
+      AttachReviewPage();
       UpdateMenuDisplayedHighScore();
       EnableCanvas(menu4, true);
       break;
@@ -108,6 +110,10 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       UpdateHighScoresOnPeriodicTable(0);
       SetShown(settingsButton, true);
       if (previousMenu == 8) SetShown(pastResultsButton, false);
+      break;
+    case kKnowledgeMapMenu:
+      SetShown(pastResultsButton, false);
+      ShowKnowledgeMap();
       break;
     default:
       break;
