@@ -7,12 +7,12 @@
 namespace valence {
 
 namespace {
-constexpr AccessibleNames kEnglish{"Back", "Settings", "Past results", "Language", "Previous", "Next", "Zoom",
+constexpr AccessibleNames kAccessibleEnglish{"Back", "Settings", "Past results", "Language", "Previous", "Next", "Zoom",
                                    "On", "Off", "Right", "Wrong", "Time", "Reduce motion"};
 
 constexpr std::array<std::pair<std::string_view, AccessibleNames>, 14> kNames{{
-    {"English", kEnglish},
-    {"EnglishAmerican", kEnglish},
+    {"English", kAccessibleEnglish},
+    {"EnglishAmerican", kAccessibleEnglish},
     {"French", {"Retour", "Réglages", "Résultats passés", "Langue", "Précédent", "Suivant", "Zoom", "Activé",
                 "Désactivé", "Juste", "Faux", "Temps", "Réduire les animations"}},
     {"Spanish", {"Atrás", "Ajustes", "Resultados anteriores", "Idioma", "Anterior", "Siguiente", "Zoom", "Sí", "No",
@@ -44,7 +44,7 @@ const AccessibleNames& AccessibleNamesFor(std::string_view languageName) {
   for (const auto& [name, names] : kNames) {
     if (name == languageName) return names;
   }
-  return kEnglish;
+  return kAccessibleEnglish;
 }
 
 }  // namespace valence

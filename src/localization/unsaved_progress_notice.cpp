@@ -7,11 +7,11 @@
 namespace valence {
 
 namespace {
-constexpr std::string_view kEnglish = "Progress is not being saved";
+constexpr std::string_view kUnsavedNoticeEnglish = "Progress is not being saved";
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kNotices{{
-    {"English", kEnglish},
-    {"EnglishAmerican", kEnglish},
+    {"English", kUnsavedNoticeEnglish},
+    {"EnglishAmerican", kUnsavedNoticeEnglish},
     {"French", "La progression n’est pas enregistrée"},
     {"Spanish", "El progreso no se está guardando"},
     {"Portuguese", "O progresso não está a ser guardado"},
@@ -31,7 +31,7 @@ std::string_view UnsavedProgressNotice(std::string_view languageName) {
   for (const auto& [name, notice] : kNotices) {
     if (name == languageName) return notice;
   }
-  return kEnglish;
+  return kUnsavedNoticeEnglish;
 }
 
 }  // namespace valence
