@@ -248,16 +248,20 @@ void BM_RepaintedShare(benchmark::State& state) {
       ++frames;
     }
   };
+  double titlePainted = 0, titleFrames = 0;
   for (auto _ : state) {
     measure(120);
+    titlePainted = painted;
+    titleFrames = frames;
     for (const char* button : {"m1_Start_Button", "m2_Next_Button", "m2_Select_Button", "m3_Select_Button"}) {
       game.Tap(button);
       measure(120);
     }
   }
-  const double area = static_cast<double>(frame.Width()) * frame.Height() * frames;
-  state.counters["repaintedPct"] = 100 * painted / area;
-  state.counters["changedPct"] = 100 * changed / area;
+  const double frameArea = static_cast<double>(frame.Width()) * frame.Height();
+  state.counters["repaintedPct"] = 100 * painted / (frameArea * frames);
+  state.counters["changedPct"] = 100 * changed / (frameArea * frames);
+  state.counters["titleRepaintedPct"] = 100 * titlePainted / (frameArea * titleFrames);
 }
 BENCHMARK(BM_RepaintedShare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
