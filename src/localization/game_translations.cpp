@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/preferences_store.h"
+#include "platform/rich_text_markup.h"
 #include "platform/text_services.h"
 #include "quiz/game_controller.h"
 
@@ -374,9 +375,10 @@ void GameTranslations::TextInputArabicOnValueChanged() {
   UiNode* richField = g.q_TextInput_InputField_Rich;
   if (richField == nullptr || richField->inputField() == nullptr) return;
   const std::string& typed = richField->inputField()->text;
-  // Markup typed by the player is shown as it stands rather than shaped into nonsense.
-  SetLabelText(g.q_TextInput_Text_Rich,
-          typed.find('<') != std::string::npos ? typed : platform::ShapeArabic(typed, false, true));
+  // Markup typed by the player is shown as it stands rather than shaped into nonsense, and as text.
+  SetLabelText(g.q_TextInput_Text_Rich, typed.find('<') != std::string::npos
+                                            ? platform::EscapeRichText(typed)
+                                            : platform::ShapeArabic(typed, false, true));
 }
 
 void GameTranslations::ChangeQuestionTypeOptions(const GameFormat* gameFormat) {

@@ -474,6 +474,8 @@ class GameController {
   // Judges a typed answer to the current question: the current element when right, else a placeholder
   // element (atomic number -1). Both get the typed word as their MostRecentTextInput.
   Element& ParseTextInputString(std::string_view typedText);
+  // True when the typed text has no word to judge: empty, or blanks alone.
+  static bool IsBlankAnswer(std::string_view typedText);
   static bool EqualWithoutDiacritics(std::string_view input1, std::string_view input2);
   // The expected answer shown after a wrong typed answer.
   std::string GetCurrentAnswerStringTextInputQuiz(const Element& thisElement) const;
