@@ -243,6 +243,8 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
   }
   if (g.q_TextInput_ResultMark) g.q_TextInput_ResultMark->SetLocalPosition({isArabic ? -320.0f : 320.0f, 0, 0});
   g.ArrangePastResultsInfo(isArabic);
+  // Han characters differ between the languages that write them: every text takes the language's face.
+  g.MarkTextLanguages(lang->name);
 }
 
 void GameTranslations::ChangeLanguageStrings() {

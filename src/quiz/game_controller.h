@@ -160,6 +160,9 @@ class GameController {
   void ButtonLanguageSettings();
   // Gives the language menu's buttons their handlers and the Arabic tile its shaped name.
   void WireLanguageMenu();
+  // Marks every label as text of `languageName`, and each language tile as text of its own language,
+  // so that each is set in the face of its language.
+  void MarkTextLanguages(const std::string& languageName);
 
   UiNode* currentSelectedLanguageSquare = nullptr;
 
