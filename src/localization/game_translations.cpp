@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/preferences_store.h"
+#include "platform/rich_text_markup.h"
 #include "platform/text_services.h"
 #include "quiz/game_controller.h"
 
@@ -242,6 +243,8 @@ void GameTranslations::ChangeGameLanguage(GameLanguage* lang) {
   }
   if (g.q_TextInput_ResultMark) g.q_TextInput_ResultMark->SetLocalPosition({isArabic ? -320.0f : 320.0f, 0, 0});
   g.ArrangePastResultsInfo(isArabic);
+  // Han characters differ between the languages that write them: every text takes the language's face.
+  g.MarkTextLanguages(lang->name);
 }
 
 void GameTranslations::ChangeLanguageStrings() {
@@ -374,9 +377,10 @@ void GameTranslations::TextInputArabicOnValueChanged() {
   UiNode* richField = g.q_TextInput_InputField_Rich;
   if (richField == nullptr || richField->inputField() == nullptr) return;
   const std::string& typed = richField->inputField()->text;
-  // Markup typed by the player is shown as it stands rather than shaped into nonsense.
-  SetLabelText(g.q_TextInput_Text_Rich,
-          typed.find('<') != std::string::npos ? typed : platform::ShapeArabic(typed, false, true));
+  // Markup typed by the player is shown as it stands rather than shaped into nonsense, and as text.
+  SetLabelText(g.q_TextInput_Text_Rich, typed.find('<') != std::string::npos
+                                            ? platform::EscapeRichText(typed)
+                                            : platform::ShapeArabic(typed, false, true));
 }
 
 void GameTranslations::ChangeQuestionTypeOptions(const GameFormat* gameFormat) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,24 +79,45 @@ void GameController::ButtonLanguageSettings() {
   services.tasks.Start(ShowMenu(7, ButtonTransition::Large, m7_Select_Button, false));
 }
 
+namespace {
+
+// The tiles of the language menu with the language each one names.
+std::array<std::pair<platform::UiNode*, const char*>, 14> LanguageTiles(const GameController& g) {
+  return {{
+      {g.m7_english, "English"},
+      {g.m7_french, "French"},
+      {g.m7_spanish, "Spanish"},
+      {g.m7_portuguese, "Portuguese"},
+      {g.m7_german, "German"},
+      {g.m7_chineseSimplified, "ChineseSimplified"},
+      {g.m7_chineseTraditional, "ChineseTraditional"},
+      {g.m7_japanese, "Japanese"},
+      {g.m7_russian, "Russian"},
+      {g.m7_korean, "Korean"},
+      {g.m7_italian, "Italian"},
+      {g.m7_indonesian, "Indonesian"},
+      {g.m7_arabic, "Arabic"},
+      {g.m7_englishAmerican, "EnglishAmerican"},
+  }};
+}
+
+void MarkLabels(platform::UiNode& node, const std::string& languageName) {
+  node.Visit([&](platform::UiNode& n) {
+    if (platform::TextLabel* label = n.label()) label->language = languageName;
+  });
+}
+
+}  // namespace
+
+void GameController::MarkTextLanguages(const std::string& languageName) {
+  if (sceneRoot) MarkLabels(*sceneRoot, languageName);
+  for (const auto& [tile, name] : LanguageTiles(*this)) {
+    if (tile) MarkLabels(*tile, name);
+  }
+}
+
 void GameController::WireLanguageMenu() {
-  const std::pair<UiNode*, const char*> tiles[] = {
-      {m7_english, "English"},
-      {m7_french, "French"},
-      {m7_spanish, "Spanish"},
-      {m7_portuguese, "Portuguese"},
-      {m7_german, "German"},
-      {m7_chineseSimplified, "ChineseSimplified"},
-      {m7_chineseTraditional, "ChineseTraditional"},
-      {m7_japanese, "Japanese"},
-      {m7_russian, "Russian"},
-      {m7_korean, "Korean"},
-      {m7_italian, "Italian"},
-      {m7_indonesian, "Indonesian"},
-      {m7_arabic, "Arabic"},
-      {m7_englishAmerican, "EnglishAmerican"},
-  };
-  for (const auto& [tile, name] : tiles) {
+  for (const auto& [tile, name] : LanguageTiles(*this)) {
     if (tile == nullptr || tile->button() == nullptr) continue;
     tile->button()->AddListener([this, languageName = std::string(name)] { ClickLanguageOption(languageName); });
   }

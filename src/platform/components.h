@@ -76,6 +76,9 @@ struct TextLabel {
   bool enabled = true;
   bool raycastTarget = false;
   SpriteSet spriteSet = SpriteSet::AnswerIcons;
+  // The game language the text is written in ("Japanese", "ChineseTraditional", ...): it picks the face
+  // where languages share a script (see cjk_face.h). Empty: the face follows the script alone.
+  std::string language;
   bool IsRich() const { return kind == LabelKind::Rich; }
 };
 

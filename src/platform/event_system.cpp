@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rich_text_markup.h"
 #include "platform/scroll_motion.h"
 #include "platform/ui_raycast.h"
 #include "platform/utf8_edit.h"
@@ -226,7 +227,9 @@ void EventSystem::ShowFieldText(InputField& field) {
   last.seenInUpdate = updates_;
   if (field.textComponent && field.textComponent->label() &&
       (last.label != field.textComponent || last.text != shown)) {
-    field.textComponent->label()->text = shown;
+    // What was typed is text, also in a label that reads markup.
+    TextLabel& label = *field.textComponent->label();
+    label.text = label.IsRich() ? EscapeRichText(shown) : shown;
     last.label = field.textComponent;
     last.text = shown;
   }

@@ -20,6 +20,7 @@ constexpr std::string_view kOverride = "\u202D";
 constexpr std::string_view kPop = "\u202C";
 constexpr std::string_view kObjectReplacement = "\uFFFC";
 constexpr std::string_view kReplacement = "\uFFFD";
+constexpr std::string_view kNoParseEnd = "</noparse>";
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -161,7 +162,13 @@ class Converter {
     std::size_t i = 0;
     while (i < text.size()) {
       const char c = text[i];
-      if (c == '<' && interpretTags_) {
+      if (c == '<' && interpretTags_ && noParse_) {
+        if (Lower(text.substr(i, kNoParseEnd.size())) == kNoParseEnd) {
+          noParse_ = false;
+          i += kNoParseEnd.size();
+          continue;
+        }
+      } else if (c == '<' && interpretTags_) {
         if (const std::size_t consumed = TryTag(text, i)) {
           i += consumed;
           continue;
@@ -226,6 +233,10 @@ class Converter {
       if (name == "i") return Change([&] { state_.italic = std::min(state_.italic + 1, 64); });
       if (name == "br") {
         LineBreak();
+        return true;
+      }
+      if (name == "noparse") {
+        noParse_ = true;
         return true;
       }
       return false;
@@ -463,6 +474,7 @@ class Converter {
 
   const RichTextStyle& style_;
   bool interpretTags_;
+  bool noParse_ = false;  // inside <noparse>: only its closing tag is one
   State state_;
   std::vector<Color> colorStack_;
   std::vector<float> sizeStack_;
@@ -501,6 +513,21 @@ RichTextMarkup ConvertRichText(std::string_view text, const RichTextStyle& style
 
 RichTextMarkup ConvertPlainText(std::string_view text, const RichTextStyle& style) {
   return Converter(style, false).Run(text);
+}
+
+std::string EscapeRichText(std::string_view text) {
+  // Only "<" can start a tag; each one is shown on its own, so no closing tag typed can end the escape.
+  constexpr std::string_view kLiteralLess = "<noparse><</noparse>";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '<') {
+      out += kLiteralLess;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace valence::platform

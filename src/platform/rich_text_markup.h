@@ -13,6 +13,7 @@
 //   <margin=Nem> <margin=N>   left and right margin of the whole label (the largest one given wins)
 //   <voffset=Nem> <voffset=N>  raises what follows (</voffset> back to the baseline); clamped to ±2 em
 //   <b> </b> <i> </i>   thicker and slanted; <br> and "\n" break the line
+//   <noparse> ... </noparse>   no tag inside is interpreted (EscapeRichText writes it)
 // Anything else is text: unknown or malformed tags, stray "<", ">", "&" and quotes are escaped, invalid
 // UTF-8 becomes U+FFFD, control characters other than tab and line break are dropped, and input past
 // kMaxMarkupInputBytes is ignored, so the result parses with pango_parse_markup whatever a player types.
@@ -67,6 +68,9 @@ struct RichTextMarkup {
 
 // A rich-text label's text.
 RichTextMarkup ConvertRichText(std::string_view text, const RichTextStyle& style);
+// `text` written so that a rich-text label shows it exactly, whatever tags it seems to hold: what a
+// player types, placed into a label's text beside the game's own markup.
+std::string EscapeRichText(std::string_view text);
 // A basic label's text: no tag is interpreted, everything is shown as typed.
 RichTextMarkup ConvertPlainText(std::string_view text, const RichTextStyle& style);
 

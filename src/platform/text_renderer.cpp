@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cjk_face.h"
 #include "platform/font_configuration.h"
 #include "platform/rich_text_markup.h"
 
@@ -142,21 +143,9 @@ PangoAlignment HorizontalAlignment(TextAlignment a) {
 // 0 top, 1 middle, 2 bottom.
 int VerticalAlignment(TextAlignment a) { return static_cast<int>(a) / 3; }
 
-// Fonts for Latin, Cyrillic and Arabic first; the CJK face that suits the script the text shows.
-const char* FamiliesFor(std::string_view text) {
-  bool kana = false, hangul = false;
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 == 0xE3) {
-      const auto b1 = static_cast<unsigned char>(text[i + 1]);
-      if (b1 >= 0x81 && b1 <= 0x83) kana = true;  // U+3040..U+30FF
-    } else if (b0 >= 0xEA && b0 <= 0xED) {
-      hangul = true;  // U+A000..U+DFFF, in practice the Hangul syllables
-    }
-  }
-  if (kana) return "Noto Sans, Noto Sans Arabic, Noto Sans CJK JP";
-  if (hangul) return "Noto Sans, Noto Sans Arabic, Noto Sans CJK KR";
-  return "Noto Sans, Noto Sans Arabic, Noto Sans CJK SC";
+// Fonts for Latin, Cyrillic and Arabic first; then the CJK face of the text's language.
+std::string FamiliesFor(std::string_view language, std::string_view text) {
+  return std::string("Noto Sans, Noto Sans Arabic, ") + CjkFamily(CjkFaceFor(language, text));
 }
 
 }  // namespace
@@ -245,7 +234,7 @@ struct TextRenderer::Impl {
     laid.layout.reset(pango_layout_new(context.get()));
     PangoLayout* layout = laid.layout.get();
     std::unique_ptr<PangoFontDescription, FontDescriptionFree> font(pango_font_description_new());
-    pango_font_description_set_family(font.get(), FamiliesFor(plain));
+    pango_font_description_set_family(font.get(), FamiliesFor(label.language, plain).c_str());
     pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
     pango_font_description_set_absolute_size(font.get(), kLayoutPixels * PANGO_SCALE);
     pango_layout_set_font_description(layout, font.get());

@@ -169,6 +169,9 @@ class GameController {
   void ButtonLanguageSettings();
   // Gives the language menu's buttons their handlers and the Arabic tile its shaped name.
   void WireLanguageMenu();
+  // Marks every label as text of `languageName`, and each language tile as text of its own language,
+  // so that each is set in the face of its language.
+  void MarkTextLanguages(const std::string& languageName);
 
   UiNode* currentSelectedLanguageSquare = nullptr;
 
@@ -483,6 +486,8 @@ class GameController {
   // Judges a typed answer to the current question: the current element when right, else a placeholder
   // element (atomic number -1). Both get the typed word as their MostRecentTextInput.
   Element& ParseTextInputString(std::string_view typedText);
+  // True when the typed text has no word to judge: empty, or blanks alone.
+  static bool IsBlankAnswer(std::string_view typedText);
   static bool EqualWithoutDiacritics(std::string_view input1, std::string_view input2);
   // The expected answer shown after a wrong typed answer.
   std::string GetCurrentAnswerStringTextInputQuiz(const Element& thisElement) const;

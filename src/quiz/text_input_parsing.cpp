@@ -34,6 +34,8 @@ std::string_view FirstWord(std::string_view text) {
 
 }  // namespace
 
+bool GameController::IsBlankAnswer(std::string_view typedText) { return FirstWord(typedText).empty(); }
+
 bool GameController::EqualWithoutDiacritics(std::string_view input1, std::string_view input2) {
   return platform::EqualIgnoringAccents(input1, input2);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/event_system.h"
 #include "platform/frame_tasks.h"
+#include "platform/rich_text_markup.h"
 #include "platform/text_services.h"
 #include "quiz/game_controller.h"
 #include "ui/label_access.h"
@@ -109,7 +110,8 @@ void GameController::ClickTextInputSubmit(bool showButtonLerp) {
   UiNode* field = TextInputFieldInUse();
   if (!field || !field->inputField()) return;
   const std::string typed = field->inputField()->text;
-  if (typed.empty()) return;
+  // Blanks alone are no answer, as blanks before one are skipped.
+  if (IsBlankAnswer(typed)) return;
   services.tasks.Start(AnswerTransition(&ParseTextInputString(typed)));
 }
 
@@ -156,15 +158,16 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultBackground, 0, 1, 4));
     services.tasks.Start(Transitions::ShakeLerp(q_TextInput, 0, 2, 10));
     answer = currentElement ? GetCurrentAnswerStringTextInputQuiz(*currentElement) : std::string();
-    const std::string shown = isArabic ? platform::ShapeArabic(typed, false, true) : typed;
+    // The typed text sits in markup here, so it is escaped to be shown exactly as typed.
+    const std::string shown = platform::EscapeRichText(isArabic ? platform::ShapeArabic(typed, false, true) : typed);
     if (rich) {
       setLabel(isArabic ? answer + "   <alpha=#88>" + shown + "<alpha=#FF>"
                         : "<alpha=#88>" + shown + "<alpha=#FF>   " + answer);
     } else if (CodePointCount(typed) > 15) {
-      setLabel(typed + "   ");
+      setLabel(platform::EscapeRichText(typed) + "   ");
     } else {
       setLabel(isArabic ? answer + "   <color=#77473B>" + shown + "</color>"
-                        : "<color=#77473B>" + typed + "</color>   " + answer);
+                        : "<color=#77473B>" + shown + "</color>   " + answer);
     }
     co_await WaitForSeconds{1.25};
   }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/rich_text_markup.h"
 #include "quiz/game_controller.h"
 
 namespace valence {
@@ -41,8 +42,9 @@ std::string GameController::EndResultAnswerText(const Element& e) const {
   if (currentGameFormat == &textInputGameFormat) {
     const std::string expected = GetCurrentAnswerStringTextInputQuiz(e);
     // A right weight shows the player's own form of it, which may be shorter than the four digits.
-    if (right) return page == 3 ? e.MostRecentTextInput : expected;
-    return Wrong(expected, given ? given->MostRecentTextInput : std::string());
+    // What was typed is shown as text, whatever tags it seems to hold.
+    if (right) return page == 3 ? platform::EscapeRichText(e.MostRecentTextInput) : expected;
+    return Wrong(expected, given ? platform::EscapeRichText(given->MostRecentTextInput) : std::string());
   }
 
   // A wrong answer without a recorded choice shows the right answer beside nothing.

@@ -7,6 +7,7 @@
 #include "localization/game_translations.h"
 #include "platform/preferences_store.h"
 #include "platform/text_services.h"
+#include "platform/rich_text_markup.h"
 #include "support/game_fixture.h"
 
 namespace valence {
@@ -281,7 +282,7 @@ TEST_F(ChangeGameLanguage, ArabicAnswersAreShapedUnlessTheyHoldMarkup) {
   field.SetText("ذهب");
   EXPECT_EQ(LabelOf("q_TextInput_Text_Rich").text, platform::ShapeArabic("ذهب", false, true));
   field.SetText("<b>ذهب");
-  EXPECT_EQ(LabelOf("q_TextInput_Text_Rich").text, "<b>ذهب");
+  EXPECT_EQ(LabelOf("q_TextInput_Text_Rich").text, platform::EscapeRichText("<b>ذهب")) << "unshaped, as text";
   // In the quiz the caret stays at the end of what was typed.
   g().currentMenu = 0;
   field.caretPosition = 0;
@@ -290,7 +291,7 @@ TEST_F(ChangeGameLanguage, ArabicAnswersAreShapedUnlessTheyHoldMarkup) {
   // Other languages leave both alone.
   Apply(g().english.get());
   field.SetText("gold");
-  EXPECT_EQ(LabelOf("q_TextInput_Text_Rich").text, "<b>ذهب");
+  EXPECT_EQ(LabelOf("q_TextInput_Text_Rich").text, platform::EscapeRichText("<b>ذهب"));
   field.caretPosition = 1;
   f.Frames(1);
   EXPECT_EQ(field.caretPosition, 1);

@@ -141,6 +141,38 @@ TEST_F(LanguageMenuScenario, TapAndSelectAppliesAndStoresTheLanguage) {
   EXPECT_FALSE(h.Ok({{"cmd", "get"}, {"name", "title_Obj_German"}})["activeSelf"]);
 }
 
+// Every text is set in the face of the language it is written in: the screens in the chosen one, each
+// language tile in its own, also after the choice changes.
+TEST_F(LanguageMenuScenario, EveryLabelKnowsTheLanguageItIsWrittenIn) {
+  GameController& g = h.Game();
+  const auto expectMarked = [&](const std::string& chosen) {
+    std::vector<const platform::TextLabel*> tileLabels;
+    for (GameLanguage* language : g.gameLanguages) {
+      language->languageSquare->Visit([&](UiNode& n) {
+        if (n.label() == nullptr) return;
+        tileLabels.push_back(n.label());
+        EXPECT_EQ(n.label()->language, language->name) << n.Name();
+      });
+    }
+    int others = 0;
+    g.sceneRoot->Visit([&](UiNode& n) {
+      if (n.label() == nullptr || std::count(tileLabels.begin(), tileLabels.end(), n.label()) > 0) return;
+      ++others;
+      EXPECT_EQ(n.label()->language, chosen) << n.Name();
+    });
+    EXPECT_GT(others, 100);
+    EXPECT_GE(tileLabels.size(), 14u);
+  };
+  h.Ok({{"cmd", "advance"}, {"seconds", 1}});
+  expectMarked("German");
+  OpenLanguageMenu();
+  h.Ok({{"cmd", "tap"}, {"name", "m7_chineseTraditional"}});
+  h.Ok({{"cmd", "advance"}, {"seconds", 1}});
+  h.Ok({{"cmd", "tap"}, {"name", "m7_Select_Button"}});
+  h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+  expectMarked("ChineseTraditional");
+}
+
 TEST_F(LanguageMenuScenario, LeavingByTheBackButtonAppliesTheChoiceToo) {
   OpenLanguageMenu();
   h.Ok({{"cmd", "tap"}, {"name", "m7_french"}});

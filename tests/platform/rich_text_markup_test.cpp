@@ -280,6 +280,43 @@ TEST(RichTextMarkup, DeepNestingAndLongTextStayBounded) {
   EXPECT_TRUE(Parse(ConvertRichText(cut, Style()).markup).ok);
 }
 
+// Typed text placed into a rich label is shown as a basic label shows it: every character, no tag acted on.
+TEST(RichTextMarkup, EscapedTextShowsExactlyAsTyped) {
+  const std::vector<std::string> typed = {
+      "<color=#FF0000><voffset=-999em>Fe",
+      "<b>Iron",
+      "a<b>b</b>c",
+      "<sprite=0><size=300%>x",
+      "</noparse><b>x",
+      "<noparse>x</noparse><i>y",
+      "<NOPARSE></NoParse><b>x",
+      "<<b>>",
+      "& &amp; \" '",
+      "<",
+      "plain",
+      "",
+  };
+  for (const std::string& t : typed) {
+    const Parsed escaped = Parse(ConvertRichText(EscapeRichText(t), Style()).markup);
+    const Parsed plain = Parse(ConvertPlainText(t, Style()).markup);
+    ASSERT_TRUE(escaped.ok) << t;
+    EXPECT_EQ(escaped.text, t);
+    EXPECT_EQ(escaped.text, plain.text);
+    for (std::size_t byte = 0; byte < t.size(); ++byte) {
+      for (const PangoAttrType type : {PANGO_ATTR_FOREGROUND, PANGO_ATTR_RISE, PANGO_ATTR_SIZE, PANGO_ATTR_STYLE}) {
+        EXPECT_EQ(escaped.At(byte, type), plain.At(byte, type)) << t << " at " << byte;
+      }
+    }
+    EXPECT_TRUE(ConvertRichText(EscapeRichText(t), Style()).sprites.empty()) << t;
+  }
+  // The game's own markup around the escaped text still acts, after it as well as before.
+  const Parsed around = Parse(ConvertRichText("<color=#FF0000>" + EscapeRichText("<b>x</color>") + "</color>y", Style()).markup);
+  ASSERT_TRUE(around.ok);
+  EXPECT_EQ(around.text, "<b>x</color>y");
+  EXPECT_EQ(around.At(0, PANGO_ATTR_FOREGROUND), 0xFF0000);
+  EXPECT_EQ(around.At(around.text.size() - 1, PANGO_ATTR_FOREGROUND), 0x333333);
+}
+
 TEST(RichTextMarkup, PlainTextInterpretsNoTag) {
   const RichTextMarkup m = ConvertPlainText("<color=#FF0000>铁 & <sprite=0>", Style());
   const Parsed p = Parse(m.markup);

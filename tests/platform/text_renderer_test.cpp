@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/element_translations.h"
+#include "platform/cjk_face.h"
 #include "platform/text_services.h"
 
 namespace valence::platform {
@@ -61,6 +62,26 @@ class TextRendererTest : public ::testing::Test {
       }
     }
     return ink;
+  }
+
+  // The pixels the label draws on white.
+  std::vector<std::uint32_t> Pixels(const TextLabel& label, Vector2 box) {
+    const int w = static_cast<int>(box.x), h = static_cast<int>(box.y);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), &cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    renderer.Draw(cr.get(), label, box, 1);
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      pixels.insert(pixels.end(), row, row + w);
+    }
+    return pixels;
   }
 
   TextRenderer renderer;
@@ -265,6 +286,58 @@ TEST_F(TextRendererTest, ThickStyleKeepsDenseScriptsInTheirOwnBold) {
     EXPECT_EQ(InkPixels(Label(thick + dense), {300, 80}), InkPixels(Label(dense), {300, 80})) << dense;
   }
   EXPECT_GT(InkPixels(Label(thick + "Fe"), {300, 80}), InkPixels(Label("Fe"), {300, 80}));
+}
+
+TEST(CjkFace, TheLanguageDecidesAndTheScriptOnlyWithoutOne) {
+  const struct {
+    const char* language;
+    const char* text;
+    CjkFace face;
+  } cases[] = {
+      {"Japanese", "日本語", CjkFace::JP},   {"Japanese", "水素", CjkFace::JP},  {"Japanese", "鉄", CjkFace::JP},
+      {"ChineseTraditional", "設定", CjkFace::TC}, {"ChineseSimplified", "设置", CjkFace::SC},
+      {"Korean", "金", CjkFace::KR},        {"Korean", "한국어", CjkFace::KR},
+      {"ChineseTraditional", "ひらがな", CjkFace::TC},  // the language wins over the script
+      {"", "ひらがな", CjkFace::JP},         {"", "カタカナ", CjkFace::JP},      {"", "한국어", CjkFace::KR},
+      {"", "設定", CjkFace::SC},             {"English", "日本語", CjkFace::SC}, {"", "", CjkFace::SC},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CjkFaceFor(c.language, c.text), c.face) << c.language << " " << c.text;
+  }
+  EXPECT_STREQ(CjkFamily(CjkFace::JP), "Noto Sans CJK JP");
+  EXPECT_STREQ(CjkFamily(CjkFace::KR), "Noto Sans CJK KR");
+  EXPECT_STREQ(CjkFamily(CjkFace::SC), "Noto Sans CJK SC");
+  EXPECT_STREQ(CjkFamily(CjkFace::TC), "Noto Sans CJK TC");
+}
+
+// Han characters are drawn in the face of the label's language, not guessed from the script: the same
+// characters come out differently in the faces whose forms differ, and alike where only the language
+// was given twice.
+TEST_F(TextRendererTest, HanCharactersTakeTheFaceOfTheLabelsLanguage) {
+  const auto drawn = [&](const char* text, const char* language) {
+    TextLabel label = Label(text);
+    label.language = language;
+    return Pixels(label, {300, 90});
+  };
+  const struct {
+    const char* text;
+    const char* language;
+    const char* other;  // a language whose face draws these characters otherwise
+  } cases[] = {
+      {"說選鐵", "ChineseTraditional", "ChineseSimplified"},
+      {"說選鐵", "ChineseTraditional", ""},  // by the script alone it would be the Simplified face
+      {"設定", "ChineseTraditional", "Japanese"},
+      {"直骨", "Japanese", "ChineseSimplified"},
+      {"直骨", "Japanese", ""},
+      {"直骨", "Korean", "ChineseSimplified"},
+      {"直骨", "ChineseTraditional", "Japanese"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(drawn(c.text, c.language), drawn(c.text, c.other)) << c.text << " in " << c.language << " / " << c.other;
+  }
+  // Kana still choose the Japanese face when no language is given, and Latin text is the same in any.
+  EXPECT_EQ(drawn("直ひ", ""), drawn("直ひ", "Japanese"));
+  EXPECT_EQ(drawn("Iron", "ChineseTraditional"), drawn("Iron", ""));
 }
 
 TEST_F(TextRendererTest, AlignmentAndMarginsPlaceTheText) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/rich_text_markup.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"
 
@@ -110,6 +111,60 @@ TEST(QuizRunScenario, TextInputRunTypedToTheLastAnswer) {
   EXPECT_TRUE(prefs.contains("Standard Mode:Text Input:AtomicSymbol to Name:9"));
   h.Ok({{"cmd", "advance"}, {"seconds", 3}});
   h.Ok({{"cmd", "screenshot"}, {"path", ::testing::TempDir() + "end_TI_German.png"}});
+}
+
+// What the player types is text: in the field, in the feedback that shows it, on the end screen; and
+// blanks alone are no answer. In the rich field (English) and the basic one (Japanese).
+TEST(QuizRunScenario, TypedMarkupIsShownAsTextAndBlanksAloneAreNoAnswer) {
+  const std::string typed = "<color=#FF0000><voffset=-999em>Fe";
+  for (const char* language : {"English", "Japanese"}) {
+    SCOPED_TRACE(language);
+    DriverHarness h({"--dt", "0.05", "--seed", "6", "--lang", language});
+    GameController& g = h.Game();
+    StartRun(h, GameController::textInputGameFormat, GameController::nameToAtomicNumber, GameController::level1);
+    const platform::InputField& field = *g.TextInputFieldInUse()->inputField();
+    const platform::TextLabel& label = *field.textComponent->label();
+    const bool rich = g.TextInputFieldInUse() == g.q_TextInput_InputField_Rich;
+
+    for (const char* blanks : {"   ", "\t \u3000 "}) {
+      h.Ok({{"cmd", "type"}, {"text", blanks}});
+      h.Ok({{"cmd", "key"}, {"key", "Return"}});
+      h.Ok({{"cmd", "tap"}, {"name", "q_TextInput_Submit_Button"}});
+      h.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+      EXPECT_EQ(g.correctVal + g.incorrectVal, 0) << "blanks alone were counted";
+      EXPECT_TRUE(g.canStartQuiz);
+      for (int keys = 0; keys < 10 && !field.text.empty(); ++keys) h.Ok({{"cmd", "key"}, {"key", "Backspace"}});
+      ASSERT_EQ(field.text, "") << "the blanks stay editable";
+    }
+
+    const int asked = g.currentElement->AtomicNumber;
+    h.Ok({{"cmd", "type"}, {"text", typed}});
+    h.Ok({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_EQ(field.text, typed);
+    EXPECT_EQ(label.text, rich ? platform::EscapeRichText(typed) : typed);
+    h.Ok({{"cmd", "key"}, {"key", "Return"}});
+    h.Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+    ASSERT_EQ(g.incorrectVal, 1);
+    const platform::TextLabel& feedback = *g.TextInputShownLabel()->label();
+    EXPECT_TRUE(feedback.IsRich());
+    EXPECT_NE(feedback.text.find(platform::EscapeRichText(typed)), std::string::npos) << feedback.text;
+    EXPECT_EQ(feedback.text.find("<voffset"), std::string::npos) << "typed markup acts: " << feedback.text;
+
+    h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    while (g.currentMenu == 0 && g.correctVal + g.incorrectVal < g.numOfQuestions) {
+      const int answered = g.correctVal + g.incorrectVal;
+      h.Ok({{"cmd", "type"}, {"text", std::to_string(g.currentElement->AtomicNumber)}});
+      h.Ok({{"cmd", "key"}, {"key", "Return"}});
+      for (int frames = 0; frames < 200 && (!g.canStartQuiz || g.correctVal + g.incorrectVal == answered); ++frames) {
+        h.Ok({{"cmd", "frames"}, {"n", 1}});
+      }
+    }
+    h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    ASSERT_EQ(g.currentMenu, 6);
+    const std::string row = g.periodicTable.Elements[static_cast<std::size_t>(asked - 1)].EndResult.Answer->text;
+    EXPECT_NE(row.find(platform::EscapeRichText(typed)), std::string::npos) << row;
+    EXPECT_EQ(row.find("<voffset"), std::string::npos) << "typed markup acts on the end screen: " << row;
+  }
 }
 
 // An answer typed and sent with Enter on the first frame its question's field takes text, before the

@@ -87,6 +87,18 @@ async function tap(page, name, within) {
   if (r.hit !== name) throw new Error(`tap ${name} hit ${r.hit}`);
   await settle(page);
 }
+// A tap says whether the game took it: the start button's is taken, and one on the settings button
+// while the menu switch holds the lock is refused; back to the title after.
+async function checkTapAnswers(page) {
+  const started = await ok(page, { cmd: 'tap', name: 'm1_Start_Button' });
+  check(started.hit === 'm1_Start_Button' && started.taken === true, `a tap the game takes says so (${JSON.stringify(started)})`);
+  const refused = await ok(page, { cmd: 'tap', name: 'settingsButton' });
+  check(refused.hit === 'settingsButton' && refused.taken === false && refused.why === 'input locked',
+    `a tap the lock refuses says so (${JSON.stringify(refused)})`);
+  await settle(page);
+  check((await state(page)).currentMenu === 2, 'the refused tap did nothing');
+  await tap(page, 'backButton');
+}
 // A scroller keeps its page between visits: turn it to `target` by its arrows.
 async function turnTo(page, menu, target) {
   for (let i = 0; i < 40; ++i) {
@@ -208,6 +220,7 @@ try {
   await page.touchscreen.tap(bx, by);
   await settle(page);
   check((await state(page)).currentMenu === 1, 'a finger on the back button returns to the title');
+  await checkTapAnswers(page);
 
   // --- the page follows a resize (a rotation is one): canvas size, layout and hit-testing
   await page.setViewport({ width: 600, height: 900, deviceScaleFactor: 2 });

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cjk_face.h"
 #include "platform/rich_text_markup.h"
 #include "platform/text_renderer.h"
 #include "platform/web/canvas_text.h"
@@ -32,6 +33,7 @@ struct Run {
   bool italic = false;
   double rise = 0;  // pixels, up
   double rgba[4] = {0, 0, 0, 1};
+  CjkFace cjk = CjkFace::SC;  // the label's, the same for every run
 };
 
 std::string Attribute(std::string_view tag, std::string_view name) {
@@ -135,21 +137,9 @@ bool BreaksAround(char32_t c) {
 
 bool IsBidiControl(char32_t c) { return c == 0x202D || c == 0x202C; }
 
-// Fonts for Latin, Cyrillic and Arabic first; the CJK face that suits the script the text shows.
-const char* FamiliesFor(std::string_view text) {
-  bool kana = false, hangul = false;
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 == 0xE3) {
-      const auto b1 = static_cast<unsigned char>(text[i + 1]);
-      if (b1 >= 0x81 && b1 <= 0x83) kana = true;
-    } else if (b0 >= 0xEA && b0 <= 0xED) {
-      hangul = true;
-    }
-  }
-  if (kana) return "\"Noto Sans\", \"Noto Sans Arabic\", \"Noto Sans CJK JP\", sans-serif";
-  if (hangul) return "\"Noto Sans\", \"Noto Sans Arabic\", \"Noto Sans CJK KR\", sans-serif";
-  return "\"Noto Sans\", \"Noto Sans Arabic\", \"Noto Sans CJK SC\", sans-serif";
+// Fonts for Latin, Cyrillic and Arabic first; then the CJK face of the label's language.
+std::string FamiliesFor(CjkFace face) {
+  return std::string("\"Noto Sans\", \"Noto Sans Arabic\", \"") + CjkFamily(face) + "\", sans-serif";
 }
 
 // Draws an icon in the square (x, y)-(x + s, y + s), y down, in the drawings of the desktop renderer.
@@ -232,9 +222,9 @@ struct TextRenderer::Impl {
 
   std::unordered_map<std::string, TextExtent> measured;
 
-  std::string Font(const Run& run, std::string_view sample) const {
+  std::string Font(const Run& run, std::string_view) const {
     return std::string(run.italic ? "italic " : "") + (run.heavy ? "800 " : "700 ") + std::to_string(run.px) + "px " +
-           FamiliesFor(sample);
+           FamiliesFor(run.cjk);
   }
 
   TextExtent Measure(const std::string& font, const std::string& text) {
@@ -443,6 +433,7 @@ struct TextRenderer::Impl {
     laid.markup = label.IsRich() ? ConvertRichText(label.text, style) : ConvertPlainText(label.text, style);
     Run base;
     base.px = laid.fontPixels;
+    base.cjk = CjkFaceFor(label.language, label.text);
     base.rgba[0] = style.color.r;
     base.rgba[1] = style.color.g;
     base.rgba[2] = style.color.b;
