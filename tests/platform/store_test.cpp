@@ -762,6 +762,75 @@ TEST_F(StoreTest, WritableFileInAReadOnlyFolderIsReadAndChangesStayInMemory) {
   EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
 }
 
+// A run killed before it folded its log back, then a store that can only be read: what only the log
+// holds still shows, with or without the log's index beside it.
+TEST_F(StoreTest, ReadOnlyStoreShowsWhatOnlyItsLogHolds) {
+  for (const bool keepIndex : {true, false}) {
+    const fs::path path = folder_.Path() / (keepIndex ? "with-index.sqlite" : "without-index.sqlite");
+    const pid_t writer = fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+      Log log(false);
+      auto store = PreferencesStore::Open(path.string(), log);
+      store->SetInt("NumOfGamesPlayed", 41);
+      store->SetString("MC:NZ:8:Ans", "1:0:");
+      raise(SIGKILL);
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    const std::string log = path.string() + "-wal";
+    ASSERT_TRUE(fs::exists(log));
+    if (!keepIndex) fs::remove(path.string() + "-shm");
+    const std::string before = ReadFile(path), logBefore = ReadFile(log);
+    std::vector<fs::path> filesBefore;
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) filesBefore.push_back(entry.path());
+    std::sort(filesBefore.begin(), filesBefore.end());
+
+    // Readable by the child, which cannot write them (nor anything in the folder).
+    for (const auto& file : filesBefore) fs::permissions(file, fs::perms(0644));
+    fs::permissions(folder_.Path(), fs::perms(0555));
+    const int result = InChildWithoutRoot([&] {
+      Log childLog(false);
+      auto store = PreferencesStore::Open(path.string(), childLog);
+      if (store->IsPersistent() || store->SavesChanges()) return 11;
+      if (store->GetInt("NumOfGamesPlayed", 0) != 41) return 12;
+      if (store->GetString("MC:NZ:8:Ans", "") != "1:0:") return 13;
+      return 0;
+    });
+    fs::permissions(folder_.Path(), fs::perms(0700));
+    EXPECT_EQ(result, 0) << (keepIndex ? "with" : "without") << " the index: 11 saves, 12 and 13 values lost";
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(ReadFile(log), logBefore);
+    std::vector<fs::path> filesAfter;
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) filesAfter.push_back(entry.path());
+    std::sort(filesAfter.begin(), filesAfter.end());
+    EXPECT_EQ(filesAfter, filesBefore);
+  }
+}
+
+// A new store, its log and its index are readable by their owner alone; a file already there keeps its
+// own permissions.
+TEST_F(StoreTest, ANewStoreIsTheOwnersAlone) {
+  const auto mode = [](const fs::path& p) {
+    struct stat info {};
+    return stat(p.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+  };
+  {
+    auto store = Open();
+    store->SetInt("NumOfGamesPlayed", 1);
+    EXPECT_EQ(mode(path_), 0600);
+    EXPECT_EQ(mode(path_.string() + "-wal"), 0600);
+    EXPECT_EQ(mode(path_.string() + "-shm"), 0600);
+  }
+  const fs::path shared = folder_.Path() / "shared.sqlite";
+  WriteFile(shared, "");
+  fs::permissions(shared, fs::perms(0644));
+  auto store = PreferencesStore::Open(shared.string(), log_);
+  store->SetInt("NumOfGamesPlayed", 1);
+  EXPECT_EQ(mode(shared), 0644);
+}
+
 // SQLite opens a device like a file and would leave its journal beside it.
 TEST_F(StoreTest, ADeviceOrPipeAtThePathIsLeftAlone) {
   const bool journalWasThere = fs::exists("/dev/null-journal");

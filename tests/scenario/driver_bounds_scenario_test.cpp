@@ -44,6 +44,9 @@ TEST(DriverBounds, EveryLineIsAnsweredAndLinesPastTheBoundsAreRefused) {
       {nested(app::kMaxRequestDepth), nullptr},
       {nested(app::kMaxRequestDepth + 1), "nests at most 32 arrays and objects deep"},
       {R"({"cmd":"state","x":")" + std::string(1000, '[') + R"("})", nullptr},  // brackets in a string
+      // Text reaches the game as UTF-8: a lone surrogate has none and is refused; a pair is one character.
+      {R"({"cmd":"type","text":"\ud800"})", "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+      {R"({"cmd":"type","text":"\ud83d\ude00"})", nullptr},
   };
   std::string input;
   for (const auto& c : cases) input += c.line + "\n" + R"({"cmd":"state"})" + "\n";
