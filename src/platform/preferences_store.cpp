@@ -43,8 +43,8 @@ constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDE
 // Long enough for another process's commits (each one fsync) to pass; short enough not to look hung.
 constexpr int kBusyTimeoutMs = 5000;
 
-// NotAStore: damaged, or (found only once connected) another program's; Unfamiliar: this game's, in a
-// layout this build does not know (a newer one), so it is only read.
+// NotAStore: damaged; Foreign: another program's SQLite file (as a connection finds it); Unfamiliar: this
+// game's, in a layout this build does not know (a newer one), so it is only read.
 enum class OpenOutcome { Ready, NotAStore, Foreign, Unfamiliar, Unusable };
 
 struct OpenAttempt {
