@@ -356,6 +356,26 @@ TEST_F(StoreTest, UpdatesFromProcessesAtTheSameTimeLoseNothing) {
   EXPECT_TRUE(log_.TakeNew().empty());
 }
 
+// A process that cannot get the store within the wait runs without saving and says so, and the store is
+// left to the process holding it.
+TEST_F(StoreTest, AStoreHeldTooLongByAnotherProcessIsLeftToIt) {
+  Open()->SetInt("NumOfGamesPlayed", 5);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto store = Open();
+  EXPECT_FALSE(store->SavesChanges());
+  EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 5) << "what the store held still shows";
+  const std::vector<std::string> lines = log_.TakeNew();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("another process kept it locked for 5 s"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  EXPECT_EQ(Open()->GetInt("NumOfGamesPlayed", 0), 5);
+}
+
 // An update whose change throws leaves nothing of it behind; a nested one joins its outer one.
 TEST_F(StoreTest, UpdateLandsWholeOrNotAtAll) {
   auto store = Open();
