@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -307,6 +308,9 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
     response = {{"ok", false}, {"error", e.message}};
   } catch (const RequestRefused& e) {
     response = {{"ok", false}, {"error", e.message}};
+  } catch (const std::bad_alloc&) {
+    // What the request built is freed on the way here; the game goes on.
+    response = {{"ok", false}, {"error", "the request needed more memory than could be had"}};
   }
   if (app_.Prefs().UnsavedWrites() != unsavedBefore) response["stored"] = false;
   return response.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -314,10 +318,12 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
 
 int AutomationDriver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (std::getline(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+  LineRead read;
+  // Every line is answered, a blank one and one too long with an error.
+  while (ReadRequestLine(in, line, read)) {
     bool quit = false;
-    out << Handle(line, &quit) << "\n" << std::flush;
+    out << (read.tooLong ? json{{"ok", false}, {"error", TooLongMessage()}}.dump() : Handle(line, &quit)) << "\n"
+        << std::flush;
     if (quit) return 0;
   }
   return 0;

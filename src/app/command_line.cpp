@@ -2,14 +2,20 @@
 
 #include "app/help_topics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <string_view>
 
+#include "app/screen_tour.h"
+#include "platform/device_info.h"
+
 namespace valence::app {
 
 namespace {
+
+constexpr int kMaxScreenSide = 8192;
 
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
@@ -42,6 +48,14 @@ const std::vector<OptionDefinition>& Definitions() {
       {"--lang", "NAME", "the system language the device reports, as an English name (German, Japanese, ...)",
        [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--lang needs a language name");
+         // The game's own names, or any a system reports (the game then plays in American English).
+         const std::vector<std::string>& games = TourLanguages();
+         if (std::find(games.begin(), games.end(), v) == games.end() && !platform::DeviceInfo::IsSystemLanguageName(v)) {
+           std::string list;
+           for (const std::string& name : games) list += (list.empty() ? "" : ", ") + name;
+           return "--lang expects a language's English name, one of the game's " + list +
+                  " (or another a system reports, such as Dutch), got '" + std::string(v) + "'";
+         }
          o.language = std::string(v);
          return std::string();
        }},
@@ -50,8 +64,10 @@ const std::vector<OptionDefinition>& Definitions() {
          const auto x = v.find('x');
          const auto w = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v.substr(0, x));
          const auto h = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(v.substr(x + 1));
-         if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
-           return "--screen expects WIDTHxHEIGHT with sides from 64 to 16384, got '" + std::string(v) + "'";
+         // A frame of 8192 x 8192 is already 256 MiB of pixels.
+         if (!w || !h || *w < 64 || *h < 64 || *w > kMaxScreenSide || *h > kMaxScreenSide) {
+           return "--screen expects WIDTHxHEIGHT with sides from 64 to " + std::to_string(kMaxScreenSide) + ", got '" +
+                  std::string(v) + "'";
          }
          o.screenWidth = *w;
          o.screenHeight = *h;
@@ -81,8 +97,9 @@ const std::vector<OptionDefinition>& Definitions() {
       {"--dt", "SECONDS", "fixed frame time in seconds (headless default 1/60)",
        [](Options& o, std::string_view v) {
          const auto d = ParseNumber<double>(v);
-         if (!d || !std::isfinite(*d) || *d <= 0 || *d > 1) {
-           return "--dt expects seconds between 0 and 1, got '" + std::string(v) + "'";
+          // Smaller steps make even a short request more frames than one may run, and their counts overflow.
+         if (!d || !std::isfinite(*d) || *d < 0.0001 || *d > 1) {
+           return "--dt expects seconds from 0.0001 to 1, got '" + std::string(v) + "'";
          }
          o.frameTime = *d;
          return std::string();

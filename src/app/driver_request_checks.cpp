@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 namespace valence::app {
@@ -17,7 +19,69 @@ namespace valence::app {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+namespace {
+
+// The deepest nesting of arrays and objects outside strings; stops counting past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
+std::string TooLongMessage() {
+  return "a request is one line of at most " + std::to_string(kMaxRequestBytes) + " bytes (1 MiB); this one is longer";
+}
+
+bool ReadRequestLine(std::istream& in, std::string& line, LineRead& read) {
+  line.clear();
+  read = {};
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return false;
+  bool any = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kMaxRequestBytes) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      read.tooLong = true;
+    }
+  }
+  in.setstate(std::ios::eofbit);
+  return any;
+}
+
 json ParseRequest(const std::string& line) {
+  if (line.find_first_not_of(" \t\r") == std::string::npos) {
+    throw RequestRefused{"an empty line is no request: send one JSON object per line"};
+  }
+  if (line.size() > kMaxRequestBytes) throw RequestRefused{TooLongMessage()};
+  if (NestingDepth(line, kMaxRequestDepth) > kMaxRequestDepth) {
+    throw RequestRefused{"a request nests at most " + std::to_string(kMaxRequestDepth) +
+                         " arrays and objects deep; this one goes deeper"};
+  }
   std::vector<std::set<std::string>> openObjects;
   std::string repeated;
   bool hasRepeat = false;

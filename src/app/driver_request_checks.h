@@ -5,11 +5,14 @@
 // never meets a driver that is still busy), and a screenshot goes only to a regular file that is not the
 // store's, through a temporary file beside it, so a special file never blocks the driver.
 //
-//   json request = ParseRequest(line);                      // throws RequestRefused on a repeated key
+//   json request = ParseRequest(line);                      // throws RequestRefused on a repeated key, a
+//                                                           // blank line, one too long or nested too deep
 //   const int frames = FramesFor(seconds, frameTime);       // throws RequestRefused past kMaxFramesPerRequest
 //   WriteScreenshot(path, {storePath}, capture);            // throws RequestRefused when refused or failed
 
+#include <cstddef>
 #include <functional>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,23 @@ struct RequestRefused {
   std::string message;
 };
 
-// Parses one request line (nlohmann's exceptions for text that is not JSON); refuses an object, at any
-// depth, that names a key twice.
+// A request is one line of at most 1 MiB, nested at most kMaxRequestDepth arrays and objects deep: enough
+// for every request, and a bound on what one line can make the parser build.
+constexpr std::size_t kMaxRequestBytes = std::size_t{1} << 20;
+constexpr int kMaxRequestDepth = 32;
+
+// Parses one request line (nlohmann's exceptions for text that is not JSON); refuses a blank line, one
+// past the bounds above, and an object, at any depth, that names a key twice.
 nlohmann::json ParseRequest(const std::string& line);
+
+// Reads one line into `line` (without its end) from `in`, never holding more than kMaxRequestBytes of it:
+// the rest of a longer line is read and dropped. False at the end of the input.
+struct LineRead {
+  bool tooLong = false;
+};
+bool ReadRequestLine(std::istream& in, std::string& line, LineRead& read);
+// The error a line past the length bound is answered with.
+std::string TooLongMessage();
 
 // About two seconds of work on a desktop (longer under the sanitizers); five minutes of play at 60 frames a
 // second fit in one request.

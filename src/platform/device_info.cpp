@@ -132,6 +132,14 @@ std::string DeviceInfo::LanguageNameFromLocale(std::string_view locale) {
   return std::string(NameOfCode(parts[0]));
 }
 
+bool DeviceInfo::IsSystemLanguageName(std::string_view name) {
+  if (name == "Unknown" || name == "ChineseSimplified" || name == "ChineseTraditional") return true;
+  for (const auto& [code, known] : kLanguageNames) {
+    if (known == name) return true;
+  }
+  return false;
+}
+
 std::string DeviceInfo::SystemLanguageFromEnvironment(const std::function<const char*(const char*)>& getenv) {
   for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* raw = getenv(variable);

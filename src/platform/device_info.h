@@ -33,6 +33,8 @@ struct DeviceInfo {
   static std::string SystemLanguageFromEnvironment(const std::function<const char*(const char*)>& getenv);
   // One locale name such as "de_DE.UTF-8@euro", "pt-BR" or "zh_Hant_TW" as an English language name.
   static std::string LanguageNameFromLocale(std::string_view locale);
+  // Whether `name` is one the two functions above can give (including "Unknown").
+  static bool IsSystemLanguageName(std::string_view name);
 };
 
 }  // namespace valence::platform

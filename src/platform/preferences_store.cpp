@@ -1,6 +1,8 @@
 #include "platform/preferences_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -41,8 +43,8 @@ constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDE
 // Long enough for another process's commits (each one fsync) to pass; short enough not to look hung.
 constexpr int kBusyTimeoutMs = 5000;
 
-// NotAStore: damaged, or (found only once connected) another program's; Unfamiliar: this game's, in a
-// layout this build does not know (a newer one), so it is only read.
+// NotAStore: damaged; Foreign: another program's SQLite file (as a connection finds it); Unfamiliar: this
+// game's, in a layout this build does not know (a newer one), so it is only read.
 enum class OpenOutcome { Ready, NotAStore, Foreign, Unfamiliar, Unusable };
 
 struct OpenAttempt {
@@ -204,6 +206,26 @@ FileVerdict ExamineFile(const std::string& path) {
   return ExamineUnmarked(path);
 }
 
+// A private folder removed with everything in it when the object goes.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path(error_) / "valence-store-XXXXXX").string();
+    if (!error_ && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  std::error_code error_;
+  fs::path path_;
+};
+
 }  // namespace
 
 struct PreferencesStore::Impl {
@@ -211,12 +233,13 @@ struct PreferencesStore::Impl {
   std::string path;  // empty in memory
   std::string sourcePath;  // the read-only file an in-memory copy was made from
   bool readOnly = false;
+  std::unique_ptr<ScratchFolder> scratch;  // a read-only file's copy, declared first so it goes last
   SqliteDb db;       // declared before the statements, so they are finalized first
   SqliteStatement selectValue, upsertValue, deleteValue, selectAll;
 
   // Opens `target` (a file, or ":memory:") and makes it ready, or says why it cannot be.
   OpenAttempt Connect(const std::string& target);
-  // Opens the file only for reading, as immutable, and checks it.
+  // Opens the file only for reading, with what its log holds, and checks it.
   OpenAttempt ConnectReadOnly(const std::string& target);
   OpenAttempt CheckOrCreateSchema();
   OpenAttempt CheckOrCreateInTransaction();
@@ -257,6 +280,12 @@ struct PreferencesStore::Impl {
 };
 
 OpenAttempt PreferencesStore::Impl::Connect(const std::string& target) {
+  if (target != ":memory:") {
+    // The player's results are theirs alone; SQLite would make the file readable by all, and its log and
+    // index take the file's permissions. A file already there keeps its own.
+    const int made = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0) ::close(made);
+  }
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db.reset(raw);
@@ -273,17 +302,37 @@ OpenAttempt PreferencesStore::Impl::Connect(const std::string& target) {
   return PrepareAll();
 }
 
-// Without write access to the file or its folder the shared-memory index of the write-ahead log cannot be
-// made; reading the file as immutable needs none (a log left beside it by a killed run is then not seen).
+// Writes that a run made last may still be only in the write-ahead log beside the file. A read-only
+// connection reads them through the log's index (-shm), which must be there or be creatable; where it
+// cannot be, the file and its log are copied to a private folder and read there. Without a log, reading
+// the file as immutable needs nothing and loses nothing.
 OpenAttempt PreferencesStore::Impl::ConnectReadOnly(const std::string& target) {
   readOnly = true;
-  db.reset();
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(ImmutableUri(target).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  db.reset(raw);
-  if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
-  sqlite3_extended_result_codes(db.get(), 1);
-  const OpenAttempt attempt = CheckOrCreateSchema();
+  const auto open = [&](const std::string& name, int flags) -> OpenAttempt {
+    db.reset();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
+    sqlite3_extended_result_codes(db.get(), 1);
+    return CheckOrCreateSchema();
+  };
+  std::error_code error;
+  const std::string walFile = target + "-wal";
+  const bool hasLog = fs::file_size(walFile, error) > 0 && !error;
+  OpenAttempt attempt = open(target, SQLITE_OPEN_READONLY);
+  if (attempt.outcome == OpenOutcome::Unusable && hasLog) {
+    auto folder = std::make_unique<ScratchFolder>();
+    const fs::path copy = folder->Path() / "preferences.sqlite";
+    if (!folder->Path().empty() && fs::copy_file(target, copy, error) && fs::copy_file(walFile, copy.string() + "-wal", error)) {
+      // The copy is this run's own: opening it for writing replays its log.
+      attempt = open(copy.string(), SQLITE_OPEN_READWRITE);
+      scratch = std::move(folder);
+    }
+  }
+  if (attempt.outcome == OpenOutcome::Unusable && !hasLog) {
+    attempt = open(ImmutableUri(target), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  }
   if (attempt.outcome == OpenOutcome::Unfamiliar) {
     // Only the listing is needed to copy what can be read; a layout without it shows nothing.
     int prepared = SQLITE_OK;

@@ -49,6 +49,12 @@ TEST(CommandLine, RejectsBadInputWithOneClearReason) {
       {{"--seed", "99999999999999999999999"}, "--seed expects"},
       {{"--dt", "0"}, "--dt expects"},
       {{"--dt", "nan"}, "--dt expects"},
+      {{"--dt", "1e-50"}, "--dt expects seconds from 0.0001 to 1"},
+      {{"--dt", "0.00009"}, "--dt expects seconds from 0.0001 to 1"},
+      {{"--screen", "8193x1080"}, "--screen expects WIDTHxHEIGHT with sides from 64 to 8192"},
+      {{"--screen", "1080x16384"}, "--screen expects"},
+      {{"--lang", "nonsense"}, "--lang expects a language's English name, one of the game's English, French"},
+      {{"--lang", "german"}, "got 'german'"},
       {{"--platform", "ios"}, "--platform expects"},
       {{"--autoplay", "yes"}, "--autoplay expects"},
       {{"--autoplay-languages", "0"}, "--autoplay-languages expects"},
@@ -63,6 +69,16 @@ TEST(CommandLine, RejectsBadInputWithOneClearReason) {
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLine, AcceptsTheBoundsThemselvesAndEveryLanguageName) {
+  const std::vector<std::vector<std::string>> accepted = {
+      {"--dt", "0.0001"}, {"--dt", "1"},          {"--screen", "8192x8192"}, {"--screen", "64x64"},
+      {"--lang", "Arabic"}, {"--lang", "EnglishAmerican"}, {"--lang", "ChineseTraditional"},
+      {"--lang", "Dutch"},  // a system's language the game falls back from
+      {"--lang", "Unknown"},
+  };
+  for (const auto& args : accepted) EXPECT_EQ(ParseCommandLine(args).error, "") << args[0] << " " << args[1];
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
@@ -83,7 +99,15 @@ TEST(Executable, ExitStatusAndMessages) {
 
   const ProcessResult bad = RunValence("--screen huge");
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.output, "valence: --screen expects WIDTHxHEIGHT with sides from 64 to 16384, got 'huge'\n");
+  EXPECT_EQ(bad.output, "valence: --screen expects WIDTHxHEIGHT with sides from 64 to 8192, got 'huge'\n");
+
+  const ProcessResult language = RunValence("--headless --lang nonsense");
+  EXPECT_EQ(language.status, 2);
+  EXPECT_NE(language.output.find("English, French, Spanish, Portuguese, German, ChineseSimplified, "
+                                 "ChineseTraditional, Japanese, Russian, Korean, Italian, Indonesian, Arabic, "
+                                 "EnglishAmerican"),
+            std::string::npos)
+      << language.output;
 
   const std::string prefs = ::testing::TempDir() + "valence_exec_prefs.sqlite";
   std::remove(prefs.c_str());

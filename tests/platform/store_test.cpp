@@ -356,6 +356,26 @@ TEST_F(StoreTest, UpdatesFromProcessesAtTheSameTimeLoseNothing) {
   EXPECT_TRUE(log_.TakeNew().empty());
 }
 
+// A process that cannot get the store within the wait runs without saving and says so, and the store is
+// left to the process holding it.
+TEST_F(StoreTest, AStoreHeldTooLongByAnotherProcessIsLeftToIt) {
+  Open()->SetInt("NumOfGamesPlayed", 5);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto store = Open();
+  EXPECT_FALSE(store->SavesChanges());
+  EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 5) << "what the store held still shows";
+  const std::vector<std::string> lines = log_.TakeNew();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("another process kept it locked for 5 s"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  EXPECT_EQ(Open()->GetInt("NumOfGamesPlayed", 0), 5);
+}
+
 // An update whose change throws leaves nothing of it behind; a nested one joins its outer one.
 TEST_F(StoreTest, UpdateLandsWholeOrNotAtAll) {
   auto store = Open();
@@ -760,6 +780,75 @@ TEST_F(StoreTest, WritableFileInAReadOnlyFolderIsReadAndChangesStayInMemory) {
   EXPECT_EQ(status, 0) << "10 setuid, 11 persistent, 12 values lost, 13 write, 14 log";
   EXPECT_EQ(ReadFile(path_), before);
   EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+}
+
+// A run killed before it folded its log back, then a store that can only be read: what only the log
+// holds still shows, with or without the log's index beside it.
+TEST_F(StoreTest, ReadOnlyStoreShowsWhatOnlyItsLogHolds) {
+  for (const bool keepIndex : {true, false}) {
+    const fs::path path = folder_.Path() / (keepIndex ? "with-index.sqlite" : "without-index.sqlite");
+    const pid_t writer = fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+      Log log(false);
+      auto store = PreferencesStore::Open(path.string(), log);
+      store->SetInt("NumOfGamesPlayed", 41);
+      store->SetString("MC:NZ:8:Ans", "1:0:");
+      raise(SIGKILL);
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    const std::string log = path.string() + "-wal";
+    ASSERT_TRUE(fs::exists(log));
+    if (!keepIndex) fs::remove(path.string() + "-shm");
+    const std::string before = ReadFile(path), logBefore = ReadFile(log);
+    std::vector<fs::path> filesBefore;
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) filesBefore.push_back(entry.path());
+    std::sort(filesBefore.begin(), filesBefore.end());
+
+    // Readable by the child, which cannot write them (nor anything in the folder).
+    for (const auto& file : filesBefore) fs::permissions(file, fs::perms(0644));
+    fs::permissions(folder_.Path(), fs::perms(0555));
+    const int result = InChildWithoutRoot([&] {
+      Log childLog(false);
+      auto store = PreferencesStore::Open(path.string(), childLog);
+      if (store->IsPersistent() || store->SavesChanges()) return 11;
+      if (store->GetInt("NumOfGamesPlayed", 0) != 41) return 12;
+      if (store->GetString("MC:NZ:8:Ans", "") != "1:0:") return 13;
+      return 0;
+    });
+    fs::permissions(folder_.Path(), fs::perms(0700));
+    EXPECT_EQ(result, 0) << (keepIndex ? "with" : "without") << " the index: 11 saves, 12 and 13 values lost";
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(ReadFile(log), logBefore);
+    std::vector<fs::path> filesAfter;
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) filesAfter.push_back(entry.path());
+    std::sort(filesAfter.begin(), filesAfter.end());
+    EXPECT_EQ(filesAfter, filesBefore);
+  }
+}
+
+// A new store, its log and its index are readable by their owner alone; a file already there keeps its
+// own permissions.
+TEST_F(StoreTest, ANewStoreIsTheOwnersAlone) {
+  const auto mode = [](const fs::path& p) {
+    struct stat info {};
+    return stat(p.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+  };
+  {
+    auto store = Open();
+    store->SetInt("NumOfGamesPlayed", 1);
+    EXPECT_EQ(mode(path_), 0600);
+    EXPECT_EQ(mode(path_.string() + "-wal"), 0600);
+    EXPECT_EQ(mode(path_.string() + "-shm"), 0600);
+  }
+  const fs::path shared = folder_.Path() / "shared.sqlite";
+  WriteFile(shared, "");
+  fs::permissions(shared, fs::perms(0644));
+  auto store = PreferencesStore::Open(shared.string(), log_);
+  store->SetInt("NumOfGamesPlayed", 1);
+  EXPECT_EQ(mode(shared), 0644);
 }
 
 // SQLite opens a device like a file and would leave its journal beside it.
