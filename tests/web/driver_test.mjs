@@ -3,7 +3,7 @@
 // bounded there as on the desktop: over-long lines, lines the module has no memory for, blank and deep
 // lines are each answered, and the game goes on.
 // Usage: node driver_test.mjs BUILD_WEB_DIR
-import { check, failed, launch, ok, openPage, serve } from './harness.mjs';
+import { ask, check, failed, launch, ok, openPage, serve } from './harness.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) { console.error('usage: node driver_test.mjs BUILD_WEB_DIR'); process.exit(2); }
@@ -60,24 +60,29 @@ async function everyLineAnsweredWithinBounds() {
     { name: 'a line of spaces', head: '   ', error: /./ },
     { name: 'a deeply nested line', head: '', unit: '{"a":', times: 100000, tail: '1' + '}'.repeat(100000), error: /./ },
     { name: 'a line the module has no memory for', head: request, noMemory: true, error: /out of memory/ },
+    // A browser call failing under the game, as the store's did once the site's data was cleared.
+    { name: 'a request during which the page throws', head: '{"cmd":"tap","name":"m1_Start_Button"}', pageThrows: true,
+      error: /failed in the page/ },
   ];
   for (const c of cases) {
     const answer = await page.evaluate(async (c) => {
       const line = c.head + (c.unit || '').repeat(c.times || 0) + (c.tail || '');
-      const kept = _malloc;
+      const kept = _malloc, present = ValenceHost.present;
       if (c.noMemory) _malloc = () => 0;  // eslint-disable-line no-global-assign
+      if (c.pageThrows) ValenceHost.present = () => { throw new DOMException('refused', 'InvalidStateError'); };
       try {
         return JSON.parse(await window.valence.request(line));
       } catch (e) {
         return { thrown: String(e) };
       } finally {
         _malloc = kept;  // eslint-disable-line no-global-assign
+        ValenceHost.present = present;
       }
     }, { ...c, error: undefined });
     const good = c.ok ? answer.ok === true : answer.ok === false && c.error.test(answer.error);
     check(good, `${c.name} is answered${c.ok ? '' : ' with an error'} (${JSON.stringify(answer).slice(0, 120)})`);
-    const s = await ok(page, { cmd: 'state' });
-    check(s.state.currentMenu === 1, `after ${c.name}, the driver still answers`);
+    const s = await ask(page, { cmd: 'state' });
+    check(s.ok, `after ${c.name}, the driver still answers`);
   }
   await context.close();
 }

@@ -228,11 +228,18 @@ var ValenceHost = (function () {
         const failuresBefore = ValenceStore.failures();
         const p = valenceNewString(text);
         if (!p) return refused('out of memory for this request');
-        let answer;
-        try { answer = _valence_request(p); } finally { _free(p); }
-        if (!answer) return refused('out of memory for this answer');
-        const response = takeString(answer);
-        _valence_draw();
+        let response;
+        try {
+          const answer = _valence_request(p);
+          if (!answer) return refused('out of memory for this answer');
+          response = takeString(answer);
+          _valence_draw();
+        } catch (e) {
+          // Something of the page's own failed under the game (a browser call refused): answered, not thrown.
+          return refused('the request failed in the page: ' + e);
+        } finally {
+          _free(p);
+        }
         await ValenceStore.flush();
         if (ValenceStore.failures() === failuresBefore) return response;
         const parsed = JSON.parse(response);
