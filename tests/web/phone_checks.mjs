@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page as a phone and a keyboard player meet it: each check takes the web test's helpers
-// ({ browser, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir }) and opens its own pages.
+// ({ browser, served, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir }) and opens its own pages.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -236,8 +236,33 @@ export async function accessibilityTree(t) {
   }
 }
 
+// The page's text is set in the game's faces, served by the page and loaded before the first frame.
+export async function fontsFromThePage(t) {
+  for (const language of ['English', 'Arabic', 'Japanese']) {
+    const context = await t.browser.createBrowserContext();
+    const page = await t.openPage(`?driver=1&seed=5&lang=${language}`, phoneLandscape, context);
+    const faces = await page.evaluate(() => ValenceFonts.faces());
+    const order = await page.evaluate(() => [ValenceFonts.readyAt(), window.valence.timing.firstFrameAt]);
+    const woff2 = t.served.filter((name) => name.endsWith('.woff2'));
+    t.check(faces.length === 6 && faces.every((f) => f.status === 'loaded') && order[0] !== null && order[0] <= order[1] &&
+      woff2.length >= 6, `fonts (${language}): six faces loaded from the page before the first frame (${JSON.stringify(faces)})`);
+    // What the page writes itself (the screen in words) is drawn in those faces only, none of the system's.
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    await t.startQuiz(page, 1, 0, 1);
+    const cdp = await page.createCDPSession();
+    await cdp.send('DOM.enable');
+    await cdp.send('CSS.enable');
+    const { root } = await cdp.send('DOM.getDocument');
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#screen-words p' });
+    const used = (await cdp.send('CSS.getPlatformFontsForNode', { nodeId })).fonts;
+    t.check(used.length > 0 && used.every((f) => f.isCustomFont),
+      `fonts (${language}): the question is set in the page's faces alone (${used.map((f) => f.familyName).join(', ')})`);
+    await context.close();
+  }
+}
+
 export async function phoneChecks(t) {
-  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree]) {
+  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree, fontsFromThePage]) {
     try {
       await run(t);
     } catch (e) {

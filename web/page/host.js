@@ -202,7 +202,7 @@ var ValenceHost = (function () {
   return {
     runtimeReady() {
       runtimeReady = true;
-      ValenceStore.open('valence').then(() => { storeReady = true; start(); });
+      Promise.all([ValenceStore.open('valence'), ValenceFonts.ready()]).then(() => { storeReady = true; start(); });
     },
     present(surface) {
       const canvas = ValenceCanvas.canvas(surface);
