@@ -261,8 +261,37 @@ export async function fontsFromThePage(t) {
   }
 }
 
+// The browser's prefers-reduced-motion: the title's squares stand still, the answer boxes come upright,
+// and the rotate card's phone does not turn.
+export async function reducedMotion(t) {
+  for (const reduce of [false, true]) {
+    const context = await t.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference' }]);
+    await page.setViewport(phoneLandscape);
+    await page.goto(`${t.origin}/index.html?driver=1&seed=5&lang=English`);
+    await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 60000 });
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    const square = async () => (await t.ok(page, { cmd: 'get', name: 'bgElement_1_H' })).worldRect[1];
+    const before = await square();
+    await t.ok(page, { cmd: 'advance', seconds: 1 });
+    const moved = (await square()) !== before;
+    await t.startQuiz(page, 1, 0, 1);
+    let tilted = 0;
+    for (let i = 1; i <= 6; ++i) {
+      if (Math.abs((await t.ok(page, { cmd: 'get', name: `q_OptionFrame_${i}` })).rotation) > 0.5) tilted++;
+    }
+    await picture(t, page, `quiz-${reduce ? 'reduced' : 'full'}-motion`);
+    await page.setViewport(phoneUpright);
+    const turning = await page.evaluate(() => getComputedStyle(document.querySelector('#rotate-card .phone')).animationName);
+    t.check(moved === !reduce && (tilted > 0) === !reduce && (turning === 'none') === reduce,
+      `reduced motion ${reduce ? 'asked' : 'not asked'}: squares ${moved ? 'fall' : 'still'}, ${tilted} boxes tilted, card phone ${turning}`);
+    await context.close();
+  }
+}
+
 export async function phoneChecks(t) {
-  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree, fontsFromThePage]) {
+  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree, fontsFromThePage, reducedMotion]) {
     try {
       await run(t);
     } catch (e) {

@@ -78,6 +78,9 @@ var ValenceHost = (function () {
       document.getElementById('status').textContent = 'Valence could not start: ' + takeString(errorPointer);
       return;
     }
+    const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+    _valence_system_motion(lessMotion.matches ? 1 : 0);
+    lessMotion.addEventListener('change', (e) => _valence_system_motion(e.matches ? 1 : 0));
     document.getElementById('status').remove();
     listen();
     ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
