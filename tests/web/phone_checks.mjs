@@ -290,8 +290,28 @@ export async function reducedMotion(t) {
   }
 }
 
+// A module that does not load says so, in the player's language, instead of loading for ever.
+export async function loadFailure(t) {
+  for (const [file, language] of [['valence.js', 'Japanese'], ['valence.wasm', 'Arabic']]) {
+    const context = await t.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (r) => (r.url().includes(file) ? r.abort() : r.continue()));
+    await page.setViewport(phoneLandscape);
+    await page.goto(`${t.origin}/index.html?lang=${language}`);
+    const wanted = await page.evaluate((l) => ValencePageTexts.of(l).failed, language);
+    const said = await page.waitForFunction((w) => document.getElementById('status').textContent === w, { timeout: 30000 }, wanted)
+      .then(() => true, () => false);
+    const text = await page.evaluate(() => document.getElementById('status').textContent);
+    t.check(said, `load failure (${file} missing, ${language}): the page says so ("${text}")`);
+    await picture(t, page, `load-failure-${language}`);
+    await context.close();
+  }
+}
+
 export async function phoneChecks(t) {
-  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree, fontsFromThePage, reducedMotion]) {
+  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree, fontsFromThePage, reducedMotion,
+    loadFailure]) {
     try {
       await run(t);
     } catch (e) {

@@ -5,6 +5,7 @@
 
 var Module = {
   onRuntimeInitialized() { ValenceHost.runtimeReady(); },
+  onAbort(what) { ValenceHost.failed(what); },
   print(text) { console.log(text); },
   printErr(text) { console.warn(text); },
 };
@@ -203,6 +204,16 @@ var ValenceHost = (function () {
   window.valence = api;
 
   return {
+    // The module could not load or run: say so in the player's language instead of loading forever.
+    failed(what) {
+      const status = document.getElementById('status');
+      if (!status || started) return;
+      const language = params.get('lang') || languageName(navigator.language || '') || 'English';
+      status.lang = ValencePageTexts.tag(language);
+      status.dir = ValencePageTexts.dir(language);
+      status.textContent = ValencePageTexts.of(language).failed;
+      console.warn('valence: ' + what);
+    },
     runtimeReady() {
       runtimeReady = true;
       Promise.all([ValenceStore.open('valence'), ValenceFonts.ready()]).then(() => { storeReady = true; start(); });
@@ -234,6 +245,9 @@ var ValenceHost = (function () {
     },
   };
 })();
+
+// The module's download failing shows only as a promise nobody waits on.
+window.addEventListener('unhandledrejection', (e) => ValenceHost.failed(String(e.reason && e.reason.message || e.reason)));
 
 if ('serviceWorker' in navigator && window.isSecureContext) {
   navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e));
