@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-web"}
 [ $# -gt 0 ] && shift
 
-"$root/scripts/install_packages.sh" --no-recommends emscripten node-acorn cmake ninja-build nlohmann-json3-dev
+"$root/scripts/install_packages.sh" --no-recommends emscripten node-acorn cmake ninja-build nlohmann-json3-dev \
+  fonttools woff2 fonts-noto-core fonts-noto-cjk
 
 # Library sources, once per build folder, through a private source list (the system's is left alone).
 third="$build/third_party"

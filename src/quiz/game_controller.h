@@ -122,6 +122,15 @@ class GameController {
   // The menu a running switch is leaving, until it has switched; -1 when none. Its pagers ignore drags.
   int menuBeingLeft = -1;
   bool isLowQualityDevice = false;
+  // Less motion (src/ui/motion_settings.cpp): the stored switch, or the system's wish.
+  bool reduceMotion = false;
+  bool systemReducedMotion = false;
+  bool MotionReduced() const { return reduceMotion || systemReducedMotion; }
+  UiNode* m8_ReduceMotion = nullptr;
+  void InitializeMotionSettings(UiNode& root);
+  void ShowMotionSetting();
+  void ClickReduceMotion();
+  Task ClickMotionSwitchIE();
   int currentPastResultsElementNumber = 0;
   bool canStartQuiz = false;
   bool canClickButtons = false;

@@ -59,8 +59,14 @@ platform::Task GameController::InitializeMultipleChoiceOptions() {
     UiNode* mark = MultipleChoiceAnswerMark(frame);
     if (platform::Image* image = mark ? mark->image() : nullptr) image->color = {0, 0, 0, 0};
     auto& tasks = services.tasks;
-    tasks.Start(Transitions::ScaleLerp(frame, 0.5f, 1, 4));
-    tasks.Start(Transitions::RotateLerp(frame, 0, option.Rotation, 3));
+    if (MotionReduced()) {
+      // Upright and full size at once; only the fades below remain.
+      frame->localScale = {1, 1, 1};
+      frame->SetLocalRotation(0);
+    } else {
+      tasks.Start(Transitions::ScaleLerp(frame, 0.5f, 1, 4));
+      tasks.Start(Transitions::RotateLerp(frame, 0, option.Rotation, 3));
+    }
     for (UiNode* label : MultipleChoiceLabels(frame)) tasks.Start(Transitions::FadeTextMeshLerp(label, 0, 1, 3));
     tasks.Start(Transitions::FadeImageLerp(option.OptionObject, 0, 1, 5));
     co_await WaitForSeconds{0.045};
@@ -109,7 +115,7 @@ platform::Task GameController::MultipleChoiceAnswerTransition(UiNode* endObj, bo
     co_await Transitions::ScaleLerp(pressedFrame, 1, 0.8f, 5);
 
     const float r = WorldRotation(*pressedFrame);
-    tasks.Start(Transitions::ShakeLerp(pressedFrame, r, r + 7, 10));
+    if (!MotionReduced()) tasks.Start(Transitions::ShakeLerp(pressedFrame, r, r + 7, 10));
     tasks.Start(Transitions::ImageColorLerp(endObj, baseColor, lightGreen, 5));
     ShowAnswerMark(correctMark, correctSprite);
     tasks.Start(Transitions::FadeImageLerp(correctMark, 0, 1, 5));

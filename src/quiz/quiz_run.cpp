@@ -337,7 +337,7 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
     c->MostRecentIncorrectAnswer = s;
     if (currentGameFormat == &periodicTableGameFormat) {
       services.tasks.Start(Transitions::ScaleLerp(questionElement, 1, 1.05f, 5));
-      co_await Transitions::ShakeLerp(questionElement, 0, 8, 8);
+      if (!MotionReduced()) co_await Transitions::ShakeLerp(questionElement, 0, 8, 8);
       co_await PeriodicTableAnswerTransition(s, c, false);
     } else if (currentGameFormat == &multipleChoiceGameFormat) {
       co_await MultipleChoiceAnswerTransition(correctBox, false);

@@ -193,6 +193,7 @@ std::string GameController::BindScene(UiNode& root) {
   if (q_ZoomButton && q_ZoomButton->button()) q_ZoomButton->button()->AddListener([this] { ClickZoomButton(); });
 
   BindMenuTitles(root);
+  InitializeMotionSettings(root);
   focusRing = optional("focusRing");
   if (focusRing) focusRing->SetActive(false);
   unsavedNotice = optional("unsavedNotice");

@@ -156,7 +156,7 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultMark, 0, 1, 4));
     setBackground(lightRed);
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultBackground, 0, 1, 4));
-    services.tasks.Start(Transitions::ShakeLerp(q_TextInput, 0, 2, 10));
+    if (!MotionReduced()) services.tasks.Start(Transitions::ShakeLerp(q_TextInput, 0, 2, 10));
     answer = currentElement ? GetCurrentAnswerStringTextInputQuiz(*currentElement) : std::string();
     // The typed text sits in markup here, so it is escaped to be shown exactly as typed.
     const std::string shown = platform::EscapeRichText(isArabic ? platform::ShapeArabic(typed, false, true) : typed);

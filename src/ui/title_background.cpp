@@ -107,7 +107,7 @@ void GameController::HideBackgroundElementSquareValues(bool hide, bool isStart) 
 void GameController::MoveBackgroundElementsDown(bool isStart) {
   moveBackgroundElementsDown = true;
   HideBackgroundElementSquareValues(false, isStart);
-  if (isLowQualityDevice) return;
+  if (isLowQualityDevice || MotionReduced()) return;
   for (const BackgroundElement& square : backgroundElements) {
     services.tasks.Start(MoveBackElementsDownMoreEfficiently(square));
   }

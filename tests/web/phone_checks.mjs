@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page as a phone and a keyboard player meet it: each check takes the web test's helpers
-// ({ browser, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir }) and opens its own pages.
+// ({ browser, served, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir }) and opens its own pages.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -236,8 +236,82 @@ export async function accessibilityTree(t) {
   }
 }
 
+// The page's text is set in the game's faces, served by the page and loaded before the first frame.
+export async function fontsFromThePage(t) {
+  for (const language of ['English', 'Arabic', 'Japanese']) {
+    const context = await t.browser.createBrowserContext();
+    const page = await t.openPage(`?driver=1&seed=5&lang=${language}`, phoneLandscape, context);
+    const faces = await page.evaluate(() => ValenceFonts.faces());
+    const order = await page.evaluate(() => [ValenceFonts.readyAt(), window.valence.timing.firstFrameAt]);
+    const woff2 = t.served.filter((name) => name.endsWith('.woff2'));
+    t.check(faces.length === 6 && faces.every((f) => f.status === 'loaded') && order[0] !== null && order[0] <= order[1] &&
+      woff2.length >= 6, `fonts (${language}): six faces loaded from the page before the first frame (${JSON.stringify(faces)})`);
+    // What the page writes itself (the screen in words) is drawn in those faces only, none of the system's.
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    await t.startQuiz(page, 1, 0, 1);
+    const cdp = await page.createCDPSession();
+    await cdp.send('DOM.enable');
+    await cdp.send('CSS.enable');
+    const { root } = await cdp.send('DOM.getDocument');
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#screen-words p' });
+    const used = (await cdp.send('CSS.getPlatformFontsForNode', { nodeId })).fonts;
+    t.check(used.length > 0 && used.every((f) => f.isCustomFont),
+      `fonts (${language}): the question is set in the page's faces alone (${used.map((f) => f.familyName).join(', ')})`);
+    await context.close();
+  }
+}
+
+// The browser's prefers-reduced-motion: the title's squares stand still, the answer boxes come upright,
+// and the rotate card's phone does not turn.
+export async function reducedMotion(t) {
+  for (const reduce of [false, true]) {
+    const context = await t.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference' }]);
+    await page.setViewport(phoneLandscape);
+    await page.goto(`${t.origin}/index.html?driver=1&seed=5&lang=English`);
+    await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 60000 });
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    const square = async () => (await t.ok(page, { cmd: 'get', name: 'bgElement_1_H' })).worldRect[1];
+    const before = await square();
+    await t.ok(page, { cmd: 'advance', seconds: 1 });
+    const moved = (await square()) !== before;
+    await t.startQuiz(page, 1, 0, 1);
+    let tilted = 0;
+    for (let i = 1; i <= 6; ++i) {
+      if (Math.abs((await t.ok(page, { cmd: 'get', name: `q_OptionFrame_${i}` })).rotation) > 0.5) tilted++;
+    }
+    await picture(t, page, `quiz-${reduce ? 'reduced' : 'full'}-motion`);
+    await page.setViewport(phoneUpright);
+    const turning = await page.evaluate(() => getComputedStyle(document.querySelector('#rotate-card .phone')).animationName);
+    t.check(moved === !reduce && (tilted > 0) === !reduce && (turning === 'none') === reduce,
+      `reduced motion ${reduce ? 'asked' : 'not asked'}: squares ${moved ? 'fall' : 'still'}, ${tilted} boxes tilted, card phone ${turning}`);
+    await context.close();
+  }
+}
+
+// A module that does not load says so, in the player's language, instead of loading for ever.
+export async function loadFailure(t) {
+  for (const [file, language] of [['valence.js', 'Japanese'], ['valence.wasm', 'Arabic']]) {
+    const context = await t.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (r) => (r.url().includes(file) ? r.abort() : r.continue()));
+    await page.setViewport(phoneLandscape);
+    await page.goto(`${t.origin}/index.html?lang=${language}`);
+    const wanted = await page.evaluate((l) => ValencePageTexts.of(l).failed, language);
+    const said = await page.waitForFunction((w) => document.getElementById('status').textContent === w, { timeout: 30000 }, wanted)
+      .then(() => true, () => false);
+    const text = await page.evaluate(() => document.getElementById('status').textContent);
+    t.check(said, `load failure (${file} missing, ${language}): the page says so ("${text}")`);
+    await picture(t, page, `load-failure-${language}`);
+    await context.close();
+  }
+}
+
 export async function phoneChecks(t) {
-  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree]) {
+  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree, fontsFromThePage, reducedMotion,
+    loadFailure]) {
     try {
       await run(t);
     } catch (e) {

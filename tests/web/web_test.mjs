@@ -338,7 +338,7 @@ try {
   await qp.close();
   await freshContext.close();
 
-  await phoneChecks({ browser, origin, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir });
+  await phoneChecks({ browser, origin, served, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir });
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');

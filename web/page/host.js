@@ -5,6 +5,7 @@
 
 var Module = {
   onRuntimeInitialized() { ValenceHost.runtimeReady(); },
+  onAbort(what) { ValenceHost.failed(what); },
   print(text) { console.log(text); },
   printErr(text) { console.warn(text); },
 };
@@ -87,6 +88,9 @@ var ValenceHost = (function () {
       document.getElementById('status').textContent = 'Valence could not start: ' + takeString(errorPointer);
       return;
     }
+    const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+    _valence_system_motion(lessMotion.matches ? 1 : 0);
+    lessMotion.addEventListener('change', (e) => _valence_system_motion(e.matches ? 1 : 0));
     document.getElementById('status').remove();
     listen();
     ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
@@ -250,9 +254,19 @@ var ValenceHost = (function () {
   }
 
   return {
+    // The module could not load or run: say so in the player's language instead of loading forever.
+    failed(what) {
+      const status = document.getElementById('status');
+      if (!status || started) return;
+      const language = params.get('lang') || languageName(navigator.language || '') || 'English';
+      status.lang = ValencePageTexts.tag(language);
+      status.dir = ValencePageTexts.dir(language);
+      status.textContent = ValencePageTexts.of(language).failed;
+      console.warn('valence: ' + what);
+    },
     runtimeReady() {
       runtimeReady = true;
-      ValenceStore.open('valence').then(() => { storeReady = true; start(); });
+      Promise.all([ValenceStore.open('valence'), ValenceFonts.ready()]).then(() => { storeReady = true; start(); });
     },
     present(surface) {
       const canvas = ValenceCanvas.canvas(surface);
@@ -282,6 +296,9 @@ var ValenceHost = (function () {
     },
   };
 })();
+
+// The module's download failing shows only as a promise nobody waits on.
+window.addEventListener('unhandledrejection', (e) => ValenceHost.failed(String(e.reason && e.reason.message || e.reason)));
 
 if ('serviceWorker' in navigator && window.isSecureContext) {
   // The worker's script never from the HTTP cache: a new one is how a new build arrives.

@@ -1,8 +1,12 @@
 // Keeps every file of the page so that the game starts and plays offline. The network comes first, so a
 // new build is picked up as soon as it is reachable; without a network the kept copy answers.
 const CACHE = 'valence-v1';
-const FILES = ['./', 'index.html', 'host.js', 'keys.js', 'phone.js', 'phone.css', 'page_texts.js', 'typing.js', 'mirror.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
-  'icon-192.png', 'icon-512.png'];
+const FILES = ['./', 'index.html', 'host.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
+  'icon-192.png', 'icon-512.png'].concat(
+  // The page's parts for phones, keys and assistive technology, and the game's faces.
+  ['keys.js', 'phone.js', 'phone.css', 'page_texts.js', 'typing.js', 'mirror.js', 'fonts.js', 'fonts.css',
+    'noto-sans.woff2', 'noto-sans-arabic.woff2', 'noto-sans-cjk-jp.woff2', 'noto-sans-cjk-kr.woff2',
+    'noto-sans-cjk-sc.woff2', 'noto-sans-cjk-tc.woff2']);
 
 // One build's files are kept together, under a name of their own: the build stamps BUILD (a hash of its
 // files) into this file, so a new build is a new worker, which keeps its whole set before it takes over

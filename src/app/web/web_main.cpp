@@ -234,6 +234,14 @@ EMSCRIPTEN_KEEPALIVE void valence_hold(int held) {
   if (ThePage()) ThePage()->app->SetHeld(held != 0);
 }
 
+// The browser's prefers-reduced-motion.
+EMSCRIPTEN_KEEPALIVE void valence_system_motion(int reduced) {
+  if (!ThePage()) return;
+  valence::GameController& game = ThePage()->app->Game();
+  game.systemReducedMotion = reduced != 0;
+  if (game.MotionReduced() && game.moveBackgroundElementsDown) game.StopMovingElementsDown();
+}
+
 EMSCRIPTEN_KEEPALIVE void valence_resize(int width, int height) {
   ScreenEvent e;
   e.kind = ScreenEventKind::Resize;

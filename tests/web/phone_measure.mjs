@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not a test: the page on an emulated phone (915x412 CSS px at 2.625, touch) with the CPU slowed four
+// times, playing in real time. Prints start-up to the first frame (fresh profile each load), the game's
+// frame work (median and worst) on the title, a quiz and past results, and the compressed download.
+//   node phone_measure.mjs BUILD_WEB_DIR [LOADS]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const buildWeb = process.argv[2];
+const loads = Number(process.argv[3] || 5);
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const server = http.createServer((req, res) => {
+  const name = path.basename(new URL(req.url, 'http://x').pathname) || 'index.html';
+  try {
+    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' })
+      .end(readFileSync(path.join(buildWeb, name)));
+  } catch { res.writeHead(404).end(); }
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+const args = ['--disable-gpu', '--no-first-run'];
+if (process.getuid() === 0) args.push('--no-sandbox');
+const profile = mkdtempSync(path.join(os.tmpdir(), 'valence-phone-'));
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function open(context) {
+  const page = await context.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.setViewport(phone);
+  await page.goto(`${origin}/index.html?seed=3&lang=English`);
+  await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 120000 });
+  return page;
+}
+// Presses the game's button whose words match, through the page's copy of the screen (a tap where it is drawn).
+async function press(page, pattern) {
+  const labels = await page.evaluate(() => [...document.querySelectorAll('#screen-words button')].map((b) => b.textContent));
+  const i = labels.findIndex((l) => pattern.test(l));
+  if (i < 0) throw new Error(`no button ${pattern} among ${JSON.stringify(labels)}`);
+  await page.evaluate((k) => document.querySelectorAll('#screen-words button')[k].click(), i);
+  await wait(2500);
+}
+async function frames(page, what, ms = 4000) {
+  const before = (await page.evaluate(() => window.valence.frameTimes())).length;
+  await wait(ms);
+  const all = await page.evaluate(() => window.valence.frameTimes());
+  const recent = all.slice(Math.min(before, all.length - 1));
+  console.log(`${what}: ${recent.length} frames in ${ms / 1000} s, game work median ${median(recent).toFixed(2)} ms, ` +
+    `worst ${Math.max(...recent).toFixed(2)} ms`);
+}
+
+const startups = [];
+for (let i = 0; i < loads; ++i) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  startups.push(await page.evaluate(() => window.valence.timing.firstFrameAt));
+  await context.close();
+}
+const sorted = [...startups].sort((a, b) => a - b);
+console.log(`start-up to first frame, ${loads} fresh loads (ms): median ${median(startups).toFixed(0)}, worst ` +
+  `${sorted[sorted.length - 1].toFixed(0)}, all ${startups.map((v) => v.toFixed(0)).join(' ')}`);
+
+{
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  await wait(3000);
+  await frames(page, 'title');
+  // The main button of each menu until the quiz's own buttons are all there are.
+  for (let i = 0; i < 6 && await page.evaluate(() => [...document.querySelectorAll('#screen-words button')]
+    .some((b) => /^(Start|Select)$/i.test(b.textContent))); ++i) {
+    await press(page, /^(Start|Select)$/i);
+  }
+  await frames(page, 'quiz (the menus\' first pages)');
+  await context.close();
+}
+{
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  await wait(3000);
+  await press(page, /^Start$/i);
+  await press(page, /Past results/i);
+  await frames(page, 'past results');
+  await context.close();
+}
+
+let raw = 0, gz = 0, br = 0;
+const files = readdirSync(buildWeb).filter((f) => /\.(html|js|wasm|css|woff2|webmanifest|svg)$/.test(f) || f === 'icon-192.png');
+for (const f of files) {
+  const data = readFileSync(path.join(buildWeb, f));
+  raw += data.length;
+  gz += zlib.gzipSync(data, { level: 9 }).length;
+  br += zlib.brotliCompressSync(data).length;
+}
+console.log(`download (${files.length} files): ${(raw / 1024).toFixed(0)} KiB raw, ${(gz / 1024).toFixed(0)} KiB gzip, ` +
+  `${(br / 1024).toFixed(0)} KiB brotli`);
+await browser.close();
+server.close();
+rmSync(profile, { recursive: true, force: true });
