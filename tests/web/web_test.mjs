@@ -9,6 +9,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { checkReviewMode } from './review_mode_check.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -323,6 +324,8 @@ try {
   }
   await qp.close();
   await freshContext.close();
+
+  await checkReviewMode({ openPage, ok, state, tap, turnTo, check, browser, shotsDir: phoneDir && path.join(phoneDir, 'review') });
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');
