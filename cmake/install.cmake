@@ -6,17 +6,27 @@ include(GNUInstallDirs)
 set(VALENCE_RELEASE_DATE "2026-12-24")  # the release of PROJECT_VERSION
 set(VALENCE_MAINTAINER "The Valence developers <developers@valence.org>" CACHE STRING
     "maintainer named by the Debian package and its changelog")
-# AppStream takes screenshots only as web addresses: where the shipped pictures are published.
-set(VALENCE_SCREENSHOT_BASE_URL "https://valence.org/screenshots/${PROJECT_VERSION}" CACHE STRING
-    "web address of the folder holding the published screenshots")
+# The project has no web site yet: these addresses are placeholders under the reserved .example domain,
+# named by the package, the metadata and the copyright file until real ones replace them.
+set(VALENCE_HOMEPAGE_URL "https://valence.example/" CACHE STRING "the project's home page (a placeholder)")
+set(VALENCE_BUGTRACKER_URL "https://valence.example/issues" CACHE STRING
+    "where problems are reported (a placeholder)")
+# AppStream takes screenshots only as web addresses: where the pictures of the valence_screenshots
+# target are published. The package does not carry them.
+set(VALENCE_SCREENSHOT_BASE_URL "https://valence.example/screenshots/${PROJECT_VERSION}" CACHE STRING
+    "web address of the folder holding the published screenshots (a placeholder)")
+# Debian puts games in /usr/games, under the prefix.
+set(VALENCE_INSTALL_GAMESDIR games CACHE STRING "where the executable is installed, under the prefix")
 
 file(GLOB PACKAGING_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/packaging/*.cpp)
-list(FILTER PACKAGING_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
+list(FILTER PACKAGING_SOURCES EXCLUDE REGEX "/(.*_main|icon)\\.cpp$")
 add_library(valence_packaging STATIC ${PACKAGING_SOURCES})
-target_link_libraries(valence_packaging PUBLIC valence_app valence_warnings PRIVATE PkgConfig::DEPS)
+target_link_libraries(valence_packaging PUBLIC valence_app valence_icon valence_warnings PRIVATE PkgConfig::DEPS)
 add_executable(valence_package_files ${CMAKE_SOURCE_DIR}/src/packaging/package_files_main.cpp)
 target_link_libraries(valence_package_files PRIVATE valence_packaging valence_warnings)
-target_link_libraries(valence_tests PRIVATE valence_packaging)
+if(TARGET valence_tests)
+  target_link_libraries(valence_tests PRIVATE valence_packaging)
+endif()
 
 set(PACKAGE_FILES ${CMAKE_BINARY_DIR}/package-files)
 set(TOOL $<TARGET_FILE:valence_package_files>)
@@ -35,10 +45,16 @@ add_custom_command(OUTPUT ${svg}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_FILES}/icons/scalable/apps
   COMMAND ${TOOL} icon-svg ${svg}
   DEPENDS valence_package_files VERBATIM)
+set(symbolic ${PACKAGE_FILES}/icons/symbolic/apps/${VALENCE_APP_ID}-symbolic.svg)
+add_custom_command(OUTPUT ${symbolic}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_FILES}/icons/symbolic/apps
+  COMMAND ${TOOL} icon-symbolic ${symbolic}
+  DEPENDS valence_package_files VERBATIM)
 
+# The menu starts the game by its full path: /usr/games is on users' paths, but not on every session's.
 set(desktop ${PACKAGE_FILES}/${VALENCE_APP_ID}.desktop)
 add_custom_command(OUTPUT ${desktop}
-  COMMAND ${TOOL} desktop ${VALENCE_APP_ID} valence ${desktop}
+  COMMAND ${TOOL} desktop ${VALENCE_APP_ID} ${CMAKE_INSTALL_PREFIX}/${VALENCE_INSTALL_GAMESDIR}/valence ${desktop}
   DEPENDS valence_package_files VERBATIM)
 
 # Debian wants manual pages and changelogs compressed, without a time stamp.
@@ -53,6 +69,7 @@ add_custom_command(OUTPUT ${changelog}.gz
   COMMAND gzip -9nf ${changelog}
   DEPENDS valence_package_files VERBATIM)
 
+# The store pictures are published, not installed: `cmake --build build --target valence_screenshots`.
 set(SCREENSHOT_NAMES Screenshot_1.png Screenshot_2.png Screenshot_3.png Screenshot_4.png Screenshot_5.png
     Screenshot_6.png)
 list(TRANSFORM SCREENSHOT_NAMES PREPEND ${PACKAGE_FILES}/screenshots/ OUTPUT_VARIABLE screenshots)
@@ -61,20 +78,23 @@ add_custom_command(OUTPUT ${screenshots}
           -DOUT=${PACKAGE_FILES}/screenshots "-DNAMES=${SCREENSHOT_NAMES}" -P ${CMAKE_SOURCE_DIR}/cmake/screenshots.cmake
   DEPENDS valence ${CMAKE_SOURCE_DIR}/cmake/screenshots.cmake
   COMMENT "Making the store screenshots with the game's autoplay" VERBATIM)
+add_custom_target(valence_screenshots DEPENDS ${screenshots})
 
 set(metainfo ${PACKAGE_FILES}/${VALENCE_APP_ID}.metainfo.xml)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/metainfo.xml.in ${metainfo} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/metainfo.xml.in ${PACKAGE_FILES}/metainfo-untranslated.xml @ONLY)
+add_custom_command(OUTPUT ${metainfo}
+  COMMAND ${TOOL} metainfo ${PACKAGE_FILES}/metainfo-untranslated.xml ${metainfo}
+  DEPENDS valence_package_files ${PACKAGE_FILES}/metainfo-untranslated.xml VERBATIM)
 
 add_custom_target(valence_package_data ALL
-  DEPENDS ${made} ${svg} ${desktop} ${manual}.gz ${changelog}.gz ${screenshots})
+  DEPENDS ${made} ${svg} ${symbolic} ${desktop} ${metainfo} ${manual}.gz ${changelog}.gz)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(TARGETS valence RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS valence RUNTIME DESTINATION ${VALENCE_INSTALL_GAMESDIR})
 install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PACKAGE_FILES}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${screenshots} DESTINATION ${CMAKE_INSTALL_DATADIR}/valence/screenshots)
 install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog}.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -93,17 +113,24 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "to all 118. The game keeps the best score of every combination and the last"
   "answers for every element, in fourteen languages.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# An educational game: in Debian's education section its executable belongs in bin/, on everyone's path.
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VALENCE_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The game draws every text with the Noto fonts; shlibdeps adds the libraries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The game draws its text with the Noto fonts; shlibdeps adds the libraries. Without the CJK collection
+# Chinese, Japanese and Korean text is set in whichever CJK face fontconfig has, and a line on stderr
+# says when there is none: the other eleven languages need no part of its 91 MB.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+# The menu entry names the executable under the install prefix: scripts/package.sh sets it to /usr.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 # The install test stages the install target from this build.
-target_compile_definitions(valence_tests PRIVATE VALENCE_CMAKE="${CMAKE_COMMAND}"
-  VALENCE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VALENCE_BUILD_DIR="${CMAKE_BINARY_DIR}")
-add_dependencies(valence_tests valence_package_data)
+if(TARGET valence_tests)
+  target_compile_definitions(valence_tests PRIVATE VALENCE_CMAKE="${CMAKE_COMMAND}"
+    VALENCE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VALENCE_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    VALENCE_INSTALL_GAMESDIR="${VALENCE_INSTALL_GAMESDIR}")
+  add_dependencies(valence_tests valence_package_data)
+endif()

@@ -12,7 +12,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 # Batched sources build in about half the time from scratch, which is how CI builds.
-project_options="-DVALENCE_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON"
+project_options="-DVALENCE_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON -DVALENCE_TESTS=ON"
 
 stage_suite() {
   "$root/scripts/setup.sh" "$root/build" $project_options

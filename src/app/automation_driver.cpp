@@ -106,6 +106,8 @@ AutomationDriver::AutomationDriver(GameApp& app, float frameTime, Screenshot scr
 std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   *quit = false;
   json response;
+  // A write this request caused that did not last is told, whatever the request was.
+  const std::uint64_t unsavedBefore = app_.Prefs().UnsavedWrites();
   try {
     json request = ParseRequest(line);
     if (!request.is_object()) throw RequestError{"a request is a JSON object"};
@@ -156,9 +158,15 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       } else {
         point = {static_cast<float>(NumberField(request, "x")), static_cast<float>(NumberField(request, "y"))};
       }
+      // A handler that refuses the press notes why; the button alone cannot tell.
+      GameController& game = app_.Game();
+      game.refusedPress.clear();
       events.PointerDown(point);
       UiNode* hit = events.PointerUp(point);
       response = {{"ok", true}, {"hit", hit ? json(hit->Name()) : json(nullptr)}};
+      const std::string why = hit == nullptr ? "nothing there takes a tap" : game.refusedPress;
+      response["taken"] = why.empty();
+      if (!why.empty()) response["why"] = why;
     } else if (cmd == "drag") {
       UiNode& target = FindObject(root, StringField(request, "name", true), StringField(request, "within", false));
       const Vector2 delta{static_cast<float>(NumberField(request, "dx", 0.0)),
@@ -300,6 +308,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   } catch (const RequestRefused& e) {
     response = {{"ok", false}, {"error", e.message}};
   }
+  if (app_.Prefs().UnsavedWrites() != unsavedBefore) response["stored"] = false;
   return response.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

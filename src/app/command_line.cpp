@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/help_topics.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -112,6 +114,8 @@ const std::vector<OptionDefinition>& Definitions() {
          o.contactSheetFolder = std::string(v);
          return std::string();
        }},
+      {"--verbose", "", "write the diagnostic log to stderr instead of its file (as VALENCE_LOG=1 does)",
+       [](Options& o, std::string_view) { o.verbose = true; return std::string(); }},
       {"--fullscreen", "", "start in fullscreen (F11 switches)",
        [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
       {"--version", "", "print the version and exit",
@@ -120,6 +124,11 @@ const std::vector<OptionDefinition>& Definitions() {
        [](Options& o, std::string_view) { o.help = true; return std::string(); }},
   };
   return definitions;
+}
+
+void AppendHelpTopics(std::string& text, std::string_view heading, std::span<const HelpTopic> topics) {
+  text += "\n" + std::string(heading) + ":\n";
+  for (const HelpTopic& t : topics) text += "  " + std::string(t.term) + "\n      " + std::string(t.meaning) + "\n";
 }
 
 }  // namespace
@@ -186,6 +195,9 @@ std::string HelpText() {
     else left += "  ";
     text += left + std::string(s.help) + "\n";
   }
+  AppendHelpTopics(text, "Keys", KeyHelps());
+  AppendHelpTopics(text, "Environment", EnvironmentHelps());
+  AppendHelpTopics(text, "Files", FileHelps());
   return text;
 }
 

@@ -26,6 +26,8 @@ struct Options {
   int autoplayLanguages = 0;  // languages autoplay plays before it ends; 0: all
   int frames = 120;  // frames a plain headless run plays before it ends
   std::string contactSheetFolder;  // not empty: write the contact sheets there and exit
+  bool verbose = false;  // the diagnostic log echoed to stderr
+  std::string logFile;  // not empty: the diagnostic log is appended there (see log_destination.h)
 };
 
 struct ParseResult {

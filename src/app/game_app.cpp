@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/game_scene.h"
+#include "platform/log_file.h"
 #include "platform/open_url.h"
 #include "platform/scene_loader.h"
 #include "platform/screen_mapping.h"
@@ -11,13 +12,23 @@
 namespace valence::app {
 
 std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error,
-                                         const std::string& extraCanvasXml) {
+                                         const std::string& extraCanvasXml, bool* storeRefused) {
   auto app = std::make_unique<GameApp>(Token{});
-  app->log_ = std::make_unique<platform::Log>(true);
+  app->log_ = std::make_unique<platform::Log>(options.verbose);
   platform::Log& log = *app->log_;
+  if (!options.logFile.empty()) log.SetFile(std::make_unique<platform::LogFile>(options.logFile));
 
-  app->prefs_ = platform::PreferencesStore::Open(
-      options.prefsPath.empty() ? platform::PreferencesStore::DefaultPath() : options.prefsPath, log);
+  if (options.prefsPath.empty()) {
+    app->prefs_ = platform::PreferencesStore::Open(platform::PreferencesStore::DefaultPath(), log);
+  } else {
+    std::string refusal;
+    app->prefs_ = platform::PreferencesStore::OpenNamed(options.prefsPath, log, &refusal);
+    if (!app->prefs_) {
+      if (error) *error = refusal;
+      if (storeRefused) *storeRefused = true;
+      return nullptr;
+    }
+  }
   app->random_ = options.seed ? std::make_unique<platform::Random>(*options.seed) : std::make_unique<platform::Random>();
 
   platform::DeviceInfo& device = app->device_;
@@ -100,11 +111,13 @@ void GameApp::SetScreenSize(int widthPx, int heightPx) {
 }
 
 void GameApp::Frame(float dt, double unscaledDt) {
+  if (held_) dt = 0, unscaledDt = 0;
   // The scaler's match may change while the game runs (tall screens); keep the root in step.
   SetScreenSize(screenWidth_, screenHeight_);
   events_->Update(dt);
   game_->Update();
   tasks_.RunFrame(dt, unscaledDt);
+  if (afterFrame_) afterFrame_();
 }
 
 }  // namespace valence::app

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "app/contact_sheet_run.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
+#include "app/log_destination.h"
 #include "platform/font_configuration.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
     std::cerr << "valence: " << parsed.error << "\n";
     return 2;
   }
-  const Options& options = parsed.options;
+  Options options = parsed.options;
   if (options.help) {
     std::cout << HelpText();
     return 0;
@@ -24,14 +26,16 @@ int main(int argc, char** argv) {
     std::cout << "valence " << VALENCE_VERSION << "\n";
     return 0;
   }
+  ChooseLogDestination(options, [](const char* name) { return std::getenv(name); });
   // Read while the rest of start-up runs; text waits for it.
   valence::platform::PrepareGameFonts();
   if (!options.contactSheetFolder.empty()) return RunContactSheet(options);
   std::string error;
-  auto app = GameApp::Create(options, &error);
+  bool storeRefused = false;
+  auto app = GameApp::Create(options, &error, {}, &storeRefused);
   if (!app) {
     std::cerr << "valence: " << error << "\n";
-    return 1;
+    return storeRefused ? 2 : 1;
   }
   if (options.driver) return RunDriver(*app, options);
   if (options.headless) return RunHeadless(*app, options);

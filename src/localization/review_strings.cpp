@@ -8,14 +8,14 @@ namespace valence {
 
 namespace {
 // Counts stand after a colon or a unit word, so that no noun has to agree with the number.
-constexpr ReviewStrings kEnglish{
+constexpr ReviewStrings kReviewEnglish{
     "Review", "due for review", "Nothing is due for review", "Hours until the next one: {n}",
     "Days until the next one: {n}", "Start practises your ten weakest", "Start asks the 20 most overdue",
     "Progress", "What You Know", "Due today", "Right answers, last 30 days", "Today", "Less known", "Well known",
     "Not answered yet"};
 
 constexpr std::array<std::pair<std::string_view, ReviewStrings>, 14> kStrings{{
-    {"English", kEnglish},
+    {"English", kReviewEnglish},
     {"EnglishAmerican",
      {"Review", "due for review", "Nothing is due for review", "Hours until the next one: {n}",
       "Days until the next one: {n}", "Start practices your ten weakest", "Start asks the 20 most overdue",
@@ -85,7 +85,7 @@ const ReviewStrings& ReviewStringsFor(std::string_view languageName) {
   for (const auto& [name, strings] : kStrings) {
     if (name == languageName) return strings;
   }
-  return kEnglish;
+  return kReviewEnglish;
 }
 
 std::string WithNumber(std::string_view text, std::string_view number) {

@@ -152,7 +152,9 @@ std::string DesktopEntry(std::string_view appId, std::string_view executable, co
   entry += "Exec=" + std::string(executable) + "\n";
   entry += "TryExec=" + std::string(executable) + "\n";
   entry += "Terminal=false\n";
-  entry += "Categories=Game;Education;Chemistry;\n";
+  // One main category, so that menus list the game once: Education is a main category as well, and the
+  // chemistry category needs it or Science. The metadata gives software centres the rest.
+  entry += "Categories=Game;\n";
   entry += "StartupNotify=false\n";
   entry += "StartupWMClass=" + std::string(appId) + "\n";
   return entry;

@@ -141,6 +141,64 @@ bool WriteIconPng(int side, const std::string& path, std::string* error) {
   return true;
 }
 
+std::vector<std::uint32_t> IconPixels(int side) {
+  std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+  {
+    std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+    platform::TextRenderer text;
+    DrawIcon(cr.get(), side, text);
+  }
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+  for (int y = 0; y < side; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < side; ++x) {
+      const std::uint32_t p = row[x];
+      const std::uint32_t a = p >> 24;
+      if (a == 0 || a == 255) {
+        pixels.push_back(a == 0 ? 0 : p);
+        continue;
+      }
+      auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+      pixels.push_back(a << 24 | straight(p >> 16 & 0xFF) << 16 | straight(p >> 8 & 0xFF) << 8 | straight(p & 0xFF));
+    }
+  }
+  return pixels;
+}
+
+bool WriteSymbolicIconSvg(const std::string& path, std::string* error) {
+  constexpr int kSide = 16;
+  std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_svg_surface_create(path.c_str(), kSide, kSide));
+  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+  {
+    std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+    cairo_t* c = cr.get();
+    // The grey desktops tint symbolic icons from; the V is cut out of a filled tile, so one fill remains.
+    cairo_set_source_rgb(c, 0x2e / 255.0, 0x34 / 255.0, 0x36 / 255.0);
+    cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+    RoundedRect(c, 0.5, 0.5, 15, 15, 3);
+    RoundedRect(c, 2, 2, 12, 12, 1.5);
+    cairo_move_to(c, 4, 4);
+    cairo_line_to(c, 6.25, 4);
+    cairo_line_to(c, 8, 9.5);
+    cairo_line_to(c, 9.75, 4);
+    cairo_line_to(c, 12, 4);
+    cairo_line_to(c, 9.25, 12);
+    cairo_line_to(c, 6.75, 12);
+    cairo_close_path(c);
+    cairo_fill(c);
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 bool WriteIconSvg(const std::string& path, std::string* error) {
   constexpr int kSide = 512;
   std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_svg_surface_create(path.c_str(), kSide, kSide));

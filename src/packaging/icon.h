@@ -6,7 +6,9 @@
 // name line under the symbol appears only where it can be read, and below 32 px a V placed on the
 // pixel grid stands in for type.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/text_renderer.h"
 
@@ -34,5 +36,11 @@ void DrawIcon(cairo_t* cr, int side, platform::TextRenderer& text);
 // Write the icon as a PNG of `side` pixels, or the 512 px design as SVG; false with `error` set on failure.
 bool WriteIconPng(int side, const std::string& path, std::string* error);
 bool WriteIconSvg(const std::string& path, std::string* error);
+
+// The icon at `side` pixels as 0xAARRGGBB words, alpha not premultiplied (what a window's icon takes).
+std::vector<std::uint32_t> IconPixels(int side);
+
+// The symbolic icon: the tile's ring and a V in one colour on a 16 px grid, for desktops that tint it.
+bool WriteSymbolicIconSvg(const std::string& path, std::string* error);
 
 }  // namespace valence::packaging

@@ -1,6 +1,7 @@
 #include "packaging/manual_page.h"
 
 #include "app/command_line.h"
+#include "app/help_topics.h"
 
 namespace valence::packaging {
 
@@ -17,6 +18,18 @@ std::string RoffEscape(std::string_view text) {
   }
   return out;
 }
+
+namespace {
+
+// A section of tagged paragraphs, the term in `face` (".B" or ".I").
+void AddTopics(std::string& page, std::string_view section, std::string_view face, std::span<const app::HelpTopic> topics) {
+  page += ".SH " + std::string(section) + "\n";
+  for (const app::HelpTopic& t : topics) {
+    page += ".TP\n" + std::string(face) + " \"" + RoffEscape(t.term) + "\"\n" + RoffEscape(t.meaning) + "\n";
+  }
+}
+
+}  // namespace
 
 std::string ManualPage(std::string_view version, std::string_view date) {
   std::string page;
@@ -36,11 +49,9 @@ std::string ManualPage(std::string_view version, std::string_view date) {
     else page += ".TP\n.BI \"" + RoffEscape(option.name) + " \" " + RoffEscape(option.argument) + "\n";
     page += RoffEscape(option.help) + "\n";
   }
-  page += ".SH FILES\n"
-          ".TP\n.I $XDG_DATA_HOME/valence/\n"
-          "The preferences store, one SQLite file with the scores, answers and settings (under\n"
-          ".I ~/.local/share/valence/\n"
-          "when XDG_DATA_HOME is unset);\n.B \\-\\-prefs\nchooses another file.\n";
+  AddTopics(page, "KEYS", ".B", app::KeyHelps());
+  AddTopics(page, "ENVIRONMENT", ".B", app::EnvironmentHelps());
+  AddTopics(page, "FILES", ".I", app::FileHelps());
   page += ".SH EXIT STATUS\n"
           "0 when the game ends normally, 1 when it cannot start or go on (for example without a display), "
           "2 for a bad option or value.\n";

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "packaging/desktop_entry.h"
 #include "packaging/icon.h"
 #include "packaging/manual_page.h"
+#include "packaging/metainfo.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
 }
 
 constexpr std::string_view kUsage =
-    "usage: valence_package_files icon SIZE FILE.png | icon-svg FILE.svg | desktop APP_ID EXECUTABLE FILE |\n"
+    "usage: valence_package_files icon SIZE FILE.png | icon-svg FILE.svg | icon-symbolic FILE.svg |\n"
+    "       desktop APP_ID EXECUTABLE FILE | metainfo TEMPLATE FILE |\n"
     "       manual VERSION YYYY-MM-DD FILE | changelog VERSION YYYY-MM-DD MAINTAINER FILE\n";
 
 }  // namespace
@@ -45,9 +48,18 @@ int main(int argc, char** argv) {
     }
   } else if (command == "icon-svg" && args.size() == 2) {
     ok = WriteIconSvg(args[1], &error);
+  } else if (command == "icon-symbolic" && args.size() == 2) {
+    ok = WriteSymbolicIconSvg(args[1], &error);
   } else if (command == "desktop" && args.size() == 4) {
     const std::vector<DesktopTexts> texts = DesktopTranslations(&error);
     ok = !texts.empty() && WriteText(args[3], DesktopEntry(args[1], args[2], texts), &error);
+  } else if (command == "metainfo" && args.size() == 3) {
+    std::ifstream in(args[1], std::ios::binary);
+    std::ostringstream untranslated;
+    untranslated << in.rdbuf();
+    const std::string text = in ? TranslatedMetainfo(untranslated.str(), &error) : std::string();
+    if (!in) error = "cannot read " + args[1];
+    ok = !text.empty() && WriteText(args[2], text, &error);
   } else if (command == "manual" && args.size() == 4) {
     ok = WriteText(args[3], ManualPage(args[1], args[2]), &error);
   } else if (command == "changelog" && args.size() == 5) {

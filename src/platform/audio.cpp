@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -24,7 +26,22 @@ int CueChannel(std::string_view cue) {
   return it == kCueNames.end() ? -1 : static_cast<int>(it - kCueNames.begin());
 }
 
+// ALSA reports a missing card on stderr, a few lines per attempt; the reason SDL gives is enough.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+bool AlsaDefaultOpens() {
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) != 0) return false;
+  snd_pcm_close(pcm);
+  return true;
+}
+
 }  // namespace
+
+std::string AudioDriverHint(const char* chosen, bool alsaDefaultOpens) {
+  if (chosen && *chosen) return chosen;
+  return alsaDefaultOpens ? std::string() : std::string(kSoundServerDrivers);
+}
 
 // The open mixer and the loaded cues, indexed like kCueNames (index = channel).
 struct Audio::Device {
@@ -41,12 +58,21 @@ Audio::Audio(LogCallback log) : log_(std::move(log)) {
   auto say = [this](const std::string& line) {
     if (log_) log_(line);
   };
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    say(std::string("Sound is off: no audio device (") + SDL_GetError() + ")");
+  snd_lib_error_set_handler(QuietAlsaError);
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  // A driver named in the environment is tried without probing ALSA first.
+  const std::string hint = AudioDriverHint(chosen, !(chosen && *chosen) && AlsaDefaultOpens());
+  if (!hint.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, hint.c_str());
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!hint.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!started) {
+    say(std::string(kNoDeviceLine) + " (" +
+        (hint == kSoundServerDrivers ? std::string("ALSA has no device and no sound server answered") : SDL_GetError()) +
+        ")");
     return;
   }
   if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    say(std::string("Sound is off: the audio device did not open (") + Mix_GetError() + ")");
+    say(std::string(kNoDeviceLine) + " (" + Mix_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

@@ -19,10 +19,22 @@ struct PlayedCue {
   friend bool operator==(const PlayedCue&, const PlayedCue&) = default;
 };
 
+// What the log says when there is no sound; a window run also shows it on stderr.
+inline constexpr std::string_view kNoDeviceLine = "no sound device: sound is off";
+
+// Where the machine has no ALSA device, SDL tries only the sound servers: its ALSA driver would start a
+// hot-plug thread that makes closing the failed attempt wait about a tenth of a second, and the drivers
+// after it in SDL's order print to stderr.
+inline constexpr std::string_view kSoundServerDrivers = "pulseaudio,pipewire";
+
+// The SDL_AUDIODRIVER hint to start audio with: the driver chosen in the environment when there is one,
+// else "" (SDL's own order) when ALSA's default device opens, else kSoundServerDrivers.
+std::string AudioDriverHint(const char* chosen, bool alsaDefaultOpens);
+
 class Audio {
  public:
-  // Opens the audio device and synthesises the cues. Without a device it stays silent, says so once in
-  // the log, and still records plays.
+  // Opens the audio device and synthesises the cues, keeping ALSA's messages off stderr. Without a
+  // device it stays silent, says so once in the log, and still records plays.
   explicit Audio(LogCallback log = {});
   ~Audio();
   Audio(const Audio&) = delete;

@@ -2,10 +2,28 @@
 
 #include <cstdio>
 #include <iterator>
+#include <utility>
+
+#include "platform/log_file.h"
 
 namespace valence::platform {
 
+Log::Log(bool echoToStderr) : echoToStderr_(echoToStderr) {}
+Log::~Log() = default;
+
+void Log::SetFile(std::unique_ptr<LogFile> file) { file_ = std::move(file); }
+
+void Log::Notice(std::string_view line) {
+  if (echoToStderr_) {
+    Write(line);
+    return;
+  }
+  std::fprintf(stderr, "valence: %.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+}
+
 void Log::Write(std::string_view line) {
+  if (file_) file_->Append(line);
   if (echoToStderr_) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);

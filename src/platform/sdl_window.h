@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/screen.h"
@@ -55,6 +56,9 @@ class SdlWindow final : public Screen {
   bool NeedsFrame() const override { return !renderer_ && !surfaceHoldsFrame_; }
   void SetTextInput(bool active) override;
   void SetTitle(const std::string& title) override;
+  // The window's own icon (X11 _NET_WM_ICON): `side` x `side` pixels, 0xAARRGGBB, alpha not premultiplied.
+  void SetIcon(std::span<const std::uint32_t> pixels, int side);
+  void WaitForEvents(double seconds) override;
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const { return fullscreen_; }

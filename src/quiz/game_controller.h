@@ -94,6 +94,12 @@ class GameController {
   UiNode* keyboardFocus = nullptr;  // the button Tab moved to, or none
   int keyboardFocusMenu = -1;       // the menu it was given on
   UiNode* focusRing = nullptr;      // drawn around keyboardFocus
+  // --- the notice that progress is not being saved (results/unsaved_notice.cpp)
+  // Shows the notice the first frame the store says it does not keep changes; once a run.
+  void WatchStoreSaving();
+  Task ShowUnsavedNotice();
+  UiNode* unsavedNotice = nullptr;
+  bool unsavedNoticeShown = false;
   // The window's title: the game's name and what the screen shows, in the current language.
   std::string WindowTitle() const;
   void BindMenuTitles(UiNode& root);
@@ -119,6 +125,11 @@ class GameController {
   int currentPastResultsElementNumber = 0;
   bool canStartQuiz = false;
   bool canClickButtons = false;
+  // Whether a handler must refuse a press: `canClickButtons` is false, or with `orQuizStart` also
+  // `canStartQuiz`. A refusal is noted in `refusedPress`, so that the automation driver can tell a tap
+  // that was taken from one that was swallowed.
+  bool InputLocked(bool orQuizStart = false);
+  std::string refusedPress;
 
   // --- multiple choice
   // The answer-mark pictures (scene assets).
@@ -185,6 +196,9 @@ class GameController {
   Task ClickBackButtonIE();
   // Where the back button leads from `menu`; kNoBackTarget on the title, where it does nothing.
   int BackTarget(int menu) const;
+  // Whether the way back from settings or the past results may lead to `menu`: a menu, but never the
+  // quiz, which would start a run from whatever happens to be chosen.
+  bool CanReturnTo(int menu) const;
   static constexpr int kNoBackTarget = -1;
   void ClickStartMenu1();
   void ClickSelectMenu2();
@@ -195,8 +209,9 @@ class GameController {
   // Gives the menu buttons, the shared buttons and the settings buttons their click handlers.
   void InitializeMenuButtons();
 
-  int previousMenuBeforeSettingsMenu = 0;
-  int previousMenuBeforePastResultsMenu = 0;
+  // The title until a way into settings or the past results records where the player came from.
+  int previousMenuBeforeSettingsMenu = 1;
+  int previousMenuBeforePastResultsMenu = 1;
   platform::TaskHandle backButtonTransitionIE;
   bool hasAdjustedMenuLayout = false;
   UiNode* backButton = nullptr;
@@ -502,6 +517,8 @@ class GameController {
   UiNode* q_TextInput_ResultBackground = nullptr;
   UiNode* q_TextInput_Submit_Button = nullptr;
   int textInputDoneStep = 0;  // the per-frame step that submits on the keyboard's Done key
+  // A Done typed into the field before its question takes answers (while it comes in); submitted then.
+  bool textInputSubmitPending = false;
 
   // --- title screen background and start-up animation
   // One decorative square behind the menus: its object, the element it shows and its three labels

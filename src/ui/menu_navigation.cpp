@@ -22,6 +22,12 @@ void EnableCanvas(UiNode* node, bool enabled) {
 
 }  // namespace
 
+bool GameController::InputLocked(bool orQuizStart) {
+  const bool locked = !canClickButtons || (orQuizStart && !canStartQuiz);
+  if (locked) refusedPress = "input locked";
+  return locked;
+}
+
 platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButtonTransition, UiNode* thisButton,
                                         bool isStart) {
   canClickButtons = false;

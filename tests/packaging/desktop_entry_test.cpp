@@ -78,7 +78,16 @@ TEST(DesktopEntry, OneIdentifierNamesIconAndWindowClass) {
   EXPECT_EQ(keys.at("Icon"), "org.example.game");
   EXPECT_EQ(keys.at("StartupWMClass"), "org.example.game");
   EXPECT_EQ(keys.at("Exec"), "game");
-  EXPECT_EQ(keys.at("Categories"), "Game;Education;Chemistry;");
+  // Menus list an entry once per main category it names.
+  const std::set<std::string> mainCategories = {"AudioVideo", "Audio", "Video", "Development", "Education", "Game",
+                                                "Graphics", "Network", "Office", "Science", "Settings", "System",
+                                                "Utility"};
+  std::vector<std::string> named;
+  std::istringstream categories(keys.at("Categories"));
+  for (std::string c; std::getline(categories, c, ';');) {
+    if (mainCategories.count(c)) named.push_back(c);
+  }
+  EXPECT_EQ(named, std::vector<std::string>{"Game"}) << keys.at("Categories");
   EXPECT_EQ(keys.at("GenericName[ja]"), "周期表クイズ");
   EXPECT_TRUE(keys.count("Comment[ar]"));
 }

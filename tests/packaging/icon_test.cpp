@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/driver_harness.h"
 
@@ -109,6 +110,50 @@ TEST(Icon, WritesPngsOfTheAskedSize) {
   std::string error;
   EXPECT_FALSE(WriteIconPng(16, "/nonexistent-folder/icon.png", &error));
   EXPECT_NE(error.find("/nonexistent-folder/icon.png"), std::string::npos) << error;
+}
+
+// Desktops tint a symbolic icon: one colour on the 16 px grid, no text (which would need a font).
+TEST(Icon, SymbolicIconIsOneColourOnSixteenPixels) {
+  const std::string path = testing::TempPath("symbolic.svg");
+  std::string error;
+  ASSERT_TRUE(WriteSymbolicIconSvg(path, &error)) << error;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  std::string svg;
+  for (int c; (c = std::fgetc(file)) != EOF;) svg += static_cast<char>(c);
+  std::fclose(file);
+  std::remove(path.c_str());
+  EXPECT_NE(svg.find("viewBox=\"0 0 16 16\""), std::string::npos) << svg;
+  std::set<std::string> colours;
+  for (std::size_t at = svg.find("fill:rgb("); at != std::string::npos; at = svg.find("fill:rgb(", at + 1)) {
+    colours.insert(svg.substr(at, svg.find(')', at) - at));
+  }
+  EXPECT_EQ(colours.size(), 1u) << svg;
+  EXPECT_EQ(svg.find("<glyph"), std::string::npos) << "no text";
+  EXPECT_EQ(svg.find("<image"), std::string::npos) << "no pixels";
+}
+
+// The window's icon is the drawn icon with its alpha undone: opaque where the tile is, clear around it.
+TEST(Icon, WindowIconPixelsAreStraightAlpha) {
+  constexpr int side = 64;
+  const std::vector<std::uint32_t> pixels = IconPixels(side);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(side * side));
+  EXPECT_EQ(pixels[0], 0u) << "the corner lies outside the rounded tile";
+  const std::uint32_t centre = pixels[side / 2 * side + 4];  // on the tile's face, left of the symbol
+  EXPECT_EQ(centre >> 24, 0xFFu);
+  int partial = 0;
+  for (const std::uint32_t p : pixels) {
+    const std::uint32_t a = p >> 24;
+    // Below half coverage lies only the ring's outer edge (where ring and face meet, both cover a pixel
+    // in part): its colour whole, however thin (premultiplied, it would darken towards black).
+    if (a == 0 || a >= 128) continue;
+    ++partial;
+    const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+    EXPECT_NEAR(r, 153, 8) << std::hex << p;
+    EXPECT_NEAR(g, 146, 8) << std::hex << p;
+    EXPECT_NEAR(b, 126, 8) << std::hex << p;
+  }
+  EXPECT_GT(partial, 0) << "the rounded corners are smoothed";
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <sstream>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/help_topics.h"
 
 namespace valence::packaging {
 namespace {
@@ -51,7 +54,38 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelpWithItsValueAndText) {
   EXPECT_EQ(options, static_cast<int>(app::OptionHelps().size()));
   std::size_t entries = 0;
   for (std::size_t at = page.find(".TP\n"); at != std::string::npos; at = page.find(".TP\n", at + 1)) ++entries;
-  EXPECT_EQ(entries, app::OptionHelps().size() + 1) << "one entry per option and one for the store file";
+  EXPECT_EQ(entries, app::OptionHelps().size() + app::KeyHelps().size() + app::EnvironmentHelps().size() +
+                         app::FileHelps().size())
+      << "one entry per option, key, variable and file";
+}
+
+// The keys, the environment and the files: under their heading in --help and in their section of the page.
+TEST(ManualPage, KeysEnvironmentAndFilesAreTheHelpsOwn) {
+  const std::string page = ManualPage("1.2.3", "2026-12-24");
+  const std::string help = app::HelpText();
+  const struct {
+    const char* section;
+    const char* heading;
+    std::span<const app::HelpTopic> topics;
+  } sections[] = {{"KEYS", "Keys", app::KeyHelps()},
+                  {"ENVIRONMENT", "Environment", app::EnvironmentHelps()},
+                  {"FILES", "Files", app::FileHelps()}};
+  for (const auto& s : sections) {
+    const std::size_t at = page.find(std::string(".SH ") + s.section + "\n");
+    ASSERT_NE(at, std::string::npos) << s.section << "\n" << page;
+    const std::string body = page.substr(at, page.find(".SH ", at + 1) - at);
+    const std::size_t helpAt = help.find(std::string("\n") + s.heading + ":\n");
+    ASSERT_NE(helpAt, std::string::npos) << s.heading << "\n" << help;
+    const std::string helpBody = help.substr(helpAt, help.find(":\n", helpAt + std::strlen(s.heading) + 3) - helpAt);
+    EXPECT_FALSE(s.topics.empty()) << s.section;
+    for (const app::HelpTopic& t : s.topics) {
+      EXPECT_NE(body.find(RoffEscape(t.term)), std::string::npos) << t.term;
+      EXPECT_NE(body.find(RoffEscape(t.meaning)), std::string::npos) << t.meaning;
+      EXPECT_NE(helpBody.find("  " + std::string(t.term) + "\n      " + std::string(t.meaning) + "\n"), std::string::npos)
+          << t.term << "\n" << helpBody;
+    }
+  }
+  for (const char* name : {"VALENCE_LOG", "XDG_STATE_HOME", "F11"}) EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
 TEST(ManualPage, HeaderNamesSectionSixVersionAndDate) {

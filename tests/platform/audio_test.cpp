@@ -69,6 +69,27 @@ TEST(Audio, WithoutADeviceItIsSilentSaysSoOnceAndStillRecords) {
   EXPECT_EQ(log.size(), 1u);
 }
 
+// Where ALSA has no device, SDL must not reach its ALSA driver (closing it waits for a hot-plug thread)
+// nor the drivers after it, which print to stderr; a driver named in the environment is always kept.
+TEST(Audio, WithoutAnAlsaDeviceOnlyTheSoundServersAreTried) {
+  const struct {
+    const char* chosen;
+    bool alsaDefaultOpens;
+    std::string hint;
+  } cases[] = {
+      {nullptr, true, ""},
+      {nullptr, false, std::string(kSoundServerDrivers)},
+      {"", false, std::string(kSoundServerDrivers)},
+      {"dummy", false, "dummy"},
+      {"alsa", true, "alsa"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AudioDriverHint(c.chosen, c.alsaDefaultOpens), c.hint) << (c.chosen ? c.chosen : "(unset)");
+  }
+  EXPECT_EQ(std::string(kSoundServerDrivers).find("alsa"), std::string::npos);
+  EXPECT_EQ(std::string(kSoundServerDrivers).find("sndio"), std::string::npos);
+}
+
 TEST(CueSynthesis, EveryCueIsShortSoftAndStartsAndEndsInSilence) {
   constexpr int rate = 44100;
   std::vector<std::vector<std::int16_t>> all;

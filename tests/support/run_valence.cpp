@@ -7,7 +7,7 @@
 namespace valence::testing {
 
 ProcessResult RunValence(const std::string& args, const std::string& folder) {
-  return RunCommand((folder.empty() ? std::string() : "cd '" + folder + "' && ") + "SDL_AUDIODRIVER=dummy " +
+  return RunCommand((folder.empty() ? std::string() : "cd '" + folder + "' && ") + "SDL_AUDIODRIVER=dummy VALENCE_LOG=1 " +
                     std::string(VALENCE_BINARY) + " " + args);
 }
 

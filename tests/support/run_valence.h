@@ -12,7 +12,7 @@ struct ProcessResult {
 // Runs a shell command, its standard error joined to its output.
 ProcessResult RunCommand(const std::string& command);
 
-// Runs the game's executable with `args` (silent audio), in `folder` when one is given.
+// Runs the game's executable with `args` (silent audio, the log on stderr), in `folder` when one is given.
 ProcessResult RunValence(const std::string& args, const std::string& folder = {});
 
 }  // namespace valence::testing
