@@ -40,7 +40,7 @@ bool GameController::IsReviewPage(int page) const { return reviewPageAttached &&
 
 bool GameController::AttachReviewPage() {
   if (reviewPageAttached) return true;
-  // The scripted play shows the level menu as the Parts draw it.
+  // The scripted play shows the level menu as it always was.
   if (isAutoPlay || !services.clock || !m4_Page_Review || !m4_Scroller || !m4_PageSelectionIcons) return false;
   UiNode* content = m4_Scroller->scrollView() ? m4_Scroller->scrollView()->content : nullptr;
   const int icons = m4_PageSelectionIcons->ChildCount();

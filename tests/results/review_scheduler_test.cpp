@@ -72,6 +72,9 @@ TEST(ReviewScheduler, RepeatsOnTheSameDayAndLongRunsStayInRange) {
   EXPECT_GE(bad.stability, 0.01);
   EXPECT_LE(good.stability, 36500);
   EXPECT_GE(good.difficulty, 1);
+  // A lapse never lengthens a memory, however long ago the last answer was.
+  const MemoryState weak{0.4872, 7.6, kNow};
+  EXPECT_LE(NextAnswer(weak, false, kNow + 200 * kDay).stability, weak.stability);
   // A clock that went back keeps the newer answer time.
   EXPECT_EQ(NextAnswer(m, true, kNow - kDay).lastAnswer, kNow);
 }

@@ -65,7 +65,7 @@ int ShownMenus(GameController& g) {
     UiNode* canvas = g.canvases[i];
     if (canvas && canvas->canvas() && canvas->canvas()->enabled) ++shown;
   }
-  // The knowledge map's canvas is kept apart from the list the Parts number.
+  // The knowledge map's canvas is kept apart from the numbered list of menu canvases.
   UiNode* map = g.menu12_knowledgeMap;
   if (map && map->canvas() && map->canvas()->enabled) ++shown;
   return shown;

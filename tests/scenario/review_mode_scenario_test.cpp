@@ -171,5 +171,26 @@ TEST(ReviewModeScenario, PastHistoriesAreDueAtOnceAndThePageFitsEveryScript) {
   }
 }
 
+// The scripted play shows the level menu as it always was, whatever the store holds.
+TEST(ReviewModeScenario, AutoplayKeepsTheLevelMenuAsItWas) {
+  DriverHarness h;
+  GameController& g = h.Game();
+  h.App().Prefs().SetString("MC:NZ:1:Ans", "1:");
+  h.Ok({{"cmd", "advance"}, {"seconds", testing::kSettle}});
+  g.isAutoPlay = true;
+  g.currentGameFormat = &GameController::multipleChoiceGameFormat;
+  g.currentGameType = &GameController::nameToAtomicNumber;
+  h.App().Tasks().Start(g.ShowMenu(4, GameController::ButtonTransition::None, nullptr, false));
+  h.Ok({{"cmd", "advance"}, {"seconds", 2}});
+  ASSERT_EQ(State(h)["currentMenu"], 4);
+  EXPECT_EQ(g.m4_Scroller->scrollView()->content->ChildCount(), 27);
+  EXPECT_EQ(h.Send({{"cmd", "get"}, {"name", "m4_PageIcon_27"}})["ok"], false);
+  g.isAutoPlay = false;
+  h.App().Tasks().Start(g.ShowMenu(4, GameController::ButtonTransition::None, nullptr, false));
+  h.Ok({{"cmd", "advance"}, {"seconds", 2}});
+  EXPECT_EQ(g.m4_Scroller->scrollView()->content->ChildCount(), 28);
+  EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "m4_PageIcon_27"}})["size"], json::array({16, 16}));
+}
+
 }  // namespace
 }  // namespace valence
