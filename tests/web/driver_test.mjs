@@ -88,13 +88,13 @@ async function everyLineAnsweredWithinBounds() {
 }
 
 // The module's own memory running out inside a request: its memory may not grow, and all but `spare`
-// bytes of it are taken, so parsing a deeply nested line fails part way.
+// bytes of it are taken, so parsing a long flat array (within the line and nesting bounds) fails part way.
 async function moduleShortOfMemory() {
   const context = await browser.createBrowserContext();
   const page = await openPage(context, site, '?driver=1&seed=5&lang=English');
   for (const spare of [1024, 4096, 65536, 262144]) {
     const answer = await page.evaluate((spare) => {
-      const p = valenceNewString('['.repeat(20000) + ']'.repeat(20000));
+      const p = valenceNewString('[' + '0,'.repeat(300000) + '0]');
       const grow = wasmMemory.grow;
       wasmMemory.grow = () => { throw new RangeError('no more memory'); };
       const taken = [];
