@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstdint>
 #include <unistd.h>
 
 #include "app/automation_driver.h"
@@ -209,6 +211,55 @@ void BM_TitleScreen(benchmark::State& state) {
   for (auto _ : state) game.Step();
 }
 BENCHMARK(BM_TitleScreen)->Args({1920, 1080})->Args({2340, 1080})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor under any whole frame: clearing 1920x1080 pixels and copying them out, as the window does.
+void BM_ClearAndCopyFloor(benchmark::State& state) {
+  valence::platform::Compositor frame(1920, 1080);
+  UiNode root("Root");
+  root.AddCanvasScaler();
+  root.AddCanvas();
+  const std::size_t bytes = static_cast<std::size_t>(frame.Stride()) * static_cast<std::size_t>(frame.Height());
+  std::vector<std::uint8_t> window(bytes);
+  for (auto _ : state) {
+    frame.SetBackground({0.94f, 0.95f, 0.96f, 1});  // the whole frame again
+    frame.Draw(root);
+    std::copy(frame.Pixels(), frame.Pixels() + bytes, window.begin());
+    benchmark::DoNotOptimize(window.data());
+  }
+}
+BENCHMARK(BM_ClearAndCopyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Share of each frame painted again, and of pixels that really change, on the title and the menus the
+// falling squares move behind (not a timing: counters only, one iteration).
+void BM_RepaintedShare(benchmark::State& state) {
+  Game game("English", 1920, 1080);
+  const valence::platform::Compositor& frame = game.frontEnd->Compositor();
+  const std::size_t bytes = static_cast<std::size_t>(frame.Stride()) * static_cast<std::size_t>(frame.Height());
+  std::vector<std::uint8_t> last(frame.Pixels(), frame.Pixels() + bytes);
+  double painted = 0, changed = 0, frames = 0;
+  const auto measure = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      game.Step();
+      for (const valence::platform::PixelBox& b : frame.DamagedBoxes()) painted += static_cast<double>(b.width) * b.height;
+      const auto* words = reinterpret_cast<const std::uint32_t*>(frame.Pixels());
+      const auto* was = reinterpret_cast<const std::uint32_t*>(last.data());
+      for (std::size_t k = 0; k < bytes / 4; ++k) changed += words[k] != was[k] ? 1 : 0;
+      std::copy(frame.Pixels(), frame.Pixels() + bytes, last.begin());
+      ++frames;
+    }
+  };
+  for (auto _ : state) {
+    measure(120);
+    for (const char* button : {"m1_Start_Button", "m2_Next_Button", "m2_Select_Button", "m3_Select_Button"}) {
+      game.Tap(button);
+      measure(120);
+    }
+  }
+  const double area = static_cast<double>(frame.Width()) * frame.Height() * frames;
+  state.counters["repaintedPct"] = 100 * painted / area;
+  state.counters["changedPct"] = 100 * changed / area;
+}
+BENCHMARK(BM_RepaintedShare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The first frames of past results in Arabic, reached from the format menu: the worst frame of a player's
 // first visit (one iteration is a whole fresh game, the timed part the entry's first second).

@@ -23,4 +23,10 @@ report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 VALENCE_TEXT_REPORT="$report" "$root/build/valence_tests" --gtest_filter='TextServicesReport.*' >/dev/null
 cd "$tests"
-node web_test.mjs "$root/build-web" "$root/build/valence" --text-report "$report" "$@"
+status=0
+node web_test.mjs "$root/build-web" "$root/build/valence" --text-report "$report" "$@" || status=1
+# The store under two tabs, cleared site data and refused writes; the driver's gate and bounds; deploys.
+for extra in store_test.mjs driver_test.mjs deploy_test.mjs; do
+  node "$extra" "$root/build-web" || status=1
+done
+exit $status

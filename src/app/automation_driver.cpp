@@ -106,6 +106,8 @@ AutomationDriver::AutomationDriver(GameApp& app, float frameTime, Screenshot scr
 std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   *quit = false;
   json response;
+  // A write this request caused that did not last is told, whatever the request was.
+  const std::uint64_t unsavedBefore = app_.Prefs().UnsavedWrites();
   try {
     json request = ParseRequest(line);
     if (!request.is_object()) throw RequestError{"a request is a JSON object"};
@@ -156,9 +158,15 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
       } else {
         point = {static_cast<float>(NumberField(request, "x")), static_cast<float>(NumberField(request, "y"))};
       }
+      // A handler that refuses the press notes why; the button alone cannot tell.
+      GameController& game = app_.Game();
+      game.refusedPress.clear();
       events.PointerDown(point);
       UiNode* hit = events.PointerUp(point);
       response = {{"ok", true}, {"hit", hit ? json(hit->Name()) : json(nullptr)}};
+      const std::string why = hit == nullptr ? "nothing there takes a tap" : game.refusedPress;
+      response["taken"] = why.empty();
+      if (!why.empty()) response["why"] = why;
     } else if (cmd == "drag") {
       UiNode& target = FindObject(root, StringField(request, "name", true), StringField(request, "within", false));
       const Vector2 delta{static_cast<float>(NumberField(request, "dx", 0.0)),
@@ -277,6 +285,16 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
                             {"detail", p.detail}});
       }
       response = {{"ok", true}, {"problems", problems}};
+    } else if (cmd == "clock") {
+      // Review times live on the calendar: this moves it days (or parts of days) forward.
+      const double days = NumberField(request, "days", 0.0);
+      if (days < 0 || days > 36500) throw RequestError{"days must be between 0 and 36500"};
+      platform::WallClock& clock = app_.Clock();
+      clock.MoveForward(days * platform::WallClock::kSecondsPerDay);
+      response = {{"ok", true},
+                  {"now", clock.Now()},
+                  {"day", clock.LocalDay(clock.Now())},
+                  {"movedDays", clock.MovedBy() / platform::WallClock::kSecondsPerDay}};
     } else if (cmd == "quit") {
       *quit = true;
       response = {{"ok", true}};
@@ -290,6 +308,7 @@ std::string AutomationDriver::Handle(const std::string& line, bool* quit) {
   } catch (const RequestRefused& e) {
     response = {{"ok", false}, {"error", e.message}};
   }
+  if (app_.Prefs().UnsavedWrites() != unsavedBefore) response["stored"] = false;
   return response.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

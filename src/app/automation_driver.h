@@ -6,6 +6,9 @@
 // Positions: `tap` with x, y takes screen pixels, origin top left; `drag` moves by dx, dy reference
 // units in the tree's own space (x right, y up).
 //
+// A reply to a request during which a write to the store did not last (a full disk, a store kept in
+// memory only) carries "stored": false.
+//
 // `advance` with "draw": true draws and presents every frame as the window does and answers how long
 // the drawing took, `drawMs` {median, p99, max}; without it frames are only run.
 

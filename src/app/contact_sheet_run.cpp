@@ -62,6 +62,8 @@ bool SheetFor(const Options& base, const std::string& language, const fs::path& 
       send({{"cmd", "screenshot"}, {"path", picture}});
       tiles.push_back({screenName + (problems.empty() ? "" : "  (" + std::to_string(problems.size()) + " layout problems)"),
                        picture});
+      // Every screen is named, so that a clean one shows it was looked at.
+      findings << "# " << screenName << ": " << problems.size() << (problems.size() == 1 ? " finding" : " findings") << "\n";
       for (const nlohmann::json& p : problems) {
         findings << screenName << "\t" << p["kind"].get<std::string>() << "\t" << p["path"].get<std::string>() << "\t"
                  << p["detail"].get<std::string>() << "\n";

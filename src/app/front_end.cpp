@@ -10,6 +10,7 @@
 
 #include "app/automation_driver.h"
 #include "app/autoplay_run.h"
+#include "app/frame_pacing.h"
 #include "app/window_memory.h"
 #include "packaging/icon.h"
 #include "platform/cjk_coverage.h"
@@ -53,6 +54,9 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     : app_(app), screen_(screen), compositor_(std::make_unique<platform::Compositor>(screen.PixelWidth(), screen.PixelHeight())) {
   app_.Events().SetTextInputHandler([this](bool active) { screen_.SetTextInput(active); });
   FollowScreenSize();
+  app_.SetAfterFrame([this] {
+    caret_.Place(app_.Events().FocusedField(), compositor_->Text(), app_.ScaleFactor(), app_.Tasks().Clock().unscaledTime);
+  });
   app_.Game().services.captureScreen = [this](const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
@@ -63,7 +67,10 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
   };
 }
 
-FrontEnd::~FrontEnd() { app_.Game().services.captureScreen = nullptr; }
+FrontEnd::~FrontEnd() {
+  app_.Game().services.captureScreen = nullptr;
+  app_.SetAfterFrame(nullptr);
+}
 
 void FrontEnd::FollowScreenSize() {
   if (screen_.PixelWidth() != compositor_->Width() || screen_.PixelHeight() != compositor_->Height()) {
@@ -182,6 +189,7 @@ int RunWindow(GameApp& app, const Options& options) {
   WindowGeometry stored;
   bool iconSet = false;
   auto last = std::chrono::steady_clock::now();
+  FramePace pace;
   while (frontEnd.DeliverEvents()) {
     const platform::WindowPlacement p = window->WindowedPlacement();
     if (const WindowGeometry now{p.width, p.height, p.x, p.y, window->IsFullscreen()}; now != stored) {
@@ -191,19 +199,28 @@ int RunWindow(GameApp& app, const Options& options) {
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
-    // A stall (a dragged window, a debugger) must not leap animations forward.
+    // A stall (a dragged window, a debugger) must not leap animations forward; a sleep chosen while
+    // nothing moved may.
     const float dt = options.frameTime ? static_cast<float>(*options.frameTime)
-                                       : static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
-    frontEnd.Step(dt, elapsed);
+                                       : static_cast<float>(NextFrameTime(elapsed, pace));
+    const bool changed = frontEnd.Step(dt, elapsed);
     // Drawn once the first frame is up: a desktop shows the icon later than the window anyway.
     if (!iconSet) {
       window->SetIcon(packaging::IconPixels(kWindowIconSide), kWindowIconSide);
       iconSet = true;
     }
     // Neither a skipped frame nor a display without vsync waits for the screen: never run faster than
-    // it refreshes, so a still screen idles and a moving one costs one frame per refresh.
-    std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                            std::chrono::duration<double>(window->FramePeriod())));
+    // it refreshes, so a moving screen costs one frame per refresh. A still one sleeps until a task is
+    // due or input arrives; not with a fixed frame time, where time moves by frames, nor in autoplay.
+    const bool mayIdle = !options.frameTime && !autoplay.Requested();
+    pace = PaceAfterFrame(changed || !mayIdle, app.Tasks().SecondsUntilDue(), window->FramePeriod());
+    const auto wakeAt = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(pace.waitSeconds));
+    if (pace.sleeping) {
+      window->WaitForEvents(std::chrono::duration<double>(wakeAt - std::chrono::steady_clock::now()).count());
+    } else {
+      std::this_thread::sleep_until(wakeAt);
+    }
     autoplay.AfterFrame(dt);
     if (autoplay.Stalled()) return 1;
     if (autoplay.Ended()) break;

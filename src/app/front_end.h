@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/field_caret.h"
 #include "platform/layout_check.h"
 #include "platform/screen.h"
 
@@ -50,6 +51,7 @@ class FrontEnd {
   std::vector<platform::ScreenEvent> events_;
   bool heapTuned_ = false;
   std::string title_;  // the window title last set
+  platform::FieldCaret caret_;
 };
 
 // The window: real time at the display's refresh until the window closes. Returns the exit status.

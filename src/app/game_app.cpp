@@ -12,14 +12,23 @@
 namespace valence::app {
 
 std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error,
-                                         const std::string& extraCanvasXml) {
+                                         const std::string& extraCanvasXml, bool* storeRefused) {
   auto app = std::make_unique<GameApp>(Token{});
   app->log_ = std::make_unique<platform::Log>(options.verbose);
   platform::Log& log = *app->log_;
   if (!options.logFile.empty()) log.SetFile(std::make_unique<platform::LogFile>(options.logFile));
 
-  app->prefs_ = platform::PreferencesStore::Open(
-      options.prefsPath.empty() ? platform::PreferencesStore::DefaultPath() : options.prefsPath, log);
+  if (options.prefsPath.empty()) {
+    app->prefs_ = platform::PreferencesStore::Open(platform::PreferencesStore::DefaultPath(), log);
+  } else {
+    std::string refusal;
+    app->prefs_ = platform::PreferencesStore::OpenNamed(options.prefsPath, log, &refusal);
+    if (!app->prefs_) {
+      if (error) *error = refusal;
+      if (storeRefused) *storeRefused = true;
+      return nullptr;
+    }
+  }
   app->random_ = options.seed ? std::make_unique<platform::Random>(*options.seed) : std::make_unique<platform::Random>();
 
   platform::DeviceInfo& device = app->device_;
@@ -53,6 +62,12 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   GameServices services{app->tasks_, *app->prefs_, *app->random_, log, app->device_};
   services.input = app->events_.get();
   services.audio = app->audio_.get();
+  if (options.driver) {
+    const platform::WallClock system;
+    const double now = system.Now();
+    app->clock_ = platform::WallClock::Fixed(now, system.UtcOffsetAt(now));
+  }
+  services.clock = &app->clock_;
   if (options.headless || options.driver) {
     // Automation and tests never start a program: the address is only recorded.
     GameApp* recorder = app.get();
@@ -96,11 +111,13 @@ void GameApp::SetScreenSize(int widthPx, int heightPx) {
 }
 
 void GameApp::Frame(float dt, double unscaledDt) {
+  if (held_) dt = 0, unscaledDt = 0;
   // The scaler's match may change while the game runs (tall screens); keep the root in step.
   SetScreenSize(screenWidth_, screenHeight_);
   events_->Update(dt);
   game_->Update();
   tasks_.RunFrame(dt, unscaledDt);
+  if (afterFrame_) afterFrame_();
 }
 
 }  // namespace valence::app

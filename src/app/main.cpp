@@ -31,10 +31,11 @@ int main(int argc, char** argv) {
   valence::platform::PrepareGameFonts();
   if (!options.contactSheetFolder.empty()) return RunContactSheet(options);
   std::string error;
-  auto app = GameApp::Create(options, &error);
+  bool storeRefused = false;
+  auto app = GameApp::Create(options, &error, {}, &storeRefused);
   if (!app) {
     std::cerr << "valence: " << error << "\n";
-    return 1;
+    return storeRefused ? 2 : 1;
   }
   if (options.driver) return RunDriver(*app, options);
   if (options.headless) return RunHeadless(*app, options);

@@ -16,6 +16,13 @@ constexpr double kFeedbackSeconds = 0.5;
 
 const char* const kSymbols[] = {"H", "He", "Li", "Be", "B", "C", "N", "O", "F", "Ne"};
 
+// The pages of the three paged menus: the formats, the question types, the custom choice and the levels.
+constexpr int kFormatPages = 3;
+constexpr int kTypePages = 6;
+constexpr int kLevelPages = 27;
+
+std::string PageName(const std::string& screen, int page) { return screen + " " + std::to_string(page + 1); }
+
 class Tour {
  public:
   Tour(const TourRequest& send, const TourVisit& visit) : send_(send), visit_(visit) {}
@@ -32,13 +39,12 @@ class Tour {
     ExpectMenu(1);
 
     Go("m1_Start_Button", 2);
-    Visit("formats");
+    VisitPages("m2", "formats", kFormatPages);
     ToPage("m2", 0);  // the periodic table
     Go("m2_Select_Button", 3);
-    Visit("types");
+    VisitPages("m3", "types", kTypePages);
     ToPage("m3", 0);  // name to atomic number: the card shows a name
     Go("m3_Select_Button", 4);
-    Visit("levels");
     ToPage("m4", 0);  // the custom choice
     Go("m4_Start_Button", 10);
     Visit("custom");
@@ -71,13 +77,16 @@ class Tour {
     Advance(3);
     Settle();
     ExpectMenu(6);
-    Visit("end");
+    Visit("end");  // the first result of its kind is a new best
     Leave(4);
+    // Now one level holds a stored best.
+    VisitPages("m4", "levels", kLevelPages);
 
     Go("pastResultsButton", 11);
+    Visit("past results");
     Tap("Cell_1_H", "m4_periodicTableMenuStandardParent");
     Advance(kRestSeconds);
-    Visit("past results");
+    Visit("past results detail");
     Go("m11_pastResults_Cancel_Button", 4);
 
     Go("backButton", 3);
@@ -161,6 +170,14 @@ class Tour {
     throw std::runtime_error("screen tour: " + menu + " never reached page " + std::to_string(page));
   }
 
+  // Every page of a paged menu, from the first, each once it has come to rest.
+  void VisitPages(const std::string& menu, const std::string& screen, int pages) {
+    for (int page = 0; page < pages; ++page) {
+      ToPage(menu, page);
+      Visit(PageName(screen, page));
+    }
+  }
+
   // Taps the box of the asked element (right) or another one; stops in the feedback when `midway`.
   void AnswerChoice(bool right, bool midway) {
     const json s = State();
@@ -189,9 +206,17 @@ class Tour {
 }  // namespace
 
 const std::vector<std::string>& TourScreenNames() {
-  static const std::vector<std::string> names = {
-      "title", "settings", "languages", "formats", "types", "levels", "custom", "quiz table", "quiz table feedback",
-      "quiz choice", "quiz choice feedback", "end", "past results", "quiz typing", "quiz typing feedback"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {"title", "settings", "languages"};
+    for (int page = 0; page < kFormatPages; ++page) n.push_back(PageName("formats", page));
+    for (int page = 0; page < kTypePages; ++page) n.push_back(PageName("types", page));
+    for (const char* screen : {"custom", "quiz table", "quiz table feedback", "quiz choice", "quiz choice feedback", "end"}) {
+      n.push_back(screen);
+    }
+    for (int page = 0; page < kLevelPages; ++page) n.push_back(PageName("levels", page));
+    for (const char* screen : {"past results", "past results detail", "quiz typing", "quiz typing feedback"}) n.push_back(screen);
+    return n;
+  }();
   return names;
 }
 

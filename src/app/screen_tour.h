@@ -1,9 +1,10 @@
 #pragma once
 
 // A walk through every screen a player meets, by automation requests and taps only, as a script would
-// drive `valence --headless --driver`: the title, settings, languages, the three choice menus, the custom
-// choice, each answer format asked and just answered (wrong, so the feedback shows both answers), the end
-// screen of an eighteen-question quiz and the past results of its elements.
+// drive `valence --headless --driver`: the title, settings, languages, every page of the three choice
+// menus (the levels once one of them holds a stored best), the custom choice, each answer format asked
+// and just answered (wrong, so the feedback shows both answers), the end screen of an eighteen-question
+// quiz with its new best, and the past results, alone and with one element's answers shown.
 //
 //   TourScreens(send, [&](const std::string& screen) { send({{"cmd", "layout"}}); });
 //

@@ -62,17 +62,19 @@ void GameController::ClickLanguageOption(const std::string& languageName) {
 }
 
 void GameController::ClickSelectLanguageMenu7() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   services.tasks.Start(ShowMenu(1, ButtonTransition::Large, m7_Select_Button, false));
 }
 
 void GameController::ClickChangeLanguageButton() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   services.tasks.Start(ShowMenu(7, ButtonTransition::Small, m8_ChangeLanguage, false));
 }
 
 void GameController::ButtonLanguageSettings() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
+  // Back from the language menu passes through settings, which then leads to where the player was.
+  if (currentMenu != 7 && currentMenu != 8) previousMenuBeforeSettingsMenu = currentMenu;
   services.tasks.Start(ShowMenu(7, ButtonTransition::Large, m7_Select_Button, false));
 }
 

@@ -98,6 +98,8 @@ struct InputField {
   std::string text;
   UiNode* textComponent = nullptr;  // the label that shows `text`; may be swapped
   UiNode* placeholder = nullptr;
+  UiNode* caret = nullptr;       // shown, blinking, while the field takes typing (see FieldCaret)
+  UiNode* focusFrame = nullptr;  // shown while the field takes typing
   bool interactable = true;
   bool enabled = true;
   bool focused = false;

@@ -50,6 +50,12 @@ const cairo_user_data_key_t kSerialKey{};
 struct Compositor::Impl {
   struct ClipBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double Area() const { return (x1 - x0) * (y1 - y0); }
+    ClipBox Union(const ClipBox& b) const {
+      return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+    }
+    bool Overlaps(const ClipBox& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    bool Covers(const ClipBox& b) const { return x0 <= b.x0 && y0 <= b.y0 && x1 >= b.x1 && y1 >= b.y1; }
   };
 
   // One step of a frame's drawing, recorded by the visit and painted afterwards. Two frames whose
@@ -65,6 +71,18 @@ struct Compositor::Impl {
     cairo_surface_t* surface = nullptr;
     std::uint64_t serial = 0;     // Paint: which bitmap, even when a new one takes a freed one's address
     int item = -1;                // Paint: its entry in `items_` while an observer looks on
+    bool Clipping() const { return kind == Kind::Clip || kind == Kind::Unclip; }
+    // The same thing drawn, wherever it is now: the same bitmap, or a fill or clip of the same size.
+    bool SameItem(const Op& was) const {
+      if (kind != was.kind) return false;
+      if (kind == Kind::Paint) return serial == was.serial;
+      return kind == Kind::Unclip || (rect == was.rect && (kind == Kind::Clip || color == was.color));
+    }
+    bool SameAs(const Op& was) const {
+      return kind == was.kind && axisAligned == was.axisAligned && SameAffine(m, was.m) && rect == was.rect &&
+             color == was.color && surface == was.surface && serial == was.serial && box.x0 == was.box.x0 &&
+             box.y0 == was.box.y0 && box.x1 == was.box.x1 && box.y1 == was.box.y1;
+    }
   };
 
   void Resize(int width, int height);
@@ -79,9 +97,13 @@ struct Compositor::Impl {
   void PushClip(const Rect& r, const Affine& toPixel);
   void PopClip();
   bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
-  // The pixels that differ from the last frame painted; empty when none does.
-  ClipBox Damage() const;
+  // The pixels that differ from the last frame painted, in whole-pixel boxes apart from each other;
+  // none when nothing differs.
+  void Damage(std::vector<ClipBox>& boxes) const;
   void Paint(const ClipBox& damage);
+  // The last opaque fill outside every clip that covers `damage` (it leaves nothing of what lies below
+  // to be seen); the size of `ops_` when none does.
+  std::size_t CoveringFill(const ClipBox& damage) const;
   void PaintOp(const Op& op);
   std::uint64_t SerialOf(cairo_surface_t* surface);
 
@@ -102,7 +124,8 @@ struct Compositor::Impl {
   std::vector<Op> ops_;
   std::vector<Op> shown_;  // the steps of the frame in the image
   bool repaintAll_ = true;
-  ClipBox damage_;
+  std::vector<ClipBox> damage_;
+  std::vector<PixelBox> damagedBoxes_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
   bool exact_ = false;  // a kept picture: every bitmap resampled afresh, the caches of moving ones untouched
@@ -137,13 +160,23 @@ void Compositor::DrawInspected(UiNode& root, PaintObserver& observer) {
   impl_->items_.clear();
 }
 std::uint64_t Compositor::PaintedFrames() const { return impl_->paintedFrames_; }
+const std::vector<PixelBox>& Compositor::DamagedBoxes() const { return impl_->damagedBoxes_; }
 bool Compositor::Damaged(int& x, int& y, int& width, int& height) const {
-  const auto& d = impl_->damage_;
-  x = static_cast<int>(d.x0);
-  y = static_cast<int>(d.y0);
-  width = static_cast<int>(d.x1 - d.x0);
-  height = static_cast<int>(d.y1 - d.y0);
-  return width > 0 && height > 0;
+  const auto& boxes = impl_->damagedBoxes_;
+  x = y = width = height = 0;
+  if (boxes.empty()) return false;
+  int x1 = 0, y1 = 0;
+  x = boxes[0].x;
+  y = boxes[0].y;
+  for (const PixelBox& b : boxes) {
+    x = std::min(x, b.x);
+    y = std::min(y, b.y);
+    x1 = std::max(x1, b.x + b.width);
+    y1 = std::max(y1, b.y + b.height);
+  }
+  width = x1 - x;
+  height = y1 - y;
+  return true;
 }
 const ScreenMapping& Compositor::Mapping() const { return impl_->mapping_; }
 const FrameStats& Compositor::Stats() const { return impl_->stats_; }
@@ -176,12 +209,22 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   ops_.clear();
   items_.clear();
   VisitNode(root, mapping_.WorldToPixelMatrix(), false);
-  damage_ = exact || repaintAll_ ? ClipBox{0, 0, static_cast<double>(width_), static_cast<double>(height_)} : Damage();
-  const bool changed = damage_.x1 > damage_.x0 && damage_.y1 > damage_.y0;
-  if (changed) {
-    Paint(damage_);
-    ++paintedFrames_;
+  damage_.clear();
+  if (exact || repaintAll_) {
+    damage_.push_back({0, 0, static_cast<double>(width_), static_cast<double>(height_)});
+  } else {
+    Damage(damage_);
   }
+  damagedBoxes_.clear();
+  for (const ClipBox& box : damage_) {
+    Paint(box);
+    const PixelBox b{static_cast<int>(box.x0), static_cast<int>(box.y0), static_cast<int>(box.x1 - box.x0),
+                     static_cast<int>(box.y1 - box.y0)};
+    stats_.pixelsPainted += static_cast<std::int64_t>(b.width) * b.height;
+    damagedBoxes_.push_back(b);
+  }
+  const bool changed = !damage_.empty();
+  if (changed) ++paintedFrames_;
   repaintAll_ = false;
   std::swap(ops_, shown_);
   sprites_.EndFrame();
@@ -190,31 +233,97 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   return changed;
 }
 
-Compositor::Impl::ClipBox Compositor::Impl::Damage() const {
+void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) const {
   const ClipBox all{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
-  if (ops_.size() != shown_.size()) return all;
-  ClipBox d{static_cast<double>(width_), static_cast<double>(height_), 0, 0};
-  const auto add = [&](const ClipBox& b) {
-    d = {std::min(d.x0, b.x0), std::min(d.y0, b.y0), std::max(d.x1, b.x1), std::max(d.y1, b.y1)};
+  const auto whole = [&] {
+    boxes.assign(1, all);
   };
-  for (std::size_t i = 0; i < ops_.size(); ++i) {
+  const auto add = [&](const ClipBox& raw) {
+    // Whole pixels, inside the screen.
+    ClipBox b{std::max(0.0, std::floor(raw.x0)), std::max(0.0, std::floor(raw.y0)), std::min(all.x1, std::ceil(raw.x1)),
+              std::min(all.y1, std::ceil(raw.y1))};
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    for (std::size_t i = 0; i < boxes.size();) {
+      // Boxes that overlap are joined, so that no pixel is painted twice; so are boxes so close that
+      // one box around both costs little more than the two.
+#ifdef __EMSCRIPTEN__
+      constexpr double kSpareArea = 384 * 384;  // each box costs the page calls into the canvas
+#else
+      constexpr double kSpareArea = 32 * 32;
+#endif
+      const ClipBox joined = b.Union(boxes[i]);
+      if (!b.Overlaps(boxes[i]) && joined.Area() > b.Area() + boxes[i].Area() + kSpareArea) {
+        ++i;
+        continue;
+      }
+      b = joined;
+      boxes[i] = boxes.back();
+      boxes.pop_back();
+      i = 0;  // the larger box may now reach others
+    }
+    boxes.push_back(b);
+  };
+  // The steps of both frames are paired in order; a step is taken for an insertion or a removal when its
+  // item is found a little further on in the other frame. A step changed, inserted or removed damages
+  // where it paints; one that clips changes what everything inside it shows.
+  constexpr std::size_t kLookAhead = 8;
+  const std::size_t n = ops_.size(), m = shown_.size();
+  std::size_t i = 0, j = 0;
+  const auto alone = [&](const Op& op) {
+    if (op.Clipping()) return false;
+    add(op.box);
+    return true;
+  };
+  while (i < n && j < m) {
     const Op& now = ops_[i];
-    const Op& was = shown_[i];
-    const bool same = now.kind == was.kind && now.axisAligned == was.axisAligned && SameAffine(now.m, was.m) &&
-                      now.rect == was.rect && now.color == was.color && now.surface == was.surface &&
-                      now.serial == was.serial && now.box.x0 == was.box.x0 && now.box.y0 == was.box.y0 &&
-                      now.box.x1 == was.box.x1 && now.box.y1 == was.box.y1;
-    if (same) continue;
-    // A clip that moved changes what everything inside it shows.
-    if (now.kind == Op::Kind::Clip || now.kind == Op::Kind::Unclip || now.kind != was.kind) return all;
-    add(now.box);
-    add(was.box);
+    const Op& was = shown_[j];
+    if (now.SameAs(was)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    std::size_t inserted = 0, removed = 0;
+    if (!now.SameItem(was)) {
+      for (std::size_t d = 1; d <= kLookAhead && inserted == 0 && removed == 0; ++d) {
+        if (i + d < n && ops_[i + d].SameItem(was)) inserted = d;
+        else if (j + d < m && now.SameItem(shown_[j + d])) removed = d;
+      }
+    }
+    if (inserted > 0) {
+      for (; inserted > 0; --inserted) {
+        if (!alone(ops_[i++])) return whole();
+      }
+    } else if (removed > 0) {
+      for (; removed > 0; --removed) {
+        if (!alone(shown_[j++])) return whole();
+      }
+    } else {
+      if (now.Clipping() || was.Clipping() || now.kind != was.kind) return whole();
+      add(now.box);
+      add(was.box);
+      ++i;
+      ++j;
+    }
   }
-  // Whole pixels, inside the screen.
-  d = {std::max(0.0, std::floor(d.x0)), std::max(0.0, std::floor(d.y0)), std::min(all.x1, std::ceil(d.x1)),
-       std::min(all.y1, std::ceil(d.y1))};
-  if (d.x1 <= d.x0 || d.y1 <= d.y0) return {};
-  return d;
+  for (; i < n; ++i) {
+    if (!alone(ops_[i])) return whole();
+  }
+  for (; j < m; ++j) {
+    if (!alone(shown_[j])) return whole();
+  }
+}
+
+std::size_t Compositor::Impl::CoveringFill(const ClipBox& damage) const {
+  std::size_t found = ops_.size();
+  if (observer_ != nullptr) return found;  // the observer sees every item painted
+  int depth = 0;
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (op.kind == Op::Kind::Clip) ++depth;
+    if (op.kind == Op::Kind::Unclip) --depth;
+    if (op.kind == Op::Kind::Fill && depth == 0 && op.axisAligned && op.color.a >= 1 && op.box.Covers(damage)) found = i;
+  }
+  return found;
 }
 
 void Compositor::Impl::Paint(const ClipBox& damage) {
@@ -224,14 +333,29 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
   cairo_new_path(cr);
   cairo_rectangle(cr, damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
   cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, background_.r, background_.g, background_.b, background_.a);
-  cairo_paint(cr);
+  // An opaque fill over the whole box paints every pixel: neither the background nor what lies below
+  // it needs painting first.
+  std::size_t first = CoveringFill(damage);
+  if (first == ops_.size()) {
+    first = 0;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, background_.r, background_.g, background_.b, background_.a);
+    cairo_paint(cr);
+  }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (const Op& op : ops_) {
+  for (std::size_t i = first; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
     const bool outside = op.box.x1 <= damage.x0 || op.box.y1 <= damage.y0 || op.box.x0 >= damage.x1 ||
                          op.box.y0 >= damage.y1;
     if (outside && (op.kind == Op::Kind::Fill || op.kind == Op::Kind::Paint)) continue;
+    if (outside && op.kind == Op::Kind::Clip && observer_ == nullptr) {
+      // Nothing inside a clip apart from the box reaches it: on to the clip's end.
+      for (int depth = 1; depth > 0 && i + 1 < ops_.size();) {
+        const Op::Kind kind = ops_[++i].kind;
+        depth += kind == Op::Kind::Clip ? 1 : kind == Op::Kind::Unclip ? -1 : 0;
+      }
+      continue;
+    }
     if (observer_ == nullptr || op.item < 0) {
       PaintOp(op);
       continue;

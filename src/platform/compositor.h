@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen_mapping.h"
 #include "platform/text_renderer.h"
@@ -35,6 +36,13 @@ struct Pixel {
 struct FrameStats {
   int imagesDrawn = 0;
   int labelsDrawn = 0;  // labels that put ink on the frame
+  std::int64_t pixelsPainted = 0;  // the area of the boxes painted again
+};
+
+// A box of whole pixels, from the top left.
+struct PixelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
 class Compositor;
@@ -80,14 +88,17 @@ class Compositor {
   void SetBackground(Color color);
 
   // Sizes the root to the screen, lays out grids and draws the frame. Only what differs from the last
-  // frame is painted again; false when nothing does and the image was left as it was.
+  // frame is painted again, in boxes around each change (apart, each pixel painted once); false when
+  // nothing differs and the image was left as it was.
   bool Draw(UiNode& root);
   // Draws the whole frame for a picture that is kept: every label sharp at its current scale, even in
   // the middle of a scale animation, and every tilted bitmap resampled where it is, not copied.
   void DrawForCapture(UiNode& root);
   // Draws the whole frame as DrawForCapture does, showing `observer` every label and sprite painted.
   void DrawInspected(UiNode& root, PaintObserver& observer);
-  // The box the last Draw painted, pixels from the top left; false when it painted nothing.
+  // The boxes the last Draw painted, apart from each other; empty when it painted nothing.
+  const std::vector<PixelBox>& DamagedBoxes() const;
+  // The box around them; false when it painted nothing.
   bool Damaged(int& x, int& y, int& width, int& height) const;
   // How many frames have been painted into the image, whole or in part, since creation.
   std::uint64_t PaintedFrames() const;

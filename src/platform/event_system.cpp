@@ -128,6 +128,9 @@ UiNode* EventSystem::PointerUp(Vector2 screenPx) {
   if (press.field && NearestField(hit) == press.field && press.field->ActiveInHierarchy()) {
     const InputField& field = *press.field->inputField();
     if (field.interactable && field.enabled) {
+      // A tap on the field that has the focus asks for typing again: a phone's keyboard the player
+      // closed opens only from inside a tap.
+      if (press.field == focused_ && onTextInput_) onTextInput_(true);
       Focus(press.field);
       if (!took) took = press.field;
     }

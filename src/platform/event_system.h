@@ -60,7 +60,8 @@ class EventSystem {
   // Focuses a node with an input field (null unfocuses). Clicking a field does the same.
   void Focus(UiNode* field);
   UiNode* FocusedField() const { return focused_; }
-  // Told true when a field gains focus (start text input), false when none is focused any more.
+  // Told true when a field gains focus (start text input) or the focused field is tapped again, false
+  // when none is focused any more.
   void SetTextInputHandler(std::function<void(bool active)> handler) { onTextInput_ = std::move(handler); }
 
   // --- per frame

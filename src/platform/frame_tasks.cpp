@@ -1,6 +1,7 @@
 #include "platform/frame_tasks.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace valence::platform {
 
@@ -16,6 +17,7 @@ struct TaskScheduler::Entry {
   Wait wait = Wait::Running;
   std::uint64_t waitFrame = 0;  // the frame in which the wait began
   double waitUntil = 0;
+  bool unscaled = false;  // waitUntil is on the unscaled clock
   std::uint64_t waitTask = 0;
 };
 
@@ -41,6 +43,10 @@ void NextFrame::await_suspend(Task::Handle h) const { h.promise().scheduler->Wai
 
 void WaitForSeconds::await_suspend(Task::Handle h) const {
   h.promise().scheduler->WaitSeconds(h.promise().id, seconds);
+}
+
+void WaitForUnscaledSeconds::await_suspend(Task::Handle h) const {
+  h.promise().scheduler->WaitSeconds(h.promise().id, seconds, true);
 }
 
 bool CurrentClock::await_suspend(Task::Handle h) {
@@ -134,12 +140,13 @@ void TaskScheduler::WaitFrame(std::uint64_t id) {
   }
 }
 
-void TaskScheduler::WaitSeconds(std::uint64_t id, double seconds) {
+void TaskScheduler::WaitSeconds(std::uint64_t id, double seconds, bool unscaled) {
   if (Entry* e = Find(id)) {
     if (e->wait == Entry::Wait::Ended) return;
     e->wait = Entry::Wait::Seconds;
     e->waitFrame = clock_.frameCount;
-    e->waitUntil = clock_.time + seconds;
+    e->unscaled = unscaled;
+    e->waitUntil = (unscaled ? clock_.unscaledTime : clock_.time) + seconds;
   }
 }
 
@@ -177,10 +184,22 @@ void TaskScheduler::RunFrame(float dt, double unscaledDt) {
     Entry& e = *entries_[i];
     const bool due = (e.wait == Entry::Wait::Frame && e.waitFrame < clock_.frameCount) ||
                      (e.wait == Entry::Wait::Seconds && e.waitFrame < clock_.frameCount &&
-                      clock_.time + kTimeTolerance >= e.waitUntil);
+                      (e.unscaled ? clock_.unscaledTime : clock_.time) + kTimeTolerance >= e.waitUntil);
     if (due) Resume(e);
   }
   Compact();
+}
+
+double TaskScheduler::SecondsUntilDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& e : entries_) {
+    if (e->wait == Entry::Wait::Frame) return 0;
+    if (e->wait == Entry::Wait::Seconds) {
+      const double now = e->unscaled ? clock_.unscaledTime : clock_.time;
+      due = std::min(due, std::max(0.0, e->waitUntil - now));
+    }
+  }
+  return due;
 }
 
 void TaskScheduler::Compact() {

@@ -10,7 +10,7 @@
 //   scheduler.Start(Blink(node));   // the first step (up to the first wait) runs inside Start
 //
 // Inside a task: `co_await NextFrame{}` waits one frame, `co_await WaitForSeconds{s}` waits s seconds of
-// the clock, `co_await OtherTask(...)` starts another task and waits for its end, `co_await handle` waits
+// the clock (`WaitForUnscaledSeconds{s}` of the unscaled clock), `co_await OtherTask(...)` starts another task and waits for its end, `co_await handle` waits
 // for a task already started, and `co_await CurrentClock{}` gives the frame clock without waiting.
 // Each frame the scheduler runs the per-frame steps first, then resumes the tasks whose wait is over in
 // the order they were started. A task whose awaited task ends resumes at once, in the same frame.
@@ -90,6 +90,13 @@ struct WaitForSeconds {
   void await_resume() const noexcept {}
 };
 
+struct WaitForUnscaledSeconds {
+  double seconds = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
 struct CurrentClock {
   const FrameClock* clock = nullptr;
   bool await_ready() const noexcept { return false; }
@@ -129,11 +136,15 @@ class TaskScheduler {
   // One frame: advances the clock by dt (and the unscaled clock by unscaledDt, or dt when negative).
   void RunFrame(float dt, double unscaledDt = -1);
   const FrameClock& Clock() const { return clock_; }
+  // Seconds of the clock until a task is due to resume: 0 when one waits for the next frame, infinity
+  // when none waits for a frame or for time. Per-frame steps are not counted.
+  double SecondsUntilDue() const;
 
  private:
   friend struct Task::Awaiter;
   friend struct NextFrame;
   friend struct WaitForSeconds;
+  friend struct WaitForUnscaledSeconds;
   friend struct TaskAwaiter;
   struct Entry;
 
@@ -142,7 +153,7 @@ class TaskScheduler {
   void Resume(Entry& entry);
   void Finish(Entry& entry);
   void WaitFrame(std::uint64_t id);
-  void WaitSeconds(std::uint64_t id, double seconds);
+  void WaitSeconds(std::uint64_t id, double seconds, bool unscaled = false);
   bool WaitTask(std::uint64_t id, TaskHandle task);  // false when that task is not running
   void Compact();
 

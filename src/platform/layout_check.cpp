@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <regex>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/cairo_handles.h"
 
@@ -19,6 +22,11 @@ namespace {
 constexpr int kFullCoverage = 250;
 constexpr std::size_t kMinimumInkPixels = 4;
 constexpr float kInactiveOpacity = 0.35f;
+// Covered pixels of a text's ink or a button's area from which the covering counts.
+constexpr int kOverlapPixels = 12;
+constexpr float kSharedRimPixels = 4;
+// A fill at least this opaque hides what moves behind it.
+constexpr float kOpaqueFill = 0.99f;
 
 struct Box {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -93,9 +101,37 @@ struct Sample {
   std::uint32_t under;
 };
 
+// The label as if nothing in its markup faded it, for the shape of its glyphs.
+TextLabel Unfaded(const TextLabel& label) {
+  static const std::regex alpha("<alpha=#[0-9A-Fa-f]{2}>");
+  static const std::regex color("(<color=#[0-9A-Fa-f]{6})[0-9A-Fa-f]{2}>");
+  TextLabel copy = label;
+  copy.text = std::regex_replace(std::regex_replace(label.text, alpha, "<alpha=#FF>"), color, "$1FF>");
+  copy.color.a = 1;
+  return copy;
+}
+
+bool Fades(const TextLabel& label) { return label.IsRich() && Unfaded(label).text != label.text; }
+
+Color Over(Color top, Color under) {
+  return {top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a), top.b * top.a + under.b * (1 - top.a), 1};
+}
+
+// What was painted, in screen pixels, for the checks that relate items to each other.
+struct Drawn {
+  PaintedItem item;
+  bool sliding = false;
+  Box region;                       // whole pixels
+  std::vector<std::uint8_t> mask;   // 1 where the item puts ink or fill on the region
+  bool guarded = false;             // a text's ink or a button's area, which nothing may cover
+  bool hidden = false;              // wholly under a later image, so what comes later does not collide
+  Box ink;                          // the bounds of the mask, in screen pixels
+  int Width() const { return static_cast<int>(region.x1 - region.x0); }
+};
+
 class Checker final : public PaintObserver {
  public:
-  explicit Checker(const LayoutCheckOptions& options) : options_(options) {}
+  Checker(const LayoutCheckOptions& options, TextRenderer& text) : options_(options), text_(text) {}
 
   void BeforePaint(const PaintedItem& item, const Compositor& frame) override {
     drawnAt_[item.node] = item.nodeToPixel;
@@ -118,13 +154,181 @@ class Checker final : public PaintObserver {
 
   void AfterPaint(const PaintedItem& item, const Compositor& frame) override {
     if (item.label != nullptr) CheckGeometry(item, frame);
-    if (under_.empty()) return;
-    CheckContrast(item, frame);
+    if (!under_.empty()) CheckContrast(item, frame);
+    if (Sliding(*item.node)) {
+      if (item.image != nullptr) {
+        Drawn d;
+        d.item = item;
+        d.sliding = true;
+        drawn_.push_back(std::move(d));
+      }
+      return;
+    }
+    Drawn d = Record(item, frame);
+    CheckCovering(d);
+    if (item.label != nullptr) CheckSurface(item);
+    if (item.image != nullptr || d.guarded) drawn_.push_back(std::move(d));
   }
 
   std::vector<LayoutProblem> problems;
 
  private:
+  Box Region(const PaintedItem& item, const Compositor& frame) const {
+    const Box b = Bounds(item.bitmapToPixel, 0, 0, cairo_image_surface_get_width(item.bitmap),
+                         cairo_image_surface_get_height(item.bitmap));
+    Box r{std::max({0.0, std::floor(b.x0), static_cast<double>(std::floor(item.clip.x))}),
+          std::max({0.0, std::floor(b.y0), static_cast<double>(std::floor(item.clip.y))}),
+          std::min({static_cast<double>(frame.Width()), std::ceil(b.x1), static_cast<double>(std::ceil(item.clip.x + item.clip.width))}),
+          std::min({static_cast<double>(frame.Height()), std::ceil(b.y1), static_cast<double>(std::ceil(item.clip.y + item.clip.height))})};
+    if (r.x1 < r.x0) r.x1 = r.x0;
+    if (r.y1 < r.y0) r.y1 = r.y0;
+    return r;
+  }
+
+  Drawn Record(const PaintedItem& item, const Compositor& frame) {
+    Drawn d;
+    d.item = item;
+    d.region = Region(item, frame);
+    if (d.region.x1 <= d.region.x0 || d.region.y1 <= d.region.y0 || item.opacity <= 0.05f) return d;
+    std::vector<std::uint8_t> coverage = Coverage(item, d.region);
+    const std::uint8_t top = coverage.empty() ? 0 : *std::max_element(coverage.begin(), coverage.end());
+    // Half of the item's fullest coverage: faded runs of text and soft shadows of a sprite stay out.
+    const int threshold = std::max(1, top / 2);
+    // An image's area is its rectangle less a rim: shadows that reach past it and borders shared with
+    // a neighbour (table cells overlap by theirs) are not the image taking room.
+    const Affine toNode = item.nodeToPixel.Inverse();
+    const Rect rect = item.node->LocalRect();
+    const float rim = kSharedRimPixels / std::max(1e-6f, std::hypot(item.nodeToPixel.a, item.nodeToPixel.b));
+    const int w = d.Width();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+      std::uint8_t& c = coverage[i];
+      c = c >= threshold && top > 0 ? 1 : 0;
+      if (c != 0 && item.image != nullptr) {
+        const Vector2 p = toNode.Apply({static_cast<float>(d.region.x0 + static_cast<double>(i % static_cast<std::size_t>(w)) + 0.5),
+                                        static_cast<float>(d.region.y0 + static_cast<double>(i / static_cast<std::size_t>(w)) + 0.5)});
+        const bool inside = p.x >= rect.x + rim && p.x <= rect.x + rect.width - rim && p.y >= rect.y + rim &&
+                            p.y <= rect.y + rect.height - rim;
+        if (!inside) c = 0;
+      }
+      count += c;
+      if (c != 0) {
+        const double x = d.region.x0 + static_cast<double>(i % static_cast<std::size_t>(w));
+        const double y = d.region.y0 + static_cast<double>(i / static_cast<std::size_t>(w));
+        d.ink = count == 1 ? Box{x, y, x + 1, y + 1}
+                           : Box{std::min(d.ink.x0, x), std::min(d.ink.y0, y), std::max(d.ink.x1, x + 1), std::max(d.ink.y1, y + 1)};
+      }
+    }
+    d.mask = std::move(coverage);
+    const bool button = item.image != nullptr && item.node->button() != nullptr;
+    d.guarded = count > 0 && (item.label != nullptr || button);
+    return d;
+  }
+
+  static bool Related(const UiNode& a, const UiNode& b) { return &a == &b || a.IsDescendantOf(b) || b.IsDescendantOf(a); }
+
+  // A later item over an earlier text's ink or button's area, unless it is part of it or hides it whole
+  // (a panel shown over a menu).
+  void CheckCovering(const Drawn& top) {
+    if (top.mask.empty()) return;
+    for (Drawn& under : drawn_) {
+      if (!under.guarded || under.hidden || under.sliding || Related(*under.item.node, *top.item.node)) continue;
+      const Box cut{std::max(top.region.x0, under.region.x0), std::max(top.region.y0, under.region.y0),
+                    std::min(top.region.x1, under.region.x1), std::min(top.region.y1, under.region.y1)};
+      if (cut.x1 <= cut.x0 || cut.y1 <= cut.y0) continue;
+      int covered = 0;
+      for (int y = static_cast<int>(cut.y0); y < static_cast<int>(cut.y1); ++y) {
+        for (int x = static_cast<int>(cut.x0); x < static_cast<int>(cut.x1); ++x) {
+          covered += MaskAt(under, x, y) & MaskAt(top, x, y);
+        }
+      }
+      if (covered < kOverlapPixels) continue;
+      const long total = std::count(under.mask.begin(), under.mask.end(), std::uint8_t{1});
+      if (top.item.image != nullptr && covered >= total) {
+        under.hidden = true;
+        continue;
+      }
+      // A frame or highlight laid around the whole of it marks it rather than collides with it.
+      if (top.item.image != nullptr && top.ink.x0 <= under.ink.x0 && top.ink.y0 <= under.ink.y0 && top.ink.x1 >= under.ink.x1 &&
+          top.ink.y1 >= under.ink.y1) {
+        continue;
+      }
+      if (!reportedPairs_.insert({under.item.node, top.item.node}).second) continue;
+      char detail[64];
+      std::snprintf(detail, sizeof detail, "%d of %ld px of its %s under ", covered, total,
+                    under.item.label != nullptr ? "ink" : "area");
+      Report(*under.item.node, LayoutProblemKind::Overlap, detail + top.item.node->Path());
+    }
+  }
+
+  static std::uint8_t MaskAt(const Drawn& d, int x, int y) {
+    const int w = d.Width();
+    return d.mask[static_cast<std::size_t>(y - static_cast<int>(d.region.y0)) * static_cast<std::size_t>(w) +
+                  static_cast<std::size_t>(x - static_cast<int>(d.region.x0))];
+  }
+
+  // The colour and opacity an item painted at screen point `p`.
+  static Color PaintedAt(const Drawn& d, Vector2 p) {
+    const Vector2 q = d.item.bitmapToPixel.Inverse().Apply(p);
+    const int w = cairo_image_surface_get_width(d.item.bitmap), h = cairo_image_surface_get_height(d.item.bitmap);
+    const int x = static_cast<int>(std::floor(q.x)), y = static_cast<int>(std::floor(q.y));
+    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
+    cairo_surface_flush(d.item.bitmap);
+    const unsigned char* row = cairo_image_surface_get_data(d.item.bitmap) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(d.item.bitmap);
+    std::uint32_t px;
+    std::memcpy(&px, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+    const float a = static_cast<float>((px >> 24) & 0xFFu) / 255.0f;
+    if (!(a > 0)) return {0, 0, 0, 0};
+    const auto channel = [&](int shift) { return static_cast<float>((px >> shift) & 0xFFu) / 255.0f / a; };
+    return {channel(16), channel(8), channel(0), a * d.item.opacity};
+  }
+
+  // The surfaces under a label: a translucent one lets the squares that move behind it show through,
+  // and its text must stay readable whatever passes there, from black to white.
+  void CheckSurface(const PaintedItem& item) {
+    const Rect& ink = item.text->ink;
+    if (!(ink.width > 0) || !(ink.height > 0) || item.label->color.a <= kInactiveOpacity) return;
+    // Plain rectangles are not among the surfaces seen here: they are the ground the squares fall on.
+    const UiNode* seeThrough = nullptr;
+    double worst = 21;
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}) {
+      const Vector2 p = item.boxToPixel.Apply({ink.x + ink.width * fx, ink.y + ink.height * fy});
+      std::vector<Color> layers;
+      const UiNode* surface = nullptr;
+      bool opaque = false;
+      for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+        if (it->item.image == nullptr) continue;
+        const Color c = PaintedAt(*it, p);
+        if (!(c.a > 0.02f)) continue;
+        if (it->sliding) break;
+        layers.push_back(c);
+        if (c.a > kInactiveOpacity && surface == nullptr) surface = it->item.node;
+        if (c.a >= kOpaqueFill) {
+          opaque = true;
+          break;
+        }
+      }
+      if (opaque || surface == nullptr) continue;
+      seeThrough = surface;
+      for (const Color behind : {Color{0, 0, 0, 1}, Color{1, 1, 1, 1}}) {
+        Color under = behind;
+        for (auto l = layers.rbegin(); l != layers.rend(); ++l) under = Over(*l, under);
+        worst = std::min(worst, LuminanceContrast(Over(item.label->color, under), under));
+      }
+    }
+    if (seeThrough == nullptr) return;
+    if (seenThrough_.insert(seeThrough).second) {
+      Report(*seeThrough, LayoutProblemKind::SeeThrough, "text surface not opaque: what moves behind shows through");
+    }
+    if (worst < options_.textContrast) {
+      char detail[128];
+      std::snprintf(detail, sizeof detail, "text %.2f:1 below %.1f:1 with black or white behind its translucent surface",
+                    worst, options_.textContrast);
+      Report(*item.node, LayoutProblemKind::Contrast, detail);
+    }
+  }
+
   int RegionWidth() const { return static_cast<int>(region_.x1 - region_.x0); }
   int RegionHeight() const { return static_cast<int>(region_.y1 - region_.y0); }
 
@@ -139,8 +343,9 @@ class Checker final : public PaintObserver {
     return pixels;
   }
 
-  void Report(const PaintedItem& item, LayoutProblemKind kind, std::string detail) {
-    problems.push_back({item.node->Name(), item.node->Path(), kind, std::move(detail)});
+  void Report(const PaintedItem& item, LayoutProblemKind kind, std::string detail) { Report(*item.node, kind, std::move(detail)); }
+  void Report(const UiNode& node, LayoutProblemKind kind, std::string detail) {
+    problems.push_back({node.Name(), node.Path(), kind, std::move(detail)});
   }
 
   bool Sliding(const UiNode& node) const {
@@ -221,22 +426,37 @@ class Checker final : public PaintObserver {
     Report(item, LayoutProblemKind::Overflow, "ink " + ExcessText(e) + " over the border of " + what);
   }
 
-  // The coverage of the painted bitmap on the region, 0..255 per pixel.
-  std::vector<std::uint8_t> Coverage(const PaintedItem& item) const {
-    const int w = RegionWidth(), h = RegionHeight();
+  // The coverage of the painted bitmap on `region`, 0..255 per pixel; for text faded by its markup,
+  // the coverage of its glyphs unfaded.
+  std::vector<std::uint8_t> Coverage(const PaintedItem& item, const Box& region) const {
+    const int w = static_cast<int>(region.x1 - region.x0), h = static_cast<int>(region.y1 - region.y0);
     const SurfaceHandle mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-    {
+    if (item.label != nullptr && Fades(*item.label)) {
+      const ContextHandle cr(cairo_create(mask.get()));
+      // Moved as the compositor moves the bitmap it places on whole pixels.
+      const Affine& placed = item.bitmapToPixel;
+      const bool whole = std::fabs(placed.b) < 2e-3f && std::fabs(placed.c) < 2e-3f && std::fabs(placed.a - 1) < 2e-3f &&
+                         std::fabs(placed.d - 1) < 2e-3f;
+      const Vector2 snap = whole ? Vector2{std::round(placed.tx) - placed.tx, std::round(placed.ty) - placed.ty} : Vector2{};
+      const Affine m = Affine::Translation({static_cast<float>(-region.x0) + snap.x, static_cast<float>(-region.y0) + snap.y}) *
+                       item.boxToPixel;
+      cairo_matrix_t cm;
+      cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+      cairo_set_matrix(cr.get(), &cm);
+      const Vector2 size = item.node->Size();
+      text_.Draw(cr.get(), Unfaded(*item.label), size, size.x > 0 ? item.boxPixels.x / size.x : 1);
+    } else {
       const ContextHandle cr(cairo_create(mask.get()));
       const Affine& m = item.bitmapToPixel;
       constexpr float kTolerance = 2e-3f;
       if (std::fabs(m.b) < kTolerance && std::fabs(m.c) < kTolerance && std::fabs(m.a - 1) < kTolerance &&
           std::fabs(m.d - 1) < kTolerance) {
         // Placed as the compositor places it: whole pixels, no filtering.
-        cairo_set_source_surface(cr.get(), item.bitmap, std::round(m.tx) - region_.x0, std::round(m.ty) - region_.y0);
+        cairo_set_source_surface(cr.get(), item.bitmap, std::round(m.tx) - region.x0, std::round(m.ty) - region.y0);
         cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
       } else {
         cairo_matrix_t cm;
-        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx - region_.x0, m.ty - region_.y0);
+        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx - region.x0, m.ty - region.y0);
         cairo_set_matrix(cr.get(), &cm);
         cairo_set_source_surface(cr.get(), item.bitmap, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
@@ -256,7 +476,7 @@ class Checker final : public PaintObserver {
 
   void CheckContrast(const PaintedItem& item, const Compositor& frame) {
     const std::vector<std::uint32_t> painted = Copy(frame);
-    const std::vector<std::uint8_t> coverage = Coverage(item);
+    const std::vector<std::uint8_t> coverage = Coverage(item, region_);
     const int w = RegionWidth();
     // Inline icons of a label, in screen pixels.
     std::vector<Box> icons;
@@ -298,6 +518,10 @@ class Checker final : public PaintObserver {
   }
 
   const LayoutCheckOptions& options_;
+  TextRenderer& text_;
+  std::vector<Drawn> drawn_;  // in drawing order
+  std::set<std::pair<const UiNode*, const UiNode*>> reportedPairs_;
+  std::set<const UiNode*> seenThrough_;
   Box region_;
   std::vector<std::uint32_t> under_;
   std::unordered_map<const UiNode*, Affine> drawnAt_;  // each node's latest drawn copy
@@ -312,6 +536,8 @@ std::string_view LayoutProblemKindName(LayoutProblemKind kind) {
     case LayoutProblemKind::WordCut: return "word-cut";
     case LayoutProblemKind::Contrast: return "contrast";
     case LayoutProblemKind::Offscreen: return "offscreen";
+    case LayoutProblemKind::Overlap: return "overlap";
+    case LayoutProblemKind::SeeThrough: return "see-through";
   }
   return "overflow";
 }
@@ -343,7 +569,7 @@ bool IsMeaningfulMark(SpriteId sprite) {
 }
 
 std::vector<LayoutProblem> CheckLayout(Compositor& compositor, UiNode& root, const LayoutCheckOptions& options) {
-  Checker checker(options);
+  Checker checker(options, compositor.Text());
   compositor.DrawInspected(root, checker);
   return std::move(checker.problems);
 }

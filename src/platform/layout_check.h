@@ -14,10 +14,17 @@
 // - offscreen: a label's ink leaves the screen;
 // - word-cut: a line of a label starts inside a word, or the layout added a hyphen;
 // - contrast: text below `textContrast` (its 10th percentile; outlined text its 90th, the outline), a meaningful mark (answer ticks and crosses,
-//   icons, arrows, an inline <sprite=N>) below `markContrast` (its median). Each fully covered pixel is
-//   measured as painted against what was painted under it just before. What is faint on purpose is not
-//   measured: text faded by its own markup (<alpha=#88>) and labels or marks drawn at 35 % opacity or less
-//   (the inactive styles of unavailable or unselected items); a label faded less than that is.
+//   icons, arrows, an inline <sprite=N>) below `markContrast` (its median). Each pixel of a glyph is
+//   measured as painted, faded by the label's colour and by its markup (<alpha=#88>, <color=#RRGGBBAA>),
+//   against what was painted under it just before. Labels or marks drawn at 35 % opacity or less (the
+//   inactive styles of unavailable or unselected items) are faint on purpose and not measured. Text on a
+//   translucent surface is also measured against that surface over black and over white, whatever
+//   happens to be behind it in this frame;
+// - see-through: a surface under text lets the squares that move behind it show through (its fill, with
+//   what lies between it and them, is less than opaque); named once, by the surface;
+// - overlap: a text's ink or a button's area (what it paints at half its fullest coverage or more) has
+//   12 pixels or more under a later item (an image's area without a 4-pixel rim) that is not its own ancestor or descendant; an image that hides
+//   all of it (a panel shown over a menu) or reaches around all of it (a selection frame) does not count. Named by what is covered, once per coverer.
 // Ink is the layout's (Pango's) ink, thick strokes included. Problems come in drawing order.
 
 #include <string>
@@ -30,9 +37,9 @@
 
 namespace valence::platform {
 
-enum class LayoutProblemKind { Overflow, Clip, WordCut, Contrast, Offscreen };
+enum class LayoutProblemKind { Overflow, Clip, WordCut, Contrast, Offscreen, Overlap, SeeThrough };
 
-// "overflow", "clip", "word-cut", "contrast", "offscreen".
+// "overflow", "clip", "word-cut", "contrast", "offscreen", "overlap", "see-through".
 std::string_view LayoutProblemKindName(LayoutProblemKind kind);
 
 struct LayoutProblem {
@@ -47,7 +54,8 @@ struct LayoutCheckOptions {
   double markContrast = 3.0;
   double tolerancePixels = 1.0;
   // Subtrees that move across the screen's edges and through scroll views by design; their labels are
-  // still checked against their own rectangles and for contrast.
+  // still checked against their own rectangles and for contrast. They neither cover nor are covered, and
+  // they are what a see-through surface shows.
   std::vector<const UiNode*> sliding;
 };
 

@@ -38,9 +38,12 @@ constexpr std::string_view kUpsertValue =
 constexpr std::string_view kDeleteValue = "DELETE FROM preferences WHERE key = ?1";
 constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDER BY key";
 
-constexpr int kBusyTimeoutMs = 2000;
+// Long enough for another process's commits (each one fsync) to pass; short enough not to look hung.
+constexpr int kBusyTimeoutMs = 5000;
 
-enum class OpenOutcome { Ready, NotAStore, Unusable };
+// NotAStore: damaged, or (found only once connected) another program's; Unfamiliar: this game's, in a
+// layout this build does not know (a newer one), so it is only read.
+enum class OpenOutcome { Ready, NotAStore, Foreign, Unfamiliar, Unusable };
 
 struct OpenAttempt {
   OpenOutcome outcome = OpenOutcome::Unusable;
@@ -146,21 +149,59 @@ std::optional<std::string> NotARegularFile(const std::string& path) {
   return fs::is_directory(status) ? "a folder" : "not a regular file";
 }
 
+// What a file at the store's path is, told from its header before any connection could change it.
+enum class FileKind { New, Ours, Foreign, NotSqlite };
+
+struct FileVerdict {
+  FileKind kind = FileKind::New;
+  std::string reason;
+};
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+         std::uint32_t{bytes[3]};
+}
+
+// A SQLite file without an application id is this game's only while it is still empty: every store is
+// marked in the transaction that lays it out. Read as immutable, so the file and its folder stay as they are.
+FileVerdict ExamineUnmarked(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const SqliteDb db(raw);
+  if (rc != SQLITE_OK) return {FileKind::New, {}};  // the connection reports what is wrong
+  const QueryResult version = QueryOne(db.get(), "PRAGMA user_version");
+  const QueryResult objects = QueryOne(db.get(), "SELECT count(*) FROM sqlite_schema");
+  if (version.rc != SQLITE_OK || objects.rc != SQLITE_OK) {
+    return {FileKind::NotSqlite, "a damaged SQLite file without this game's mark"};
+  }
+  if (version.number == 0 && objects.number == 0) return {FileKind::New, {}};
+  return {FileKind::Foreign, "a SQLite file of another program"};
+}
+
 // SQLite takes a file shorter than its header for an empty database and would write a new store over it;
 // such a file (or any without SQLite's header) is not a store. An empty file is a new store.
-bool StartsLikeAStore(const std::string& path) {
+FileVerdict ExamineFile(const std::string& path) {
   constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  constexpr std::uintmax_t kHeaderSize = 100;
+  constexpr std::size_t kHeaderSize = 100;
+  constexpr std::size_t kApplicationIdOffset = 68;
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
-  if (error || size == 0) return true;
-  if (size < kHeaderSize) return false;
+  if (error || size == 0) return {FileKind::New, {}};
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return true;  // the connection reports what is wrong
-  char header[16] = {};
+  if (file == nullptr) return {FileKind::New, {}};  // the connection reports what is wrong
+  unsigned char header[kHeaderSize] = {};
   const std::size_t got = std::fread(header, 1, sizeof header, file);
   std::fclose(file);
-  return got == sizeof header && std::string_view(header, sizeof header) == kMagic;
+  if (got < kMagic.size() || std::string_view(reinterpret_cast<const char*>(header), kMagic.size()) != kMagic) {
+    return {FileKind::NotSqlite, "not a SQLite file"};
+  }
+  if (got < kHeaderSize) return {FileKind::NotSqlite, "a SQLite file cut short"};
+  const std::uint32_t applicationId = BigEndian32(header + kApplicationIdOffset);
+  if (applicationId == kApplicationId) return {FileKind::Ours, {}};
+  if (applicationId != 0) {
+    return {FileKind::Foreign, "a SQLite file of another program, application id " + std::to_string(applicationId)};
+  }
+  return ExamineUnmarked(path);
 }
 
 }  // namespace
@@ -178,6 +219,7 @@ struct PreferencesStore::Impl {
   // Opens the file only for reading, as immutable, and checks it.
   OpenAttempt ConnectReadOnly(const std::string& target);
   OpenAttempt CheckOrCreateSchema();
+  OpenAttempt CheckOrCreateInTransaction();
   OpenAttempt SetDurability(bool inMemory);
   OpenAttempt PrepareAll();
 
@@ -196,6 +238,21 @@ struct PreferencesStore::Impl {
   void ReportWriteFailure(std::string_view action, const std::string& key, int rc) const {
     log->Write("Preferences store: could not " + std::string(action) + " key \"" + key + "\" in " +
                (path.empty() ? std::string("memory") : path) + ": " + ErrorText(db.get(), rc));
+  }
+
+  // False where the values live in memory only because the file could not be used.
+  bool keepsChanges = true;
+  std::uint64_t unsavedWrites = 0;
+  int updateDepth = 0;
+  int writesInUpdate = 0;  // done inside the open transaction, so lost with it if it does not commit
+
+  // Counts one write that went through (`done`) or not.
+  void CountWrite(bool done) {
+    if (!done || !keepsChanges) {
+      ++unsavedWrites;
+    } else if (updateDepth > 0) {
+      ++writesInUpdate;
+    }
   }
 };
 
@@ -226,12 +283,44 @@ OpenAttempt PreferencesStore::Impl::ConnectReadOnly(const std::string& target) {
   db.reset(raw);
   if (rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(db.get(), rc)};
   sqlite3_extended_result_codes(db.get(), 1);
-  OpenAttempt attempt = CheckOrCreateSchema();
+  const OpenAttempt attempt = CheckOrCreateSchema();
+  if (attempt.outcome == OpenOutcome::Unfamiliar) {
+    // Only the listing is needed to copy what can be read; a layout without it shows nothing.
+    int prepared = SQLITE_OK;
+    selectAll = PrepareStatement(db.get(), kSelectAll, prepared);
+    return attempt;
+  }
   if (attempt.outcome != OpenOutcome::Ready) return attempt;
   return PrepareAll();
 }
 
+// Another process may be laying out the same new file, or writing to it: the check and the layout run in
+// one transaction that holds the write lock (a read-only connection takes a read snapshot), so what is
+// read is one state of the file and only one process ever lays it out.
 OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
+  sqlite3* handle = db.get();
+  const int begun = sqlite3_exec(handle, readOnly ? "BEGIN" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (begun != SQLITE_OK) {
+    const std::string reason = (begun & 0xff) == SQLITE_BUSY
+                                   ? "another process kept it locked for " + std::to_string(kBusyTimeoutMs / 1000) + " s"
+                                   : ErrorText(handle, begun);
+    return {IsContentError(begun) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, reason};
+  }
+  OpenAttempt attempt = CheckOrCreateInTransaction();
+  if (attempt.outcome != OpenOutcome::Ready) {
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return attempt;
+  }
+  const int committed = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+  if (committed != SQLITE_OK) {
+    const std::string reason = ErrorText(handle, committed);
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return {IsContentError(committed) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, reason};
+  }
+  return attempt;
+}
+
+OpenAttempt PreferencesStore::Impl::CheckOrCreateInTransaction() {
   sqlite3* handle = db.get();
   // The first read of the header is where random bytes and truncated files show.
   const QueryResult applicationId = QueryOne(handle, "PRAGMA application_id");
@@ -249,32 +338,37 @@ OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
   }
 
   if (applicationId.number == 0 && version.number == 0 && objects.number == 0) {
-    // A new (or empty) file: lay the store out in one transaction, so a half-made store never exists.
-    std::string script = "BEGIN IMMEDIATE; " + std::string(kCreateTable) +
-                         "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+    if (readOnly) return {OpenOutcome::Unusable, "an empty file that cannot be written"};
+    // A new (or empty) file, laid out inside the caller's transaction, so a half-made store never exists.
+    std::string script = std::string(kCreateTable) + "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
     const int rc = sqlite3_exec(handle, script.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      const std::string reason = ErrorText(handle, rc);
-      sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-      return {IsContentError(rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, reason};
+      return {IsContentError(rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, ErrorText(handle, rc)};
     }
     return {OpenOutcome::Ready, {}};
   }
 
   if (applicationId.number != kApplicationId) {
-    return {OpenOutcome::NotAStore, "a SQLite file of another program, application id " +
-                                        std::to_string(applicationId.number)};
+    return {OpenOutcome::Foreign, applicationId.number == 0 ? std::string("a SQLite file of another program")
+                                                            : "a SQLite file of another program, application id " +
+                                                                  std::to_string(applicationId.number)};
   }
+  if (version.number > kSchemaVersion) return {OpenOutcome::Unfamiliar, "made by a newer Valence"};
   if (version.number != kSchemaVersion) {
-    return {OpenOutcome::NotAStore, "unknown store version " + std::to_string(version.number)};
+    return {OpenOutcome::Unfamiliar, "store version " + std::to_string(version.number) + ", unknown to this Valence"};
   }
+  // An index someone added changes nothing stored; any other object may change what a write does.
   const QueryResult table = QueryOne(handle, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'");
-  if (table.rc != SQLITE_OK) {
-    return {IsContentError(table.rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable, ErrorText(handle, table.rc)};
+  const QueryResult others = QueryOne(handle, "SELECT count(*) FROM sqlite_schema WHERE type <> 'index'");
+  for (const QueryResult* result : {&table, &others}) {
+    if (result->rc != SQLITE_OK) {
+      return {IsContentError(result->rc) ? OpenOutcome::NotAStore : OpenOutcome::Unusable,
+              ErrorText(handle, result->rc)};
+    }
   }
-  if (objects.number != 1 || table.text != std::string(kCreateTable)) {
-    return {OpenOutcome::NotAStore, "unexpected tables"};
+  if (others.number != 1 || table.text != std::string(kCreateTable)) {
+    return {OpenOutcome::Unfamiliar, "laid out in a way this Valence does not know"};
   }
   const QueryResult check = QueryOne(handle, "PRAGMA quick_check");
   if (check.rc != SQLITE_OK) {
@@ -292,7 +386,13 @@ OpenAttempt PreferencesStore::Impl::CheckOrCreateSchema() {
 OpenAttempt PreferencesStore::Impl::SetDurability(bool inMemory) {
   sqlite3* handle = db.get();
   if (inMemory) return {OpenOutcome::Ready, {}};
-  const QueryResult mode = QueryOne(handle, "PRAGMA journal_mode = WAL");
+  // Switching a new file to the log takes a lock that SQLite does not wait for: another process checking
+  // the same new file holds it for a moment.
+  QueryResult mode = QueryOne(handle, "PRAGMA journal_mode = WAL");
+  for (int waitedMs = 0; (mode.rc & 0xff) == SQLITE_BUSY && waitedMs < kBusyTimeoutMs; waitedMs += 5) {
+    sqlite3_sleep(5);
+    mode = QueryOne(handle, "PRAGMA journal_mode = WAL");
+  }
   if (mode.rc != SQLITE_OK) return {OpenOutcome::Unusable, ErrorText(handle, mode.rc)};
   const char* synchronous = mode.text == std::string("wal") ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
   const int rc = sqlite3_exec(handle, synchronous, nullptr, nullptr, nullptr);
@@ -328,19 +428,47 @@ std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory(Log& log) {
   return std::make_unique<PreferencesStore>(Token{}, std::move(impl));
 }
 
+std::unique_ptr<PreferencesStore> PreferencesStore::FallbackInMemory(Log& log) {
+  auto store = OpenInMemory(log);
+  store->impl_->keepsChanges = false;
+  return store;
+}
+
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path, Log& log) {
+  return OpenAt(path, log, true, nullptr);
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::OpenNamed(const std::string& path, Log& log, std::string* refusal) {
+  return OpenAt(path, log, false, refusal);
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::OpenAt(const std::string& path, Log& log, bool gameFolder,
+                                                           std::string* refusal) {
   const std::string memoryOnly = "; this run keeps its preferences in memory only";
   // SQLite would open a device or a pipe as a file (and leave a journal beside it), or wait on a pipe.
   if (const std::optional<std::string> odd = NotARegularFile(path)) {
     log.Write("Preferences store: cannot use " + path + " (" + *odd + ")" + memoryOnly);
-    return OpenInMemory(log);
+    return FallbackInMemory(log);
   }
+  // A file the player named that is not this game's is theirs to keep as it is; in the game's own folder
+  // nothing else belongs, so it is moved aside like a damaged store.
+  const auto refuse = [&](const std::string& reason) {
+    if (refusal) *refusal = path + " is not a Valence preferences store (" + reason + "); it was left as it is";
+    return std::unique_ptr<PreferencesStore>();
+  };
+  const FileVerdict verdict = ExamineFile(path);
+  const bool notOurs = verdict.kind == FileKind::Foreign || verdict.kind == FileKind::NotSqlite;
+  if (notOurs && !gameFolder) return refuse(verdict.reason);
+
   auto impl = std::make_unique<Impl>();
   impl->log = &log;
   impl->path = path;
-  OpenAttempt attempt = StartsLikeAStore(path) ? impl->Connect(path)
-                                               : OpenAttempt{OpenOutcome::NotAStore, "not a SQLite file"};
-  if (attempt.outcome == OpenOutcome::NotAStore) {
+  OpenAttempt attempt = notOurs ? OpenAttempt{OpenOutcome::NotAStore, verdict.reason} : impl->Connect(path);
+  if (attempt.outcome == OpenOutcome::Foreign && !gameFolder) {
+    impl.reset();
+    return refuse(attempt.reason);
+  }
+  if (attempt.outcome == OpenOutcome::NotAStore || attempt.outcome == OpenOutcome::Foreign) {
     impl = std::make_unique<Impl>();  // closes the bad file before it moves
     impl->log = &log;
     impl->path = path;
@@ -348,23 +476,24 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
     if (const std::error_code error = MoveAside(path, target)) {
       log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason +
                 ") and could not be moved to " + target + " (" + error.message() + ")" + memoryOnly);
-      return OpenInMemory(log);
+      return FallbackInMemory(log);
     }
     log.Write("Preferences store: " + path + " is not a valid store (" + attempt.reason + "); moved it to " +
               target + " and started with an empty store");
     attempt = impl->Connect(path);
   }
   std::string whyReadOnly = "is read-only";
-  if (attempt.outcome == OpenOutcome::Unusable && IsRegularFile(path)) {
-    // A file that cannot be written (or whose folder cannot be) may still be read: the player's values
-    // are worth showing.
-    whyReadOnly = "cannot be written (" + attempt.reason + ")";
+  if ((attempt.outcome == OpenOutcome::Unusable && IsRegularFile(path)) || attempt.outcome == OpenOutcome::Unfamiliar) {
+    // A file that cannot be written (or whose folder cannot be), or one in a layout this build does not
+    // know, may still be read: the player's values are worth showing.
+    if (attempt.outcome == OpenOutcome::Unusable) whyReadOnly = "cannot be written (" + attempt.reason + ")";
     impl = std::make_unique<Impl>();
     impl->log = &log;
     impl->path = path;
     attempt = impl->ConnectReadOnly(path);
   }
-  if (attempt.outcome == OpenOutcome::Ready && impl->readOnly) {
+  const bool unfamiliar = attempt.outcome == OpenOutcome::Unfamiliar;
+  if ((attempt.outcome == OpenOutcome::Ready && impl->readOnly) || unfamiliar) {
     PreferencesStore readOnlyFile(Token{}, std::move(impl));
     auto copy = OpenInMemory(log);
     copy->impl_->sourcePath = path;
@@ -375,13 +504,18 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& path
         copy->SetString(entry.key, entry.stringValue);
       }
     }
-    log.Write("Preferences store: " + path + " " + whyReadOnly +
-              "; its values are used, but this run's changes are kept in memory only");
+    copy->impl_->keepsChanges = false;
+    if (unfamiliar) {
+      log.Write("Preferences store: " + path + ": " + attempt.reason + "; results are shown but not changed");
+    } else {
+      log.Write("Preferences store: " + path + " " + whyReadOnly +
+                "; its values are used, but this run's changes are kept in memory only");
+    }
     return copy;
   }
   if (attempt.outcome != OpenOutcome::Ready) {
     log.Write("Preferences store: cannot use " + path + " (" + attempt.reason + ")" + memoryOnly);
-    return OpenInMemory(log);
+    return FallbackInMemory(log);
   }
   return std::make_unique<PreferencesStore>(Token{}, std::move(impl));
 }
@@ -449,27 +583,80 @@ bool PreferencesStore::HasKey(const std::string& key) const {
 }
 
 void PreferencesStore::SetInt(const std::string& key, int value) {
-  if (!impl_->upsertValue) return;
+  if (!impl_->upsertValue) return impl_->CountWrite(false);
   StatementUse use(impl_->upsertValue.get());
   use.BindText(1, key);
   use.BindInt(2, value);
-  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  const int rc = use.Step();
+  if (rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  impl_->CountWrite(rc == SQLITE_DONE);
 }
 
 void PreferencesStore::SetString(const std::string& key, const std::string& value) {
-  if (!impl_->upsertValue) return;
+  if (!impl_->upsertValue) return impl_->CountWrite(false);
   StatementUse use(impl_->upsertValue.get());
   use.BindText(1, key);
   use.BindText(2, value);
-  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  const int rc = use.Step();
+  if (rc != SQLITE_DONE) impl_->ReportWriteFailure("write", key, rc);
+  impl_->CountWrite(rc == SQLITE_DONE);
 }
 
 void PreferencesStore::DeleteKey(const std::string& key) {
-  if (!impl_->deleteValue) return;
+  if (!impl_->deleteValue) return impl_->CountWrite(false);
   StatementUse use(impl_->deleteValue.get());
   use.BindText(1, key);
-  if (const int rc = use.Step(); rc != SQLITE_DONE) impl_->ReportWriteFailure("delete", key, rc);
+  const int rc = use.Step();
+  if (rc != SQLITE_DONE) impl_->ReportWriteFailure("delete", key, rc);
+  impl_->CountWrite(rc == SQLITE_DONE);
 }
+
+void PreferencesStore::Update(const std::function<void()>& change) {
+  Impl& impl = *impl_;
+  sqlite3* handle = impl.db.get();
+  const bool outermost = impl.updateDepth == 0 && handle != nullptr;
+  // Without the lock the writes still go through one by one, each counted if it fails.
+  int begun = SQLITE_MISUSE;
+  if (outermost) {
+    begun = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begun != SQLITE_OK) impl.ReportWriteFailure("lock the store to update", "*", begun);
+    impl.writesInUpdate = 0;
+  }
+  const bool inTransaction = outermost && begun == SQLITE_OK;
+  // Ends the transaction however `change` ends; writes made in one that does not commit are counted as lost.
+  struct Finish {
+    Impl& impl;
+    sqlite3* handle;
+    bool inTransaction;
+    bool commit = false;
+    ~Finish() {
+      --impl.updateDepth;
+      if (!inTransaction) return;
+      bool lost = sqlite3_get_autocommit(handle) != 0;  // an error inside already rolled it back
+      if (!lost && commit) {
+        const int rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+          impl.ReportWriteFailure("commit an update of", "*", rc);
+          lost = true;
+        }
+      } else if (!lost) {
+        lost = true;
+      }
+      if (lost) {
+        if (sqlite3_get_autocommit(handle) == 0) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        impl.unsavedWrites += static_cast<std::uint64_t>(impl.writesInUpdate);
+      }
+      impl.writesInUpdate = 0;
+    }
+  };
+  ++impl.updateDepth;
+  Finish finish{impl, handle, inTransaction};
+  change();
+  finish.commit = true;
+}
+
+bool PreferencesStore::SavesChanges() const { return impl_->keepsChanges && impl_->unsavedWrites == 0; }
+std::uint64_t PreferencesStore::UnsavedWrites() const { return impl_->unsavedWrites; }
 
 std::vector<PreferencesStore::Entry> PreferencesStore::All() const {
   std::vector<Entry> entries;

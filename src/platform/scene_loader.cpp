@@ -325,7 +325,8 @@ class Loader {
       r.Bool("interactable", node.AddButton().interactable);
     } else if (kind == "input") {
       const ElementReader r(*this, element,
-                            {"kind", "text", "textComponent", "placeholder", "interactable", "enabled", "keyboard"});
+                            {"kind", "text", "textComponent", "placeholder", "caret", "focusFrame", "interactable", "enabled",
+                             "keyboard"});
       LabelKind labelKind = LabelKind::Rich;
       r.Enum("kind", labelKind, kLabelKinds);
       InputField& f = node.AddInputField(labelKind);
@@ -335,6 +336,8 @@ class Loader {
       r.Enum("keyboard", f.keyboardType, kKeyboards);
       Refer(r, element, node, "textComponent", f.textComponent);
       Refer(r, element, node, "placeholder", f.placeholder);
+      Refer(r, element, node, "caret", f.caret);
+      Refer(r, element, node, "focusFrame", f.focusFrame);
     } else if (kind == "scroll") {
       const ElementReader r(*this, element,
                             {"content", "viewport", "horizontal", "vertical", "elastic", "elasticity", "inertia",

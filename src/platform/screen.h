@@ -60,6 +60,9 @@ class Screen {
   virtual void SetTextInput(bool active) = 0;
   // The window's title, where there is one.
   virtual void SetTitle(const std::string& /*title*/) {}
+  // Waits up to `seconds` for an event to arrive, leaving it for PollEvents; returns at once where
+  // nothing arrives by itself.
+  virtual void WaitForEvents(double /*seconds*/) {}
 };
 
 }  // namespace valence::platform

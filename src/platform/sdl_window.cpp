@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <langinfo.h>
 #include <stdexcept>
@@ -62,15 +64,16 @@ bool CanShowFramesIn(const SDL_Surface* surface) {
          SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_ARGB8888, &grey, 4, format, converted, sizeof converted) == 0;
 }
 
-// The part of the frame that a copy holding painted frame `held` lacks: what the last Draw painted when
+// The parts of the frame that a copy holding painted frame `held` lacks: what the last Draw painted when
 // it follows `held` directly, all of it otherwise.
-SDL_Rect PartToCopy(const Compositor& compositor, bool holdsEarlierFrame, std::uint64_t held) {
-  SDL_Rect part;
-  if (holdsEarlierFrame && compositor.PaintedFrames() == held + 1 &&
-      compositor.Damaged(part.x, part.y, part.w, part.h)) {
-    return part;
+std::vector<SDL_Rect> PartsToCopy(const Compositor& compositor, bool holdsEarlierFrame, std::uint64_t held) {
+  std::vector<SDL_Rect> parts;
+  if (holdsEarlierFrame && compositor.PaintedFrames() == held + 1 && !compositor.DamagedBoxes().empty()) {
+    for (const PixelBox& b : compositor.DamagedBoxes()) parts.push_back({b.x, b.y, b.width, b.height});
+    return parts;
   }
-  return {0, 0, compositor.Width(), compositor.Height()};
+  parts.push_back({0, 0, compositor.Width(), compositor.Height()});
+  return parts;
 }
 
 }  // namespace
@@ -186,6 +189,13 @@ void SdlWindow::SetIcon(std::span<const std::uint32_t> pixels, int side) {
   SDL_FreeSurface(icon);
 }
 
+void SdlWindow::WaitForEvents(double seconds) {
+  if (!(seconds > 0)) return;
+  // Whole milliseconds, rounded up: waking a little early would only wait again.
+  const double ms = std::ceil(std::min(seconds, 3600.0) * 1000);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+}
+
 void SdlWindow::SetTextInput(bool active) {
   if (active) SDL_StartTextInput();
   else SDL_StopTextInput();
@@ -280,31 +290,38 @@ void SdlWindow::PresentToSurface(const Compositor& compositor) {
   surface_ = surface;
   surfaceWidth_ = surface->w;
   surfaceHeight_ = surface->h;
-  const SDL_Rect fresh = PartToCopy(compositor, surfaceHoldsFrame_, uploadedFrame_);
+  const std::vector<SDL_Rect> fresh = PartsToCopy(compositor, surfaceHoldsFrame_, uploadedFrame_);
   uploadedFrame_ = compositor.PaintedFrames();
   surfaceHoldsFrame_ = false;
   // A frame drawn before the window's size changed fills what the two share; the next one, drawn at the
   // new size, fills it all.
   const bool fits = compositor.Width() == surface->w && compositor.Height() == surface->h;
   const SDL_Rect shared{0, 0, std::min(compositor.Width(), surface->w), std::min(compositor.Height(), surface->h)};
-  SDL_Rect part;
-  if (!SDL_IntersectRect(&fresh, &shared, &part)) return;
-  const std::uint8_t* from = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
-                             static_cast<std::ptrdiff_t>(part.x) * 4;
   const Uint32 format = surface->format->format;
-  std::uint8_t* to = static_cast<std::uint8_t*>(surface->pixels) +
-                     static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
-                     static_cast<std::ptrdiff_t>(part.x) * SDL_BYTESPERPIXEL(format);
-  if (TakesFramesAsTheyAre(format)) {
-    for (int row = 0; row < part.h; ++row) {
-      std::memcpy(to + static_cast<std::ptrdiff_t>(row) * surface->pitch,
-                  from + static_cast<std::ptrdiff_t>(row) * compositor.Stride(), static_cast<std::size_t>(part.w) * 4);
+  std::vector<SDL_Rect> copied;
+  for (const SDL_Rect& box : fresh) {
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&box, &shared, &part)) continue;
+    const std::uint8_t* from = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
+                               static_cast<std::ptrdiff_t>(part.x) * 4;
+    std::uint8_t* to = static_cast<std::uint8_t*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(part.x) * SDL_BYTESPERPIXEL(format);
+    if (TakesFramesAsTheyAre(format)) {
+      for (int row = 0; row < part.h; ++row) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(row) * surface->pitch,
+                    from + static_cast<std::ptrdiff_t>(row) * compositor.Stride(), static_cast<std::size_t>(part.w) * 4);
+      }
+    } else if (SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, from, compositor.Stride(), format, to,
+                                 surface->pitch) != 0) {
+      return;
     }
-  } else if (SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, from, compositor.Stride(), format, to,
-                               surface->pitch) != 0) {
-    return;
+    copied.push_back(part);
   }
-  if (SDL_UpdateWindowSurfaceRects(window_.get(), &part, 1) == 0) surfaceHoldsFrame_ = fits;
+  if (copied.empty()) return;
+  if (SDL_UpdateWindowSurfaceRects(window_.get(), copied.data(), static_cast<int>(copied.size())) == 0) {
+    surfaceHoldsFrame_ = fits;
+  }
 }
 
 void SdlWindow::PresentThroughRenderer(const Compositor& compositor) {
@@ -321,11 +338,12 @@ void SdlWindow::PresentThroughRenderer(const Compositor& compositor) {
     textureHeight_ = h;
   }
   // The texture holds the frame before this one: only the part painted since needs uploading.
-  const SDL_Rect part = PartToCopy(compositor, !whole, uploadedFrame_);
+  for (const SDL_Rect& part : PartsToCopy(compositor, !whole, uploadedFrame_)) {
+    const std::uint8_t* first = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
+                                static_cast<std::ptrdiff_t>(part.x) * 4;
+    SDL_UpdateTexture(texture_.get(), &part, first, compositor.Stride());
+  }
   uploadedFrame_ = compositor.PaintedFrames();
-  const std::uint8_t* first = compositor.Pixels() + static_cast<std::ptrdiff_t>(part.y) * compositor.Stride() +
-                              static_cast<std::ptrdiff_t>(part.x) * 4;
-  SDL_UpdateTexture(texture_.get(), &part, first, compositor.Stride());
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());

@@ -58,6 +58,7 @@ class SdlWindow final : public Screen {
   void SetTitle(const std::string& title) override;
   // The window's own icon (X11 _NET_WM_ICON): `side` x `side` pixels, 0xAARRGGBB, alpha not premultiplied.
   void SetIcon(std::span<const std::uint32_t> pixels, int side);
+  void WaitForEvents(double seconds) override;
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const { return fullscreen_; }

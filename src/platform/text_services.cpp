@@ -205,6 +205,29 @@ std::string ShapeArabic(std::string_view logicalUtf8, bool showTashkeel, bool us
   return out;
 }
 
+std::string LogicalFromShapedArabic(std::string_view visualUtf8) {
+  const icu::UnicodeString visual = FromUtf8(visualUtf8);
+  if (!HasRightToLeftLetter(visual)) return std::string(visualUtf8);
+  // Back to logical order first (the inverse of the shaping step's reordering), then to plain letters.
+  std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_open());
+  if (!bidi) return std::string(visualUtf8);
+  ubidi_setReorderingMode(bidi.get(), UBIDI_REORDER_INVERSE_LIKE_DIRECT);
+  UErrorCode status = U_ZERO_ERROR;
+  ubidi_setPara(bidi.get(), visual.getBuffer(), visual.length(), UBIDI_RTL, nullptr, &status);
+  if (U_FAILURE(status)) return std::string(visualUtf8);
+  const uint16_t reorderOptions = UBIDI_DO_MIRRORING | UBIDI_REMOVE_BIDI_CONTROLS;
+  std::vector<UChar> logical(static_cast<size_t>(visual.length()) * 2 + 8);
+  const int32_t logicalLength = ubidi_writeReordered(bidi.get(), logical.data(), static_cast<int32_t>(logical.size()),
+                                                     reorderOptions, &status);
+  if (U_FAILURE(status)) return std::string(visualUtf8);
+  const uint32_t options = U_SHAPE_LETTERS_UNSHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK;
+  std::vector<UChar> plain(static_cast<size_t>(logicalLength) * 2 + 8);
+  const int32_t plainLength = u_shapeArabic(logical.data(), logicalLength, plain.data(),
+                                            static_cast<int32_t>(plain.size()), options, &status);
+  if (U_FAILURE(status)) return ToUtf8(icu::UnicodeString(logical.data(), logicalLength));
+  return ToUtf8(icu::UnicodeString(plain.data(), plainLength));
+}
+
 std::string WrapLeftToRightOverride(std::string text) {
   static constexpr std::string_view kOverride = "\u202D";
   static constexpr std::string_view kPop = "\u202C";

@@ -39,6 +39,11 @@ std::string FormatPercentWholeDevice(double fraction, std::string_view localeNam
 // compared and measured as it stands.
 std::string ShapeArabic(std::string_view logicalUtf8, bool showTashkeel, bool useHinduNumbers);
 
+// The shaping step undone, for text read aloud rather than drawn: one line of ShapeArabic's output back
+// in logical order with plain letters (Arabic-Indic digits stay). Text without right-to-left letters is
+// returned as it is.
+std::string LogicalFromShapedArabic(std::string_view visualUtf8);
+
 // Wraps every line of `text` in LEFT-TO-RIGHT OVERRIDE (U+202D) ... POP DIRECTIONAL FORMATTING (U+202C),
 // so that a bidi-aware layout keeps the characters in the order given. This is where the second reordering
 // is avoided: the text renderer wraps every label (rich and basic) this way before layout, because label

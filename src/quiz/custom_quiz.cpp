@@ -33,6 +33,8 @@ void GameController::SetPreviousElementActivity() {
 }
 
 void GameController::UpdateElementActivity(Element& thisElement, bool changeActivity) {
+  // A choice belongs to a format and a question type; without both there is nothing to keep it under.
+  if (changeActivity && (currentGameFormat == nullptr || currentGameType == nullptr)) return;
   if (changeActivity) {
     thisElement.IsToBeTested = !thisElement.IsToBeTested;
     services.prefs.SetInt(GetPreviousElementActivityKey(thisElement), thisElement.IsToBeTested ? 1 : 0);
@@ -67,12 +69,12 @@ void GameController::ClickElementToChangeActivityCustomMenu(Element* thisElement
 }
 
 void GameController::ClickCustomQuiz() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   services.tasks.Start(ShowMenu(10, ButtonTransition::Large, m10_StartQuiz_Button, false));
 }
 
 void GameController::ClickSelectMenu10() {
-  if (!canClickButtons || !canStartQuiz) return;
+  if (InputLocked(true)) return;
   GenerateCustomQuestionList();
   // Nothing picked: the menu comes back instead of a quiz without questions.
   const int next = currentLevel->questions.empty() ? 10 : 0;

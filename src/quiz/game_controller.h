@@ -4,7 +4,9 @@
 // object it touches. Members are declared here and defined in the file of their subsystem.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "platform/ui_node.h"
 #include "quiz/game_services.h"
 #include "quiz/quiz_records.h"
+#include "results/review_scheduler.h"
 #include "ui/scroll_snap_rect.h"
 #include "ui/audio_source.h"
 #include "ui/parent_width_scaler.h"
@@ -91,6 +94,12 @@ class GameController {
   UiNode* keyboardFocus = nullptr;  // the button Tab moved to, or none
   int keyboardFocusMenu = -1;       // the menu it was given on
   UiNode* focusRing = nullptr;      // drawn around keyboardFocus
+  // --- the notice that progress is not being saved (results/unsaved_notice.cpp)
+  // Shows the notice the first frame the store says it does not keep changes; once a run.
+  void WatchStoreSaving();
+  Task ShowUnsavedNotice();
+  UiNode* unsavedNotice = nullptr;
+  bool unsavedNoticeShown = false;
   // The window's title: the game's name and what the screen shows, in the current language.
   std::string WindowTitle() const;
   void BindMenuTitles(UiNode& root);
@@ -116,6 +125,11 @@ class GameController {
   int currentPastResultsElementNumber = 0;
   bool canStartQuiz = false;
   bool canClickButtons = false;
+  // Whether a handler must refuse a press: `canClickButtons` is false, or with `orQuizStart` also
+  // `canStartQuiz`. A refusal is noted in `refusedPress`, so that the automation driver can tell a tap
+  // that was taken from one that was swallowed.
+  bool InputLocked(bool orQuizStart = false);
+  std::string refusedPress;
 
   // --- multiple choice
   // The answer-mark pictures (scene assets).
@@ -182,6 +196,9 @@ class GameController {
   Task ClickBackButtonIE();
   // Where the back button leads from `menu`; kNoBackTarget on the title, where it does nothing.
   int BackTarget(int menu) const;
+  // Whether the way back from settings or the past results may lead to `menu`: a menu, but never the
+  // quiz, which would start a run from whatever happens to be chosen.
+  bool CanReturnTo(int menu) const;
   static constexpr int kNoBackTarget = -1;
   void ClickStartMenu1();
   void ClickSelectMenu2();
@@ -192,8 +209,9 @@ class GameController {
   // Gives the menu buttons, the shared buttons and the settings buttons their click handlers.
   void InitializeMenuButtons();
 
-  int previousMenuBeforeSettingsMenu = 0;
-  int previousMenuBeforePastResultsMenu = 0;
+  // The title until a way into settings or the past results records where the player came from.
+  int previousMenuBeforeSettingsMenu = 1;
+  int previousMenuBeforePastResultsMenu = 1;
   platform::TaskHandle backButtonTransitionIE;
   bool hasAdjustedMenuLayout = false;
   UiNode* backButton = nullptr;
@@ -499,6 +517,8 @@ class GameController {
   UiNode* q_TextInput_ResultBackground = nullptr;
   UiNode* q_TextInput_Submit_Button = nullptr;
   int textInputDoneStep = 0;  // the per-frame step that submits on the keyboard's Done key
+  // A Done typed into the field before its question takes answers (while it comes in); submitted then.
+  bool textInputSubmitPending = false;
 
   // --- title screen background and start-up animation
   // One decorative square behind the menus: its object, the element it shows and its three labels
@@ -589,6 +609,67 @@ class GameController {
   std::string periodicTableThickBlockSpriteHighlighted = "cell_thick_highlight";
   std::string textCambayBoldMaterial = "Cambay Bold TMP";
   std::string textCambayBoldOutlineMaterial = "Cambay Bold TMP - Outline 2";
+
+  // --- review mode: what the answers given say is about to be forgotten, and a map of what is known
+  static constexpr const char* kReviewMode = "Review Mode";
+  static constexpr const char* kStandardMode = "Standard Mode";
+  // The level menu's page after the 27 level pages; also the number of the level a review quiz is.
+  static constexpr int kReviewPage = 27;
+  static constexpr std::size_t kReviewQuizLength = 20;
+  static constexpr std::size_t kWeakestOffered = 10;
+  // Beside the history ("Review:MC:NZ:26" beside "MC:NZ:26:Ans"): the element's memory for a format and
+  // type, as the scheduler stores it.
+  static std::string GetReviewKey(const Element& thisElement, const GameFormat& format, const GameType& type);
+  // The right answers given on a local day (days since 1970-01-01).
+  static std::string RightAnswersOnDayKey(std::int64_t day);
+  // The stored memory, else the one the history seeds; none for an element never answered.
+  std::optional<review::MemoryState> ReviewState(const Element& thisElement, const GameFormat& format,
+                                                 const GameType& type, double now) const;
+  std::vector<review::Item> ReviewItems(const GameFormat& format, const GameType& type, double now) const;
+  // Called for every answer, before the history takes it in.
+  void RecordReviewAnswer(bool isCorrect);
+  // What a review quiz of the current format and type asks now: the due ones (most overdue first, at most
+  // a quiz's worth), else the weakest ten, topped up from the start of the table.
+  struct ReviewChoice {
+    std::vector<int> elements;
+    std::size_t dueCount = 0;
+    std::optional<double> nextDue;  // when nothing is due
+  };
+  ReviewChoice ChooseReviewElements(double now) const;
+  double ReviewNow() const;
+  bool IsReviewPage(int page) const;
+  // Builds the review level from the current choice; false when there is no format or type yet.
+  bool PrepareReviewLevel();
+  // The Review page joins the level menu once anything has been answered; true when it is there.
+  bool AttachReviewPage();
+  bool HasAnyAnswer() const;
+  void UpdateReviewPage();
+  std::unique_ptr<CustomLevel> reviewLevel;
+  bool reviewPageAttached = false;
+  UiNode* m4_Page_Review = nullptr;
+  UiNode* m4_Review_Title = nullptr;
+  UiNode* m4_Review_Count = nullptr;
+  UiNode* m4_Review_Status = nullptr;
+  UiNode* m4_Review_Detail = nullptr;
+  UiNode* m4_Review_MiniTable = nullptr;
+  // Finds review mode's objects where the scene has them.
+  void BindReviewScene(UiNode& root);
+
+  // The map of what the player knows (menu 12), reached from the title.
+  static constexpr int kKnowledgeMapMenu = 12;
+  static constexpr int kChartDays = 30;
+  // How well an element is known over every format and type: the mean chance of a right answer a week
+  // from now, or -1 when it was never answered.
+  float KnowledgeOf(const Element& thisElement, double now) const;
+  // Right answers per local day, the oldest of the last kChartDays first and today last.
+  std::vector<int> RightAnswersPerDay(double now) const;
+  // Element, format and type combinations due by the end of today.
+  int DueToday(double now) const;
+  void ClickKnowledgeMapButton();
+  void ShowKnowledgeMap();
+  UiNode* menu12_knowledgeMap = nullptr;
+  bool knowledgeMapRightToLeft = false;  // the side the colour key is laid out for
+  UiNode* m1_KnowledgeMap_Button = nullptr;
 
   // --- autoplay
   // Plays the scripted quizzes once per language by itself, for store screenshots or a preview video.

@@ -13,6 +13,7 @@ class Log;
 struct DeviceInfo;
 class EventSystem;
 class Audio;
+class WallClock;
 }  // namespace valence::platform
 
 namespace valence {
@@ -32,6 +33,8 @@ struct GameServices {
   // Draws the current frame and saves it as a PNG at `path` (folders made as needed); false when it could
   // not. Empty: no screen to capture.
   std::function<bool(const std::string& path)> captureScreen = nullptr;
+  // The calendar that review times are kept in; none: answers leave no review state.
+  platform::WallClock* clock = nullptr;
 };
 
 }  // namespace valence

@@ -44,7 +44,7 @@ void GameController::AddMultipleChoiceClickHandlers() {
 }
 
 void GameController::ClickMultipleChoiceOption(MultipleChoiceOption* thisMultipleChoiceOption) {
-  if (currentMenu != 0 || !canClickButtons || thisMultipleChoiceOption == nullptr) return;
+  if (currentMenu != 0 || InputLocked() || thisMultipleChoiceOption == nullptr) return;
   // An option that offers nothing (no question yet) cannot be an answer.
   if (thisMultipleChoiceOption->Element == nullptr) return;
   selectedMultipleChoiceOption = thisMultipleChoiceOption;

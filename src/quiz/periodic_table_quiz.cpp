@@ -263,7 +263,7 @@ void GameController::ClickZoomButton() {
 }
 
 platform::Task GameController::ClickZoomButtonIE() {
-  if (!canClickButtons || currentLevel == nullptr) co_return;
+  if (InputLocked() || currentLevel == nullptr) co_return;
   const std::string key = ZoomSettingKey(*currentLevel);
   const int value = currentlyShowingFullPT ? 0 : 1;
   services.prefs.SetInt(key, value);
@@ -288,7 +288,7 @@ platform::Task GameController::PeriodicTableQuestionElementFadeIn() {
 }
 
 void GameController::ClickElement(UiNode* thisElementObj) {
-  if (thisElementObj == nullptr || currentMenu != 0 || !canClickButtons) return;
+  if (thisElementObj == nullptr || currentMenu != 0 || InputLocked()) return;
   const int n = PeriodicTable::CellAtomicNumber(thisElementObj->Name());
   if (n < 1 || n > static_cast<int>(periodicTable.Elements.size())) return;
   services.tasks.Start(AnswerTransition(&periodicTable.Elements[static_cast<std::size_t>(n - 1)]));

@@ -43,6 +43,8 @@ std::array<platform::UiNode*, 3> GameController::QuestionLabels() const {
 }
 
 platform::Task GameController::StartQuiz() {
+  // A review quiz asks again what is due now (a restart too).
+  if (currentGameMode == kReviewMode) PrepareReviewLevel();
   SaveScrollerPositions();
   SetCanvasEnabled(menu0_quiz, true);
   SetCanvasEnabled(q_Objects, true);
@@ -234,7 +236,9 @@ platform::Task GameController::startTimer() {
       timerVal = reading;
       SetLabelText(timer, ConvertSecToMinSec(timerVal));
     }
-    co_await platform::NextFrame{};
+    // Woken for the next reading only, so that a still question lets the frame loop sleep.
+    const double untilNextReading = static_cast<double>(reading + 1 - firstReading) - kClockTolerance - elapsed;
+    co_await platform::WaitForUnscaledSeconds{std::max(untilNextReading, 0.0)};
   }
 }
 
@@ -286,16 +290,20 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
   }
   if (right) {
     const Element* correct = c;
-    if (s->AtomicNumber != c->AtomicNumber) {
-      // Right by the same weight: the tapped element counts as the one asked now. When it is not among
+    const auto at = static_cast<std::size_t>(currentQuestionNum - 1);
+    const auto asked = questionListShuffled.begin() + static_cast<std::ptrdiff_t>(std::min(at, questionListShuffled.size()));
+    const auto other = std::find(questionListShuffled.begin(), questionListShuffled.end(), s->AtomicNumber);
+    // An element already answered keeps its one answer; its cell takes no taps, so this is only a guard.
+    const bool alreadyAsked = other < asked;
+    if (s->AtomicNumber != c->AtomicNumber && at < questionListShuffled.size() && !alreadyAsked &&
+        s->AtomicNumber >= 1 && s->AtomicNumber <= static_cast<int>(periodicTable.Elements.size())) {
+      // Right by the same weight: the tapped element counts as the one asked now, in its history, its
+      // flags and its end-screen row, and the asked one is asked in its place later. When it is not among
       // the run's questions (the random-20 level offers the whole table) it only takes the current place.
-      const auto at = static_cast<std::size_t>(currentQuestionNum - 1);
-      auto other = std::find(questionListShuffled.begin(), questionListShuffled.end(), s->AtomicNumber);
-      if (other != questionListShuffled.end() && at < questionListShuffled.size()) {
-        *other = c->AtomicNumber;
-      }
-      if (at < questionListShuffled.size()) questionListShuffled[at] = s->AtomicNumber;
-      correct = s;
+      if (other != questionListShuffled.end()) *other = c->AtomicNumber;
+      questionListShuffled[at] = s->AtomicNumber;
+      currentElement = &periodicTable.Elements[static_cast<std::size_t>(s->AtomicNumber - 1)];
+      correct = currentElement;
     }
     PlayAnswerFeedbackAudio(true);
     UpdateScore(true);
@@ -357,7 +365,7 @@ platform::Task GameController::PressButtonInward(UiNode* obj, bool correct) {
 }
 
 void GameController::ClickRestart() {
-  if (canClickButtons) services.tasks.Start(ShowMenu(0, ButtonTransition::Large, e_Restart, false));
+  if (!InputLocked()) services.tasks.Start(ShowMenu(0, ButtonTransition::Large, e_Restart, false));
 }
 
 }  // namespace valence

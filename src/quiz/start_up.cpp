@@ -195,9 +195,11 @@ std::string GameController::BindScene(UiNode& root) {
   BindMenuTitles(root);
   focusRing = optional("focusRing");
   if (focusRing) focusRing->SetActive(false);
+  unsavedNotice = optional("unsavedNotice");
 
   // Autoplay: developer wiring, absent from the shipped scene.
   appPreviewRecorder = root.Find("appPreviewRecorder");
+  BindReviewScene(root);
   return binder.Problems();
 }
 
@@ -305,6 +307,7 @@ void GameController::BuildMultipleChoiceOptions() {
 
 void GameController::Update() {
   if (gameTranslations) gameTranslations->Update();
+  WatchStoreSaving();
   if (!services.input) return;
   if (services.device.platform == platform::PlatformKind::Android) {
     // The phone's back key; the phone has no keyboard play.

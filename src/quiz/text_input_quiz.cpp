@@ -49,9 +49,20 @@ void GameController::InitializeInputFields() {
   // Desktop keyboards have no text line of their own to hide; the Done key is Enter, seen once per frame.
   if (textInputDoneStep) services.tasks.RemoveFrameStep(textInputDoneStep);
   textInputDoneStep = services.tasks.AddFrameStep([this] {
+    if (currentMenu != 0) textInputSubmitPending = false;
+    const bool canAnswer = currentMenu == 0 && canClickButtons && canStartQuiz;
+    if (textInputSubmitPending && canAnswer) {
+      textInputSubmitPending = false;
+      ClickTextInputSubmit(false);
+    }
     if (!services.input || !services.input->KeyboardDoneThisFrame()) return;
     UiNode* focused = services.input->FocusedField();
-    if (focused && (focused == q_TextInput_InputField_Rich || focused == q_TextInput_InputField_Basic)) {
+    if (!focused || (focused != q_TextInput_InputField_Rich && focused != q_TextInput_InputField_Basic)) return;
+    const platform::InputField* field = focused->inputField();
+    // The field takes text as soon as its question comes in, so a Done typed ahead is kept, not dropped.
+    if (!canAnswer && currentMenu == 0 && field && field->interactable && field->enabled) {
+      textInputSubmitPending = true;
+    } else {
       ClickTextInputSubmit(false);
     }
   });
@@ -61,6 +72,7 @@ void GameController::InitializeInputFields() {
 }
 
 platform::Task GameController::InitializeTextInput() {
+  textInputSubmitPending = false;
   UiNode* field = TextInputFieldInUse();
   const bool rich = field == q_TextInput_InputField_Rich;
   UiNode* placeholder = rich ? q_TextInput_Placeholder_Rich : q_TextInput_Placeholder_Basic;
@@ -93,7 +105,7 @@ platform::Task GameController::InitializeTextInput() {
 
 void GameController::ClickTextInputSubmit(bool showButtonLerp) {
   if (showButtonLerp) services.tasks.Start(ClickSmallButtonLerp(q_TextInput_Submit_Button, 0.97f, 8));
-  if (currentMenu != 0 || !canClickButtons || !canStartQuiz) return;
+  if (currentMenu != 0 || InputLocked(true)) return;
   UiNode* field = TextInputFieldInUse();
   if (!field || !field->inputField()) return;
   const std::string typed = field->inputField()->text;

@@ -14,6 +14,10 @@ void GameController::UpdateMenuDisplayedHighScore() {
     page = 0;
   } else if (currentMenu == 4) {
     page = m4_ScrollSnapRect._currentPage;
+    if (IsReviewPage(page)) {
+      UpdateReviewPage();
+      return;
+    }
   } else {
     return;
   }

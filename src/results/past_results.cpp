@@ -64,14 +64,14 @@ std::vector<bool> HistoryAnswers(std::string_view history) {
 }  // namespace
 
 void GameController::ClickPastResultsButton() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   PlayChangeMenuAudio();
   previousMenuBeforePastResultsMenu = currentMenu;
   services.tasks.Start(ShowMenu(11, ButtonTransition::None, nullptr, false));
 }
 
 void GameController::ClickPastResultsCancel() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   PlayBackButtonAudio();
   services.tasks.Start(ShowMenu(previousMenuBeforePastResultsMenu, ButtonTransition::None, nullptr, false));
 }

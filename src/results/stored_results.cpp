@@ -1,3 +1,4 @@
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -19,6 +20,29 @@ namespace {
 constexpr const char* kGamesPlayedKey = "NumOfGamesPlayed";
 constexpr const char* kClickedRateKey = "hasClickedRateApp";
 constexpr int kEntriesKeptBeforeNewest = 9;
+
+using StoredEntry = std::optional<platform::PreferencesStore::Entry>;
+
+// The newest answer first, then the answers of `old` that fit; pieces that are not answers are dropped,
+// which mends a damaged history on the next answer.
+std::string WithAnswer(std::string_view old, bool isCorrect) {
+  std::string updated = isCorrect ? "1:" : "0:";
+  int kept = 0;
+  for (const std::string_view piece : SplitAtColons(old)) {
+    if (kept == kEntriesKeptBeforeNewest) break;
+    if (!IsHistoryEntry(piece)) continue;
+    updated += piece;
+    updated += ':';
+    ++kept;
+  }
+  return updated;
+}
+
+// What getHighScore reads from a stored entry.
+std::array<int, 3> BestOf(const StoredEntry& stored) {
+  if (!stored) return {0, 0, 0};
+  return ReadBestScore(stored->isInt ? "<an int>" : stored->stringValue).best;
+}
 
 }  // namespace
 
@@ -48,14 +72,24 @@ std::array<int, 3> GameController::getHighScore(const std::string& scoreID) cons
   return reading.best;
 }
 
+// Each read-modify-write below is one store update, so another process or tab playing on the same store
+// between the read and the write loses nothing of its own.
 bool GameController::UpdateHighScore() {
-  if (currentLevel == nullptr) return false;
+  // A key with an empty part would be read by no menu.
+  if (currentLevel == nullptr || currentGameMode.empty() || currentGameFormat == nullptr || currentGameType == nullptr) {
+    return false;
+  }
   const std::string key = getCurrentHighScoreID(*currentLevel);
   const std::array<int, 3> best = getHighScore(key);
-  const bool isNewBest = correctVal > best[0] || (correctVal == best[0] && endTimerVal < best[2]);
-  if (!isNewBest) return false;
-  services.prefs.SetString(
-      key, std::to_string(correctVal) + ":" + std::to_string(incorrectVal) + ":" + std::to_string(endTimerVal));
+  const int right = correctVal, wrong = incorrectVal, time = endTimerVal;
+  const auto beats = [=](const std::array<int, 3>& b) { return right > b[0] || (right == b[0] && time < b[2]); };
+  if (!beats(best)) return false;
+  // Measured against the best stored when the change is made: a better one another tab stored stays.
+  services.prefs.Update(key, [=](const StoredEntry& stored) {
+    if (stored && !beats(BestOf(stored))) return *stored;
+    return platform::PreferencesStore::Entry{
+        {}, false, 0, std::to_string(right) + ":" + std::to_string(wrong) + ":" + std::to_string(time)};
+  });
   return true;
 }
 
@@ -66,25 +100,19 @@ std::string GameController::GetPreviousAnsKey(const Element& thisElement) const 
 }
 
 void GameController::UpdatePreviousAnswersScores(bool isCorrect) {
-  if (currentElement == nullptr) return;
+  if (currentElement == nullptr || currentGameFormat == nullptr || currentGameType == nullptr) return;
+  RecordReviewAnswer(isCorrect);
   const std::string key = GetPreviousAnsKey(*currentElement);
   const std::string old = services.prefs.GetString(key, "");
   if (services.prefs.HasKey(key) && !IsHistoryInForm(old)) {
     ReportStoredValue(key, services.prefs.GetString(key, "<an int>"), "its pieces that are not answers are dropped");
   }
   currentElement->IsMostRecentlyCorrect = isCorrect;
-  std::string updated = isCorrect ? "1:" : "0:";
-  int kept = 0;
-  for (const std::string_view piece : SplitAtColons(old)) {
-    if (kept == kEntriesKeptBeforeNewest) break;
-    // Pieces that are not answers are dropped, which mends a damaged history on the next answer.
-    if (!IsHistoryEntry(piece)) continue;
-    updated += piece;
-    updated += ':';
-    ++kept;
-  }
-  services.prefs.SetString(key, updated);
-  services.log.Write(key + "    " + updated);
+  services.prefs.Update(key, [isCorrect](const StoredEntry& stored) {
+    const std::string_view history = stored && !stored->isInt ? std::string_view(stored->stringValue) : "";
+    return platform::PreferencesStore::Entry{{}, false, 0, WithAnswer(history, isCorrect)};
+  });
+  services.log.Write(key + "    " + services.prefs.GetString(key, ""));
 }
 
 float GameController::ConvertPreviousAnsStrToDecimal(std::string_view previousAnsStr) {
@@ -108,9 +136,12 @@ void GameController::IncreaseNumOfGamesPlayed() {
     ReportStoredValue(kGamesPlayedKey, isText ? services.prefs.GetString(kGamesPlayedKey, "") : std::to_string(games),
                       "counted again from 0");
   }
-  // A negative count restarts from nothing; the largest one stays where it is.
-  const int next = games < 0 ? 1 : games == std::numeric_limits<int>::max() ? games : games + 1;
-  services.prefs.SetInt(kGamesPlayedKey, next);
+  services.prefs.Update(kGamesPlayedKey, [](const StoredEntry& stored) {
+    const int count = stored && stored->isInt ? stored->intValue : 0;
+    // A negative count restarts from nothing; the largest one stays where it is.
+    const int next = count < 0 ? 1 : count == std::numeric_limits<int>::max() ? count : count + 1;
+    return platform::PreferencesStore::Entry{{}, true, next, {}};
+  });
 }
 
 void GameController::ShowRateApp() {

@@ -7,15 +7,15 @@
 namespace valence {
 namespace {
 
-constexpr int kColumns = 18;
-constexpr int kRows = 9;
-constexpr int kFirstDetachedRow = 8;
+constexpr int kMiniColumns = 18;
+constexpr int kMiniRows = 9;
+constexpr int kMiniFirstDetachedRow = 8;
 
 }  // namespace
 
 platform::Vector2 LevelMiniatureSize(const MiniatureStyle& style) {
   const float pitch = style.cellSize + style.spacing;
-  return {kColumns * pitch - style.spacing, kRows * pitch - style.spacing + style.detachedRowsGap};
+  return {kMiniColumns * pitch - style.spacing, kMiniRows * pitch - style.spacing + style.detachedRowsGap};
 }
 
 void BuildLevelMiniature(platform::UiNode& holder, const PeriodicTable& table, std::span<const int> lit,
@@ -28,10 +28,10 @@ void BuildLevelMiniature(platform::UiNode& holder, const PeriodicTable& table, s
   const platform::Vector2 size = LevelMiniatureSize(style);
   const float pitch = style.cellSize + style.spacing;
   for (const Element& element : table.Elements) {
-    if (element.Column < 1 || element.Column > kColumns || element.Row < 1 || element.Row > kRows) continue;
+    if (element.Column < 1 || element.Column > kMiniColumns || element.Row < 1 || element.Row > kMiniRows) continue;
     platform::UiNode& cell = holder.CreateChild("Mini_" + std::to_string(element.AtomicNumber));
     cell.sizeDelta = {style.cellSize, style.cellSize};
-    const float gap = element.Row >= kFirstDetachedRow ? style.detachedRowsGap : 0;
+    const float gap = element.Row >= kMiniFirstDetachedRow ? style.detachedRowsGap : 0;
     cell.anchoredPosition = {-size.x / 2 + style.cellSize / 2 + static_cast<float>(element.Column - 1) * pitch,
                              size.y / 2 - style.cellSize / 2 - static_cast<float>(element.Row - 1) * pitch - gap};
     const bool on = isLit[static_cast<std::size_t>(element.AtomicNumber)] && element.Category;

@@ -30,13 +30,13 @@ void GameController::InitializeMenuButtons() {
 }
 
 void GameController::ClickStartMenu1() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   currentGameMode = "Standard Mode";
   services.tasks.Start(ShowMenu(2, ButtonTransition::Large, m1_Start_Button, false));
 }
 
 void GameController::ClickSelectMenu2() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   static constexpr std::array<GameFormat*, 3> kFormats{&periodicTableGameFormat, &multipleChoiceGameFormat,
                                                         &textInputGameFormat};
   const int page = ScrollerCurrentPage(2);
@@ -48,7 +48,7 @@ void GameController::ClickSelectMenu2() {
 }
 
 void GameController::ClickSelectMenu3() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   static constexpr std::array<GameType*, 6> kTypes{&nameToAtomicNumber, &nameToAtomicSymbol, &nameToAtomicWeight,
                                                     &atomicNumberToName, &atomicSymbolToName, &atomicWeightToName};
   const int page = ScrollerCurrentPage(3);
@@ -57,8 +57,15 @@ void GameController::ClickSelectMenu3() {
 }
 
 void GameController::ClickSelectMenu4() {
-  if (!canClickButtons || !canStartQuiz) return;
+  if (InputLocked(true)) return;
   const int page = ScrollerCurrentPage(4);
+  if (IsReviewPage(page)) {
+    if (!PrepareReviewLevel()) return;
+    currentGameMode = kReviewMode;
+    services.tasks.Start(ShowMenu(0, ButtonTransition::Large, m4_Start_Button, false));
+    return;
+  }
+  if (currentGameMode == kReviewMode) currentGameMode = kStandardMode;
   // A page that is no level keeps the level chosen before; with none chosen yet there is nothing to start.
   if (page >= 0 && page < static_cast<int>(levels.size()) && levels[static_cast<std::size_t>(page)]) {
     currentLevel = levels[static_cast<std::size_t>(page)];
@@ -69,7 +76,7 @@ void GameController::ClickSelectMenu4() {
 }
 
 void GameController::ClickSettingsButton() {
-  if (!canClickButtons) return;
+  if (InputLocked()) return;
   PlayChangeMenuAudio();
   previousMenuBeforeSettingsMenu = currentMenu;
   services.tasks.Start(ShowMenu(8, ButtonTransition::None, nullptr, false));

@@ -22,6 +22,12 @@ void EnableCanvas(UiNode* node, bool enabled) {
 
 }  // namespace
 
+bool GameController::InputLocked(bool orQuizStart) {
+  const bool locked = !canClickButtons || (orQuizStart && !canStartQuiz);
+  if (locked) refusedPress = "input locked";
+  return locked;
+}
+
 platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButtonTransition, UiNode* thisButton,
                                         bool isStart) {
   canClickButtons = false;
@@ -38,6 +44,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
   currentMenu = nextMenu;
   menuBeingLeft = -1;
   for (UiNode* canvas : canvases) EnableCanvas(canvas, false);
+  EnableCanvas(menu12_knowledgeMap, false);
 
   SetShown(e_RateApp, false);
   SetShown(m1_RateApp, false);
@@ -68,6 +75,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       EnableCanvas(menu3, true);
       break;
     case 4:
+      AttachReviewPage();
       UpdateMenuDisplayedHighScore();
       EnableCanvas(menu4, true);
       break;
@@ -102,6 +110,10 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       UpdateHighScoresOnPeriodicTable(0);
       SetShown(settingsButton, true);
       if (previousMenu == 8) SetShown(pastResultsButton, false);
+      break;
+    case kKnowledgeMapMenu:
+      SetShown(pastResultsButton, false);
+      ShowKnowledgeMap();
       break;
     default:
       break;

@@ -134,7 +134,9 @@ void GameController::SaveScrollerPositions() {
   // A choice not yet made keeps what an earlier quiz stored.
   if (currentGameFormat) services.prefs.SetString("currentGameFormat", currentGameFormat->abbreviation);
   if (currentGameType) services.prefs.SetString("currentGameType", currentGameType->abbreviation);
-  if (currentLevel) services.prefs.SetString("currentLevel", std::to_string(currentLevel->levelNum));
+  // A review quiz is no level to come back to.
+  const bool review = reviewLevel && currentLevel == &reviewLevel->record;
+  if (currentLevel && !review) services.prefs.SetString("currentLevel", std::to_string(currentLevel->levelNum));
 }
 
 }  // namespace valence

@@ -165,11 +165,11 @@ void ScrollSnapRect::PreviousScreen() {
 }
 
 void ScrollSnapRect::NextScreenClick() {
-  if (gameController && gameController->canClickButtons) NextScreen();
+  if (gameController && !gameController->InputLocked()) NextScreen();
 }
 
 void ScrollSnapRect::PreviousScreenClick() {
-  if (gameController && gameController->canClickButtons) PreviousScreen();
+  if (gameController && !gameController->InputLocked()) PreviousScreen();
 }
 
 void ScrollSnapRect::InitializeButtonInteractability() {

@@ -32,7 +32,7 @@ platform::Task GameController::ClickSoundOffButtonIE() {
 }
 
 void GameController::ClickAnalyticsButton() {
-  if (canClickButtons) services.tasks.Start(ClickAnalyticsButtonIE());
+  if (!InputLocked()) services.tasks.Start(ClickAnalyticsButtonIE());
 }
 
 platform::Task GameController::ClickAnalyticsButtonIE() {

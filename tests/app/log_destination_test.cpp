@@ -52,11 +52,16 @@ std::string Contents(const fs::path& file) {
 // game's diagnostics, which go to the log file; --verbose shows them and writes no file.
 TEST(LogDestination, APlayersRunIsQuietAndItsLogIsInTheFile) {
   const fs::path state = testing::TempPath("state");
-  const std::string prefs = testing::TempPath("damaged.sqlite");
+  // A damaged store in the game's own folder is moved aside with a log line (one the player named would be
+  // refused instead).
+  const fs::path data = testing::TempPath("data");
+  const std::string prefs = (data / "valence/preferences.sqlite").string();
   const auto run = [&](const std::string& extra) {
+    fs::create_directories(data / "valence");
     std::ofstream(prefs) << "not a store";
-    return testing::RunCommand("env -u SDL_AUDIODRIVER -u VALENCE_LOG XDG_STATE_HOME='" + state.string() + "' " +
-                               VALENCE_BINARY + " --headless --frames 5 --prefs '" + prefs + "'" + extra);
+    return testing::RunCommand("env -u SDL_AUDIODRIVER -u VALENCE_LOG XDG_STATE_HOME='" + state.string() +
+                               "' XDG_DATA_HOME='" + data.string() + "' " + VALENCE_BINARY + " --headless --frames 5" +
+                               extra);
   };
   const testing::ProcessResult quiet = run("");
   EXPECT_EQ(quiet.status, 0);
@@ -71,9 +76,7 @@ TEST(LogDestination, APlayersRunIsQuietAndItsLogIsInTheFile) {
   EXPECT_EQ(verbose.output.find("ALSA lib"), std::string::npos) << verbose.output;
   EXPECT_FALSE(fs::exists(state / "valence/valence.log"));
   fs::remove_all(state);
-  for (const auto& entry : fs::directory_iterator(fs::path(prefs).parent_path())) {
-    if (entry.path().string().starts_with(prefs)) fs::remove(entry.path());
-  }
+  fs::remove_all(data);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/compositor_fixture.h"
 
@@ -13,13 +15,30 @@ namespace valence::platform {
 namespace {
 
 // Boxes, a label and a scroll view's clipped content, upright so that every repaint is exact.
+// What lies under everything else: nothing, or a fill that may let the background through.
+enum class Backdrop { None, Opaque, Translucent, OpaqueHalf, OpaqueClipped };
+
 struct DamageScene : testing::CompositorFixture {
   UiNode* box = nullptr;
+  UiNode* other = nullptr;
   UiNode* caption = nullptr;
   UiNode* content = nullptr;
-  DamageScene() {
+  explicit DamageScene(Backdrop backdrop = Backdrop::None) {
+    switch (backdrop) {
+      case Backdrop::None: break;
+      case Backdrop::Opaque: Box(*root, "Backdrop", {0, 0}, {1920, 1080}, {0.5f, 0.55f, 0.6f, 1}); break;
+      case Backdrop::Translucent: Box(*root, "Backdrop", {0, 0}, {1920, 1080}, {0.5f, 0.55f, 0.6f, 0.5f}); break;
+      case Backdrop::OpaqueHalf: Box(*root, "Backdrop", {0, 0}, {960, 1080}, {0.5f, 0.55f, 0.6f, 1}); break;
+      case Backdrop::OpaqueClipped: {
+        UiNode& frame = Box(*root, "Frame", {0, 0}, {1920, 1080}, {0.1f, 0.1f, 0.4f, 1});
+        frame.AddScrollView().viewport = &frame;
+        Box(frame, "Backdrop", {-200, -200}, {2400, 1500}, {0.5f, 0.55f, 0.6f, 1});
+        Box(frame, "Hidden", {600, 600}, {100, 100}, {0.9f, 0.9f, 0.9f, 1});
+        break;
+      }
+    }
     box = &Box(*root, "Box", {100, 100}, {80, 60}, {0.9f, 0.3f, 0.2f, 1});
-    Box(*root, "Other", {1500, 800}, {200, 120}, {0.2f, 0.6f, 0.9f, 1});
+    other = &Box(*root, "Other", {1500, 800}, {200, 120}, {0.2f, 0.6f, 0.9f, 1});
     caption = &Box(*root, "Caption", {600, 500}, {400, 100}, {1, 1, 1, 0});
     TextLabel& label = caption->AddLabel();
     label.text = "Iron";
@@ -67,17 +86,70 @@ TEST(FrameDamage, EveryChangeShowsAsAWholeRepaintWouldShowIt) {
       {"scroll", [](DamageScene& s) { s.content->anchoredPosition = {150, 90}; }},
       {"background", [](DamageScene& s) { s.compositor.SetBackground({0.2f, 0.2f, 0.2f, 1}); }},
   };
-  for (const Change& change : changes) {
-    DamageScene warm;
-    warm.compositor.Draw(*warm.root);
-    warm.compositor.Draw(*warm.root);
-    change.apply(warm);
-    EXPECT_TRUE(warm.compositor.Draw(*warm.root)) << change.what;
-    DamageScene fresh;
-    change.apply(fresh);
-    fresh.compositor.Draw(*fresh.root);
-    EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << change.what;
-    EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << change.what << ": the next frame is the same";
+  const Backdrop backdrops[] = {Backdrop::None, Backdrop::Opaque, Backdrop::Translucent, Backdrop::OpaqueHalf,
+                                 Backdrop::OpaqueClipped};
+  for (const Backdrop backdrop : backdrops) {
+    for (const Change& change : changes) {
+      const std::string what = std::string(change.what) + " over backdrop " + std::to_string(static_cast<int>(backdrop));
+      DamageScene warm(backdrop);
+      warm.compositor.Draw(*warm.root);
+      warm.compositor.Draw(*warm.root);
+      change.apply(warm);
+      EXPECT_TRUE(warm.compositor.Draw(*warm.root)) << what;
+      DamageScene fresh(backdrop);
+      change.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
+    }
+  }
+}
+
+TEST(FrameDamage, ChangesFarApartRepaintOnlyTheirOwnBoxes) {
+  struct Case {
+    const char* what;
+    std::function<void(DamageScene&)> apply;
+  };
+  // Each moves both boxes; "appear" adds a step to the frame, "vanish" takes one away.
+  const Case cases[] = {
+      {"move", [](DamageScene& s) {
+         s.box->anchoredPosition = {120, 110};
+         s.other->anchoredPosition = {1480, 790};
+       }},
+      {"appear", [](DamageScene& s) {
+         s.box->anchoredPosition = {120, 110};
+         s.other->anchoredPosition = {1480, 790};
+         testing::CompositorFixture::Box(*s.root, "New", {200, 900}, {40, 40}, {1, 1, 1, 1});
+       }},
+      {"vanish", [](DamageScene& s) {
+         s.box->SetActive(false);
+         s.other->anchoredPosition = {1480, 790};
+       }},
+  };
+  for (const Backdrop backdrop : {Backdrop::None, Backdrop::Opaque}) {
+    for (const Case& c : cases) {
+      DamageScene warm(backdrop);
+      warm.compositor.Draw(*warm.root);
+      c.apply(warm);
+      ASSERT_TRUE(warm.compositor.Draw(*warm.root)) << c.what;
+      const std::vector<PixelBox>& boxes = warm.compositor.DamagedBoxes();
+      EXPECT_GE(boxes.size(), 2u) << c.what << ": two boxes, not one around both";
+      long long area = 0;
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        area += static_cast<long long>(boxes[i].width) * boxes[i].height;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+          const PixelBox& a = boxes[i];
+          const PixelBox& b = boxes[j];
+          const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+          EXPECT_FALSE(overlap) << c.what << ": no pixel is painted twice";
+        }
+      }
+      EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 20) << c.what;
+      DamageScene fresh(backdrop);
+      c.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << c.what;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ class FrameTaskSemantics : public ::testing::Test {
   }
   Task Sleeper(std::string name, double seconds) {
     co_await WaitForSeconds{seconds};
+    Mark(name);
+  }
+  Task UnscaledSleeper(std::string name, double seconds) {
+    co_await WaitForUnscaledSeconds{seconds};
     Mark(name);
   }
   Task AwaitHandle(std::string name, const TaskHandle* other) {
@@ -229,6 +234,34 @@ TEST_F(FrameTaskSemantics, CurrentClockGivesTheRunningFrame) {
   scheduler.RunFrame(0.25f);
   scheduler.RunFrame(0.125f);
   EXPECT_EQ(seen, (std::vector<float>{0.5f, 0.25f, 0.125f}));
+}
+
+TEST_F(FrameTaskSemantics, TheSchedulerTellsHowLongUntilATaskIsDue) {
+  EXPECT_EQ(scheduler.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "nothing waits";
+  scheduler.Start(Sleeper("late", 1.5));
+  scheduler.Start(Sleeper("soon", 0.5));
+  EXPECT_DOUBLE_EQ(scheduler.SecondsUntilDue(), 0.5);
+  Frames(2);
+  EXPECT_NEAR(scheduler.SecondsUntilDue(), 0.3, 1e-6) << "the clock moved on";
+  Frames(3);
+  EXPECT_EQ(log, Log{"soon@5"});
+  EXPECT_NEAR(scheduler.SecondsUntilDue(), 1.0, 1e-6) << "the next sleeper";
+  const TaskHandle ticking = scheduler.Start(Ticker("tick", 2));
+  EXPECT_EQ(scheduler.SecondsUntilDue(), 0) << "a task waits for the next frame";
+  Frames(2);
+  EXPECT_FALSE(scheduler.IsRunning(ticking));
+  EXPECT_NEAR(scheduler.SecondsUntilDue(), 0.8, 1e-6);
+  // A wait on the unscaled clock (the wall clock of a window whose frame times are capped).
+  scheduler.Start(UnscaledSleeper("wall", 0.5));
+  scheduler.RunFrame(kFrame, 0.25);
+  EXPECT_NEAR(scheduler.SecondsUntilDue(), 0.25, 1e-6);
+  scheduler.RunFrame(kFrame, 0.25);
+  EXPECT_EQ(log.back(), "wall@9") << "half a second of the unscaled clock, a fifth of the scaled one";
+  // A task waiting for one that is stopped resumes in the next frame.
+  const TaskHandle sleeper = scheduler.Start(Sleeper("stopped", 30));
+  scheduler.Start(AwaitHandle("waiter", &sleeper));
+  scheduler.Stop(sleeper);
+  EXPECT_EQ(scheduler.SecondsUntilDue(), 0);
 }
 
 }  // namespace

@@ -118,8 +118,45 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"dark text half faded by its colour", Panel(Label("Oxygen", "color=\"#2B344080\"")), {{"L", "contrast"}}},
         Case{"an inactive label at a quarter opacity is faint on purpose",
              Panel(Label("Oxygen", "color=\"#00000040\"")), {}},
-        Case{"dark text faded by its own markup is dim on purpose",
-             Panel(Label("Oxygen&lt;alpha=#66&gt; Gold")), {}},
+        Case{"dark text faded by its own markup below the floor",
+             Panel(Label("Oxygen&lt;alpha=#66&gt; Gold")), {{"L", "contrast"}}},
+        Case{"dark text faded by a colour's alpha in its markup",
+             Panel(Label("&lt;color=#2B344066&gt;Oxygen Gold")), {{"L", "contrast"}}},
+        Case{"dark text faded a little by its markup stays readable",
+             Panel(Label("Oxygen&lt;alpha=#E0&gt; Gold")), {}},
+        Case{"a box laid half over a text's ink",
+             Panel(Label("Oxygen Gold")) + "<node name=\"Box\" pos=\"150 0\" size=\"200 150\"><image sprite=\"pill\" color=\"#2A6FCCFF\"/></node>",
+             {{"L", "overlap"}}},
+        Case{"a button laid over part of another button",
+             "<node name=\"First\" size=\"300 120\"><image sprite=\"pill\" color=\"#E9EEF5FF\"/><button/></node>"
+             "<node name=\"Second\" pos=\"200 40\" size=\"300 120\"><image sprite=\"pill\" color=\"#2A6FCCFF\"/><button/></node>",
+             {{"First", "overlap"}}},
+        Case{"a button's own icon and text lie over it",
+             "<node name=\"Button\" size=\"500 160\"><image sprite=\"pill\" color=\"#E9EEF5FF\"/><button/>"
+             "<node name=\"Icon\" pos=\"-170 0\" size=\"100 100\"><image sprite=\"gear\" color=\"#2B3440FF\"/></node>"
+             "<node name=\"L\" pos=\"60 0\" size=\"320 120\">" + Label("Gold") + "</node></node>",
+             {}},
+        Case{"a panel shown over a whole button hides it",
+             "<node name=\"Button\" size=\"300 120\"><image sprite=\"pill\" color=\"#2A6FCCFF\"/><button/></node>"
+             "<node name=\"Over\" size=\"800 400\"><image sprite=\"panel\" color=\"#FFFFFFFF\"/>"
+             "<node name=\"L\" size=\"600 200\">" + Label("Oxygen") + "</node></node>",
+             {}},
+        Case{"a selection frame laid around a cell marks it",
+             "<node name=\"Cell\" size=\"200 200\"><image sprite=\"cell_medium\" color=\"#FFFFFFFF\"/><button/></node>"
+             "<node name=\"Frame\" size=\"212 212\"><image sprite=\"cell_frame\" color=\"#2A6FCCFF\"/></node>",
+             {}},
+        Case{"text on a translucent pill",
+             "<node name=\"Pill\" size=\"600 160\"><image sprite=\"pill\" color=\"#FFFFFFD9\"/>"
+             "<node name=\"L\" size=\"500 120\">" + Label("Oxygen") + "</node></node>",
+             {{"Pill", "see-through"}}},
+        Case{"white text on a translucent blue pill, pale behind it",
+             "<node name=\"Pill\" size=\"600 160\"><image sprite=\"pill\" color=\"#2A6FCC80\"/>"
+             "<node name=\"L\" size=\"500 120\">" + Label("Oxygen", "color=\"#FFFFFFFF\"") + "</node></node>",
+             {{"L", "contrast"}, {"Pill", "see-through"}, {"L", "contrast"}}},
+        Case{"text on a translucent pill over an opaque panel",
+             "<node name=\"Under\" size=\"800 400\"><image sprite=\"panel\" color=\"#FFFFFFFF\"/></node><node name=\"Pill\" size=\"600 160\"><image sprite=\"pill\" color=\"#FFFFFFD9\"/>"
+             "<node name=\"L\" size=\"500 120\">" + Label("Oxygen") + "</node></node>",
+             {}},
         Case{"dark text over a dark square painted before it",
              "<node name=\"Dark\" size=\"800 300\"><image sprite=\"square\" color=\"#2B2B2BFF\"/></node>"
              "<node name=\"Over\" size=\"600 200\">" + Label("Oxygen") + "</node>",

@@ -57,6 +57,26 @@ SDL_Event Key(SDL_Keycode code) {
   return e;
 }
 
+TEST(SdlWindow, WaitingForEventsLeavesThemToBePolled) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  std::optional<SdlWindow> window;
+  try {
+    window.emplace();
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << "no offscreen video here: " << e.what();
+  }
+  std::vector<ScreenEvent> events;
+  window->PollEvents(events);
+  events.clear();
+  Push(Key(SDLK_ESCAPE));
+  // Returns at once for the event already there; a wait that took it would lose the key.
+  window->WaitForEvents(60);
+  window->PollEvents(events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, ScreenEventKind::KeyDown);
+  EXPECT_EQ(events[0].key, ScreenKey::Escape);
+}
+
 TEST(SdlWindow, TranslatesRawEventsIntoScreenEvents) {
   const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   std::optional<SdlWindow> window;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/full_disk.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -274,6 +276,146 @@ TEST_F(StoreTest, RandomKillsLoseNoAcknowledgedWrite) {
   std::printf("store kills: %d rounds, %zu keys checked after each, %d writes lost\n", count, acknowledged.size(), lost);
 }
 
+// Forks `count` children that each wait for the parent's signal and then run `body` on their own store
+// connection; the children's exit statuses (-1 for one that did not exit).
+template <typename Body>
+std::vector<int> AtTheSameTime(int count, Body body) {
+  int go[2];
+  if (pipe(go) != 0) return {};
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    const pid_t child = fork();
+    if (child == 0) {
+      close(go[1]);
+      char signal = 0;
+      if (read(go[0], &signal, 1) != 0) _exit(20);  // end of file is the signal
+      _exit(body(i));
+    }
+    children.push_back(child);
+  }
+  close(go[0]);
+  close(go[1]);  // end of file releases every child at once
+  std::vector<int> statuses;
+  for (const pid_t child : children) {
+    int status = 0;
+    const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+    statuses.push_back(exited ? WEXITSTATUS(status) : -1);
+  }
+  return statuses;
+}
+
+// Processes opening one new file at once: each one checks it or lays it out alone, so every one gets the
+// file, and none takes another's brand-new store for a bad one.
+TEST_F(StoreTest, ProcessesOpeningANewFileTogetherAllShareIt) {
+  constexpr int kRounds = 30;
+  constexpr int kProcesses = 4;
+  int failures = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path path = folder_.Path() / ("new-" + std::to_string(round) + ".sqlite");
+    const std::vector<int> statuses = AtTheSameTime(kProcesses, [&](int i) {
+      Log log(false);
+      auto store = PreferencesStore::Open(path.string(), log);
+      if (!store->IsPersistent() || !store->SavesChanges()) return 11;
+      store->SetInt("process" + std::to_string(i), i);
+      if (!log.TakeNew().empty()) return 12;
+      return 0;
+    });
+    for (const int status : statuses) failures += status != 0;
+    Log log(false);
+    auto store = PreferencesStore::Open(path.string(), log);
+    for (int i = 0; i < kProcesses; ++i) failures += store->GetInt("process" + std::to_string(i), -1) != i;
+    EXPECT_TRUE(AsideFiles(path).empty()) << round;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// Processes counting on one store at once, each count a read and a write: none is lost.
+TEST_F(StoreTest, UpdatesFromProcessesAtTheSameTimeLoseNothing) {
+  Open().reset();
+  constexpr int kProcesses = 4;
+  constexpr int kUpdates = 150;
+  const std::vector<int> statuses = AtTheSameTime(kProcesses, [&](int i) {
+    Log log(false);
+    auto store = PreferencesStore::Open(path_.string(), log);
+    if (!store->IsPersistent()) return 11;
+    const std::string own = "answers" + std::to_string(i);
+    for (int n = 0; n < kUpdates; ++n) {
+      store->Update([&] {
+        store->SetInt("games", store->GetInt("games", 0) + 1);
+        store->SetString(own, store->GetString(own, "") + "1:");
+      });
+    }
+    return store->SavesChanges() && store->UnsavedWrites() == 0 ? 0 : 12;
+  });
+  EXPECT_EQ(statuses, std::vector<int>(kProcesses, 0));
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("games", 0), kProcesses * kUpdates);
+  for (int i = 0; i < kProcesses; ++i) {
+    EXPECT_EQ(store->GetString("answers" + std::to_string(i), "").size(), 2u * kUpdates) << i;
+  }
+  EXPECT_TRUE(log_.TakeNew().empty());
+}
+
+// An update whose change throws leaves nothing of it behind; a nested one joins its outer one.
+TEST_F(StoreTest, UpdateLandsWholeOrNotAtAll) {
+  auto store = Open();
+  store->SetInt("games", 1);
+  EXPECT_THROW(store->Update([&] {
+    store->SetInt("games", 2);
+    store->Update([&] { store->SetString("best", "10:0:30"); });
+    throw std::runtime_error("interrupted");
+  }), std::runtime_error);
+  EXPECT_EQ(store->GetInt("games", 0), 1);
+  EXPECT_FALSE(store->HasKey("best"));
+  EXPECT_EQ(store->UnsavedWrites(), 2u);
+  store->Update([&] { store->SetInt("games", store->GetInt("games", 0) + 1); });
+  EXPECT_EQ(Open()->GetInt("games", 0), 2);
+}
+
+// A full disk: what did not reach the file is counted, the store says it no longer saves, and what the
+// file holds is what was last stored.
+TEST_F(StoreTest, WritesThatFailOnAFullDiskAreCounted) {
+  valence::testing::FullDisk disk;
+  auto store = Open();
+  store->SetInt("NumOfGamesPlayed", 1);
+  EXPECT_TRUE(store->SavesChanges());
+  EXPECT_EQ(store->UnsavedWrites(), 0u);
+
+  disk.Fill(true);
+  store->SetInt("NumOfGamesPlayed", 2);
+  EXPECT_EQ(store->UnsavedWrites(), 1u);
+  EXPECT_FALSE(store->SavesChanges());
+  store->Update([&] {
+    store->SetString("MC:NZ:1:Ans", "1:");
+    store->SetInt("NumOfGamesPlayed", 3);
+  });
+  EXPECT_GE(store->UnsavedWrites(), 2u) << "an update that could not begin, or whose writes failed";
+  const std::vector<std::string> lines = log_.TakeNew();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("could not write key \"NumOfGamesPlayed\""), std::string::npos) << lines[0];
+
+  disk.Fill(false);
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("NumOfGamesPlayed", 0), 1);
+  EXPECT_FALSE(reopened->HasKey("MC:NZ:1:Ans"));
+  EXPECT_TRUE(reopened->SavesChanges()) << "a new run starts saving again";
+}
+
+// A store kept in memory because its file cannot be used does not save from the start; one made in
+// memory on purpose keeps nothing by design and says so by saving.
+TEST_F(StoreTest, AStoreInMemoryInsteadOfItsFileDoesNotSave) {
+  fs::create_directory(path_);
+  auto fallback = Open();
+  EXPECT_FALSE(fallback->SavesChanges());
+  fallback->SetInt("isSoundEnabled", 0);
+  EXPECT_EQ(fallback->UnsavedWrites(), 1u);
+  auto onPurpose = PreferencesStore::OpenInMemory(log_);
+  onPurpose->SetInt("isSoundEnabled", 0);
+  EXPECT_TRUE(onPurpose->SavesChanges());
+  EXPECT_EQ(onPurpose->UnsavedWrites(), 0u);
+}
+
 // Builds a real store with enough entries to span many pages, closed cleanly.
 std::string StoreBytes(const fs::path& path) {
   {
@@ -375,6 +517,144 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
                            }
                            return name;
                          });
+
+// Companion files SQLite may leave beside a file it opened.
+std::vector<std::string> CompanionsOf(const fs::path& path) {
+  std::vector<std::string> found;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    if (fs::exists(path.string() + suffix)) found.push_back(path.string() + suffix);
+  }
+  return found;
+}
+
+const BadFile kForeignFiles[] = {
+    kBadFiles[0],  // random bytes
+    kBadFiles[1],  // plain text
+    kBadFiles[2],  // one byte
+    kBadFiles[3],  // header cut short
+    kBadFiles[4],  // foreign schema
+    kBadFiles[5],  // foreign table of the same name
+    kBadFiles[6],  // other program's empty file
+    {"other program's marked file",
+     [](const fs::path& scratch) {
+       return SqliteFileBytes(scratch, "PRAGMA application_id = 1234; CREATE TABLE preferences (key, value);");
+     }},
+    {"other program's file in write-ahead mode",
+     [](const fs::path& scratch) {
+       return SqliteFileBytes(scratch, "PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+     }},
+};
+
+class NamedForeignFileTest : public StoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+// A file the player named that is not this game's store is refused, and neither moved nor changed.
+TEST_P(NamedForeignFileTest, IsRefusedAndLeftAsItIs) {
+  const std::string original = GetParam().make(folder_.Path() / "scratch.sqlite");
+  ASSERT_FALSE(original.empty());
+  WriteFile(path_, original);
+
+  std::string refusal;
+  auto store = PreferencesStore::OpenNamed(path_.string(), log_, &refusal);
+  EXPECT_EQ(store, nullptr);
+  EXPECT_NE(refusal.find(path_.string()), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("not a Valence preferences store"), std::string::npos) << refusal;
+  EXPECT_EQ(ReadFile(path_), original);
+  EXPECT_TRUE(AsideFiles(path_).empty());
+  EXPECT_TRUE(CompanionsOf(path_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NamedForeignFileTest, ::testing::ValuesIn(kForeignFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// Only a damaged store of the game's own is moved aside, also where the player named it.
+TEST_F(StoreTest, NamedDamagedStoreIsMovedAside) {
+  for (const BadFile& damaged : {kBadFiles[7], kBadFiles[9]}) {
+    const std::string original = damaged.make(folder_.Path() / "scratch.sqlite");
+    WriteFile(path_, original);
+    std::string refusal;
+    auto store = PreferencesStore::OpenNamed(path_.string(), log_, &refusal);
+    ASSERT_NE(store, nullptr) << damaged.name << ": " << refusal;
+    EXPECT_TRUE(store->IsPersistent()) << damaged.name;
+    EXPECT_TRUE(store->All().empty()) << damaged.name;
+    const std::vector<fs::path> aside = AsideFiles(path_);
+    ASSERT_EQ(aside.size(), 1u) << damaged.name;
+    EXPECT_EQ(ReadFile(aside[0]), original) << damaged.name;
+    store.reset();
+    fs::remove(aside[0]);
+    fs::remove(path_);
+    log_.TakeNew();
+  }
+}
+
+// A store of the game's own that this build does not know is only read: its values show, this run's
+// changes stay in memory, and the file stays as it was, whichever way it was opened.
+TEST_F(StoreTest, UnfamiliarStoreOfOurOwnIsShownButNotChanged) {
+  const struct {
+    const char* name;
+    const char* script;
+    const char* line;
+  } cases[] = {
+      {"newer version", "PRAGMA user_version = 2", "made by a newer Valence; results are shown but not changed"},
+      {"newer version with another table", "PRAGMA user_version = 7; CREATE TABLE reviews (key TEXT, due INTEGER)",
+       "made by a newer Valence; results are shown but not changed"},
+      {"unknown table at this version", "CREATE TABLE reviews (key TEXT, due INTEGER)",
+       "laid out in a way this Valence does not know; results are shown but not changed"},
+  };
+  for (const auto& c : cases) {
+    for (const bool named : {false, true}) {
+      {
+        auto store = Open();
+        store->SetInt("NumOfGamesPlayed", 12);
+        store->SetString("MC:NZ:1:Ans", "1:1:0:");
+      }
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, c.script, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+      sqlite3_close(db);
+      const std::string before = ReadFile(path_);
+
+      std::string refusal;
+      auto store = named ? PreferencesStore::OpenNamed(path_.string(), log_, &refusal) : Open();
+      ASSERT_NE(store, nullptr) << c.name << ": " << refusal;
+      const std::vector<std::string> lines = log_.TakeNew();
+      ASSERT_EQ(lines.size(), 1u) << c.name;
+      EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+      EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 12) << c.name;
+      EXPECT_EQ(store->GetString("MC:NZ:1:Ans", ""), "1:1:0:") << c.name;
+      EXPECT_FALSE(store->SavesChanges()) << c.name;
+      store->SetInt("NumOfGamesPlayed", 13);
+      EXPECT_EQ(store->GetInt("NumOfGamesPlayed", 0), 13) << c.name;
+      store.reset();
+      EXPECT_EQ(ReadFile(path_), before) << c.name;
+      EXPECT_TRUE(AsideFiles(path_).empty()) << c.name;
+      fs::remove(path_);
+    }
+  }
+}
+
+// An index someone added changes nothing stored: the store is used as it is.
+TEST_F(StoreTest, StoreWithAnAddedIndexIsUsedAsItIs) {
+  Open()->SetInt("NumOfGamesPlayed", 3);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE INDEX by_value ON preferences (value)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  {
+    auto store = Open();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->SavesChanges());
+    store->SetInt("NumOfGamesPlayed", store->GetInt("NumOfGamesPlayed", 0) + 1);
+  }
+  EXPECT_EQ(Open()->GetInt("NumOfGamesPlayed", 0), 4);
+  EXPECT_TRUE(log_.TakeNew().empty());
+  EXPECT_TRUE(AsideFiles(path_).empty());
+}
 
 TEST_F(StoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
   WriteFile(path_, "first bad file");

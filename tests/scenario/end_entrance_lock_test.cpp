@@ -103,5 +103,93 @@ TEST(EndEntranceLock, BackKeyAndSharedButtonsWaitForTheWholeEntrance) {
   }
 }
 
+// Back during an answer's feedback waits for the feedback in every format: the quiz is not left
+// half-way, and after the last answer nothing of a left run can follow (its end screen, its count).
+TEST(EndEntranceLock, BackDuringAnAnswersFeedbackIsRefusedInEveryFormat) {
+  for (GameFormat* format : {&GameController::multipleChoiceGameFormat, &GameController::periodicTableGameFormat,
+                             &GameController::textInputGameFormat}) {
+    SCOPED_TRACE(format->abbreviation);
+    DriverHarness h({"--dt", "0.05", "--seed", "3"});
+    GameController& g = h.Game();
+    testing::StartQuiz(h, *format, GameController::nameToAtomicNumber, GameController::level1);
+    testing::SettleInput(h);
+    const auto answerLocked = [&] {
+      return format == &GameController::textInputGameFormat ? !g.canStartQuiz : !g.canClickButtons;
+    };
+    // Presses back by the button, the key and the mouse's back button on every frame of the feedback.
+    const auto pressBackThroughTheFeedback = [&](int answered) {
+      for (int frames = 0; frames < 300 && g.currentMenu == 0 && (answerLocked() || g.correctVal < answered);
+           ++frames) {
+        const json tap = h.Ok({{"cmd", "tap"}, {"name", "backButton"}});
+        if (!tap["hit"].is_null()) {
+          EXPECT_EQ(tap["taken"], false) << tap;
+        }
+        h.Ok({{"cmd", "key"}, {"key", "Escape"}});
+        h.Ok({{"cmd", "key"}, {"key", "Back"}});
+        h.Ok({{"cmd", "frames"}, {"n", 1}});
+        ASSERT_NE(g.currentMenu, 4) << "left the quiz during the feedback of answer " << answered;
+      }
+    };
+    TapRightAnswer(h);
+    h.Ok({{"cmd", "frames"}, {"n", 1}});
+    ASSERT_TRUE(answerLocked());
+    pressBackThroughTheFeedback(1);
+    EXPECT_EQ(g.currentMenu, 0);
+    EXPECT_EQ(g.currentQuestionNum, 2);
+    for (int q = 2; q < g.numOfQuestions; ++q) {
+      TapRightAnswer(h);
+      for (int frames = 0; frames < 300 && (answerLocked() || g.correctVal < q); ++frames) {
+        h.Ok({{"cmd", "frames"}, {"n", 1}});
+      }
+    }
+    TapRightAnswer(h);
+    h.Ok({{"cmd", "frames"}, {"n", 1}});
+    pressBackThroughTheFeedback(g.numOfQuestions);
+    for (int frames = 0; frames < 200 && g.currentMenu != 6; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_EQ(g.currentMenu, 6);
+    EXPECT_EQ(g.correctVal, g.numOfQuestions);
+    EXPECT_EQ(h.Ok({{"cmd", "prefs"}})["prefs"]["NumOfGamesPlayed"]["value"], 1);
+  }
+}
+
+// The driver answers what became of a tap: taken, refused by the lock, or reaching nothing that takes one.
+TEST(EndEntranceLock, ATapTheLockRefusesIsAnsweredAsNotTaken) {
+  DriverHarness h({"--dt", "0.05", "--seed", "3"});
+  GameController& g = h.Game();
+  testing::StartQuiz(h, GameController::multipleChoiceGameFormat, GameController::nameToAtomicNumber,
+                     GameController::level1);
+  testing::SettleInput(h);
+  for (int q = 1; q < g.numOfQuestions; ++q) testing::AnswerMultipleChoice(h, true);
+  TapRightAnswer(h);
+  for (int frames = 0; frames < 200 && g.currentMenu != 6; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});
+  ASSERT_EQ(g.currentMenu, 6);
+  // The restart button is shown while its fade-in, the entrance's last step, still holds the lock.
+  for (int frames = 0; frames < 200 && !Get(h, "e_Restart")["activeInHierarchy"].get<bool>(); ++frames) {
+    h.Ok({{"cmd", "frames"}, {"n", 1}});
+  }
+  ASSERT_FALSE(g.canClickButtons);
+
+  const json locked = h.Ok({{"cmd", "tap"}, {"name", "e_Restart"}});
+  EXPECT_EQ(locked["hit"], "e_Restart");
+  EXPECT_EQ(locked["taken"], false) << locked;
+  EXPECT_EQ(locked["why"], "input locked");
+  EXPECT_EQ(g.currentMenu, 6);
+
+  for (int frames = 0; frames < 200 && !g.canClickButtons; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});
+  ASSERT_TRUE(g.canClickButtons);
+  // The score label takes no tap: nothing there does.
+  const json nothing = h.Ok({{"cmd", "tap"}, {"x", 960}, {"y", 1075}});
+  EXPECT_EQ(nothing["hit"], nullptr) << nothing;
+  EXPECT_EQ(nothing["taken"], false);
+  EXPECT_EQ(nothing["why"], "nothing there takes a tap");
+
+  const json taken = h.Ok({{"cmd", "tap"}, {"name", "e_Restart"}});
+  EXPECT_EQ(taken["hit"], "e_Restart");
+  EXPECT_EQ(taken["taken"], true) << taken;
+  EXPECT_FALSE(taken.contains("why")) << taken;
+  h.Ok({{"cmd", "advance"}, {"seconds", 1}});
+  EXPECT_EQ(g.currentMenu, 0) << "the taken tap restarted the quiz";
+}
+
 }  // namespace
 }  // namespace valence

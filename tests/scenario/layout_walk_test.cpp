@@ -1,9 +1,15 @@
-// Every screen a player meets, in every language, in both landscape shapes and a tall one, has nothing for the
-// layout check to find: no text out of its box, cut by a clip or the screen, broken inside a word, and
-// no text or mark below the contrast floor.
+// Every screen a player meets, in every language, in two wide shapes, a 4:3 one and a tall one, has
+// nothing for the layout check to find: no text out of its box, cut by a clip or the screen, broken inside
+// a word, no text or mark below the contrast floor, nothing laid over a text or a button, no text surface
+// that shows what moves behind it. What is so on purpose is listed, with its reason, in
+// layout_allowances.txt beside this file.
 
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
+
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,38 @@ struct Walk {
 
 void PrintTo(const Walk& w, std::ostream* out) { *out << w.language << " " << w.width << "x" << w.height; }
 
+// One deliberate exception: a screen (a pattern, as "levels *"), a kind and an object's name.
+struct Allowance {
+  std::string screen, kind, name;
+};
+
+std::vector<Allowance> Allowances() {
+  std::vector<Allowance> allowed;
+  std::ifstream file(VALENCE_SOURCE_DIR "/tests/scenario/layout_allowances.txt");
+  EXPECT_TRUE(file.good()) << "no allowance file";
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    Allowance a;
+    std::string reason;
+    std::getline(fields, a.screen, '\t');
+    std::getline(fields, a.kind, '\t');
+    std::getline(fields, a.name, '\t');
+    std::getline(fields, reason);
+    EXPECT_FALSE(reason.empty()) << "an allowance without its reason: " << line;
+    allowed.push_back(a);
+  }
+  return allowed;
+}
+
+bool Allowed(const std::vector<Allowance>& allowed, const std::string& screen, const json& problem) {
+  for (const Allowance& a : allowed) {
+    if (fnmatch(a.screen.c_str(), screen.c_str(), 0) == 0 && a.kind == problem["kind"] && a.name == problem["name"]) return true;
+  }
+  return false;
+}
+
 class LayoutWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
@@ -35,6 +73,7 @@ TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
   }
   testing::DriverHarness h({"--dt", "0.0333", "--seed", "5", "--prefs", prefs, "--screen",
                             std::to_string(walk.width) + "x" + std::to_string(walk.height)});
+  const std::vector<Allowance> allowed = Allowances();
   std::vector<std::string> visited;
   std::string found;
   app::TourScreens([&](const json& request) { return h.Send(request); },
@@ -42,6 +81,7 @@ TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
                      visited.push_back(screen);
                      const json answer = h.Ok({{"cmd", "layout"}});
                      for (const json& p : answer["problems"]) {
+                       if (Allowed(allowed, screen, p)) continue;
                        found += screen + ": " + p["kind"].get<std::string>() + " " + p["path"].get<std::string>() +
                                 " — " + p["detail"].get<std::string>() + "\n";
                      }
@@ -55,6 +95,7 @@ std::vector<Walk> AllWalks() {
   for (const std::string& language : app::TourLanguages()) {
     walks.push_back({language, 1920, 1080});
     walks.push_back({language, 2340, 1080});
+    walks.push_back({language, 1024, 768});
     walks.push_back({language, 1080, 1920});  // tall: the background is drawn as repeated tiles
   }
   return walks;

@@ -142,6 +142,64 @@ TEST(MenuPathScenario, ASecondTapDuringAMenuSwitchDoesNothing) {
   EXPECT_EQ(State(h)["previousMenu"], 1);
 }
 
+// Every key the store holds has all its parts: "::3:IsActive" would belong to no format and type.
+void ExpectNoKeyWithAnEmptyPart(DriverHarness& h) {
+  const json prefs = h.Ok({{"cmd", "prefs"}})["prefs"];
+  for (const auto& [key, value] : prefs.items()) {
+    EXPECT_EQ(key.find("::"), std::string::npos) << key;
+    EXPECT_NE(key.front(), ':') << key;
+    EXPECT_NE(key.back(), ':') << key;
+  }
+}
+
+// Into the language menu by the title's button and out by back twice: through settings to the title.
+// Then the settings button from a level menu still leads back there.
+TEST(MenuPathScenario, TheLanguageButtonsWayBackReturnsToWhereThePlayerCameFrom) {
+  DriverHarness h({"--dt", "0.05"});
+  h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+  Tap(h, "m1_Language_Button");
+  ASSERT_EQ(State(h)["currentMenu"], 7);
+  Tap(h, "backButton");
+  ASSERT_EQ(State(h)["currentMenu"], 8);
+  Tap(h, "backButton");
+  EXPECT_EQ(State(h)["currentMenu"], 1) << "back from settings entered by the language menu";
+  Tap(h, "m1_Start_Button");
+  Tap(h, "settingsButton");
+  Tap(h, "m8_ChangeLanguage");
+  ASSERT_EQ(State(h)["currentMenu"], 7);
+  Tap(h, "backButton");
+  Tap(h, "backButton");
+  EXPECT_EQ(State(h)["currentMenu"], 2);
+  ExpectNoKeyWithAnEmptyPart(h);
+}
+
+// The way back from settings and the past results never leads to the quiz or to a number that is no
+// menu, whatever was remembered.
+TEST(MenuPathScenario, BackFromSettingsOrPastResultsLeadsOnlyToAMenuThatCanBeShown) {
+  DriverHarness h({"--dt", "0.05"});
+  GameController& g = h.Game();
+  EXPECT_EQ(g.BackTarget(8), 1) << "nothing remembered yet";
+  EXPECT_EQ(g.BackTarget(11), 1) << "nothing remembered yet";
+  const struct {
+    int remembered, target;
+  } table[] = {
+      {0, 1}, {5, 1}, {9, 1}, {-1, 1}, {42, 1}, {1, 1}, {2, 2}, {4, 4}, {6, 6}, {10, 10},
+  };
+  for (const auto& row : table) {
+    g.previousMenuBeforeSettingsMenu = row.remembered;
+    g.previousMenuBeforePastResultsMenu = row.remembered;
+    EXPECT_EQ(g.BackTarget(8), row.target) << row.remembered;
+    EXPECT_EQ(g.BackTarget(11), row.target) << row.remembered;
+  }
+  // A custom cell tapped with no format and type chosen stores nothing.
+  g.currentGameFormat = nullptr;
+  g.currentGameType = nullptr;
+  g.ClickElementToChangeActivityCustomMenu(&g.periodicTable.Elements[2]);
+  h.Ok({{"cmd", "advance"}, {"seconds", 1}});
+  ExpectNoKeyWithAnEmptyPart(h);
+  EXPECT_FALSE(h.Ok({{"cmd", "prefs"}})["prefs"].contains("::3:IsActive"));
+}
+
 TEST(MenuPathScenario, ChosenPagesComeBackAtTheNextStart) {
   const std::string prefs = testing::TempPath("pages.sqlite");
   {

@@ -65,6 +65,9 @@ int ShownMenus(GameController& g) {
     UiNode* canvas = g.canvases[i];
     if (canvas && canvas->canvas() && canvas->canvas()->enabled) ++shown;
   }
+  // The knowledge map's canvas is kept apart from the list the Parts number.
+  UiNode* map = g.menu12_knowledgeMap;
+  if (map && map->canvas() && map->canvas()->enabled) ++shown;
   return shown;
 }
 
@@ -208,8 +211,9 @@ TEST(Monkey, RandomPlayKeepsOneMenuShownInputUnlockingAndTheStoreSound) {
   std::string menus;
   for (int m : visited) menus += std::to_string(m) + " ";
   std::printf("monkey: %d events, menus visited: %s\n", perSetting * static_cast<int>(std::size(kSettings)), menus.c_str());
-  // Every screen: the quiz (0), the choice menus, the end screen, languages, settings, custom choice, past results.
-  EXPECT_EQ(visited, (std::set<int>{0, 1, 2, 3, 4, 6, 7, 8, 10, 11})) << menus;
+  // Every screen: the quiz (0), the choice menus, the end screen, languages, settings, custom choice, past
+  // results, the knowledge map.
+  EXPECT_EQ(visited, (std::set<int>{0, 1, 2, 3, 4, 6, 7, 8, 10, 11, 12})) << menus;
 }
 
 }  // namespace

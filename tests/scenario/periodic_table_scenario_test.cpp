@@ -126,6 +126,106 @@ TEST(PeriodicTableScenario, SameShownWeightCountsAsRightAndTheAskedElementMovesT
   FAIL() << "no seed asked hassium before bohrium";
 }
 
+// The element of the level, other than z, that shows the same weight (the mass-number pairs), or 0.
+int SameWeightPartner(GameController& g, int z) {
+  const Element& e = g.periodicTable.Elements[static_cast<std::size_t>(z - 1)];
+  for (const Element& other : g.periodicTable.Elements) {
+    if (other.AtomicNumber != z && e.AtomicWeight.IsZero() && other.AtomicWeight.IsZero() &&
+        other.MassNumber == e.MassNumber) {
+      return other.AtomicNumber;
+    }
+  }
+  return 0;
+}
+
+// A perfect run that answers every pair by tapping the other cell whenever it still takes taps: each
+// element answered is recorded once, for itself, and every row of the end screen is green.
+TEST(PeriodicTableScenario, AnElementTappedForItsSameWeightIsRecordedAsTheOneAsked) {
+  struct Case {
+    const char* what;
+    std::vector<int> custom;  // empty: the level below
+    const PeriodicTableSpecs* level;
+    int seed;
+  };
+  const Case cases[] = {
+      {"custom {107, 108}", {107, 108}, nullptr, 4},
+      {"period 7", {}, &GameController::level13, 7},
+      {"random twenty", {}, &GameController::level26, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // For the random level, a seed whose twenty hold one element of a pair and not its partner.
+    int seed = c.seed;
+    for (int tries = 0; c.level == &GameController::level26 && tries < 200; ++tries, ++seed) {
+      DriverHarness probe({"--dt", "0.05", "--seed", std::to_string(seed), "--lang", "English"});
+      StartRun(probe, GameController::atomicWeightToName, *c.level);
+      const auto& list = probe.Game().questionListShuffled;
+      const auto in = [&](int z) { return std::find(list.begin(), list.end(), z) != list.end(); };
+      if (std::any_of(list.begin(), list.end(), [&](int z) {
+            const int partner = SameWeightPartner(probe.Game(), z);
+            return partner != 0 && !in(partner);
+          })) {
+        break;
+      }
+    }
+    DriverHarness h({"--dt", "0.05", "--seed", std::to_string(seed), "--lang", "English"});
+    GameController& g = h.Game();
+    const PeriodicTableSpecs* level = c.level;
+    if (!c.custom.empty()) {
+      g.currentGameFormat = &GameController::periodicTableGameFormat;
+      g.currentGameType = &GameController::atomicWeightToName;
+      for (Element& e : g.periodicTable.Elements) {
+        e.IsToBeTested = std::find(c.custom.begin(), c.custom.end(), e.AtomicNumber) != c.custom.end();
+      }
+      g.GenerateCustomQuestionList();
+      level = g.currentLevel;
+    }
+    StartRun(h, GameController::atomicWeightToName, *level);
+    const int n = g.numOfQuestions;
+    std::vector<int> recorded;
+    int standIns = 0;
+    while (g.currentMenu == 0 && g.correctVal + g.incorrectVal < n) {
+      const int asked = g.currentElement->AtomicNumber;
+      const int partner = SameWeightPartner(g, asked);
+      const bool tapPartner =
+          partner != 0 && g.periodicTable.Elements[static_cast<std::size_t>(partner - 1)].QuizElement->button()->interactable;
+      const int tapped = tapPartner ? partner : asked;
+      standIns += tapPartner ? 1 : 0;
+      TapQuizCell(h, tapped);
+      recorded.push_back(tapped);
+    }
+    h.Ok({{"cmd", "advance"}, {"seconds", 2}});
+    ASSERT_EQ(g.currentMenu, 6);
+    EXPECT_GT(standIns, 0);
+    EXPECT_EQ(g.correctVal, n);
+    EXPECT_EQ(g.incorrectVal, 0);
+    std::vector<int> sorted = recorded;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "an element answered twice";
+    if (c.level != &GameController::level26) {
+      std::vector<int> wanted(level->questions.begin(), level->questions.end());
+      std::sort(wanted.begin(), wanted.end());
+      EXPECT_EQ(sorted, wanted) << "each element of the level is asked exactly once";
+    }
+    std::vector<int> listed = g.questionListShuffled;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, sorted) << "the end screen lists the elements answered";
+    const json prefs = h.Ok({{"cmd", "prefs"}})["prefs"];
+    for (const Element& e : g.periodicTable.Elements) {
+      const std::string key = "PT:WN:" + std::to_string(e.AtomicNumber) + ":Ans";
+      const bool answered = std::binary_search(sorted.begin(), sorted.end(), e.AtomicNumber);
+      if (answered) {
+        EXPECT_EQ(prefs.contains(key) ? prefs.at(key).at("value") : json(), "1:") << key;
+        EXPECT_TRUE(e.IsMostRecentlyCorrect) << e.AtomicNumber;
+        EXPECT_TRUE(e.EndResult.RowObject->ActiveSelf()) << e.AtomicNumber;
+        EXPECT_EQ(e.EndResult.BackgroundImage->color, GameController::lightGreen) << e.AtomicNumber;
+      } else {
+        EXPECT_FALSE(prefs.contains(key)) << key;
+      }
+    }
+  }
+}
+
 TEST(PeriodicTableScenario, ZoomIsStoredPerLevelAndRestoredInTheNextGame) {
   const std::string prefsPath = testing::TempPath("zoom.sqlite");
   {

@@ -112,6 +112,39 @@ TEST(QuizRunScenario, TextInputRunTypedToTheLastAnswer) {
   h.Ok({{"cmd", "screenshot"}, {"path", ::testing::TempDir() + "end_TI_German.png"}});
 }
 
+// An answer typed and sent with Enter on the first frame its question's field takes text, before the
+// question takes answers (its box still coming in, or the quiz's start still holding the lock), is
+// submitted once it can be: never left in the field.
+TEST(QuizRunScenario, AnEnterTypedAheadIsSubmittedOnceTheQuestionTakesAnswers) {
+  for (const char* language : {"English", "Japanese"}) {
+    SCOPED_TRACE(language);
+    DriverHarness h({"--dt", "0.02", "--seed", "4", "--lang", language});
+    GameController& g = h.Game();
+    h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    g.currentGameMode = "Standard Mode";
+    g.currentGameFormat = &GameController::textInputGameFormat;
+    g.currentGameType = &GameController::nameToAtomicNumber;
+    g.currentLevel = &GameController::level1;
+    h.App().Tasks().Start(g.ShowMenu(0, GameController::ButtonTransition::None, nullptr, false));
+    const auto field = [&] { return g.TextInputFieldInUse()->inputField(); };
+    const auto takesText = [&] { return field()->focused && field()->interactable && field()->enabled; };
+    for (int answered = 0; answered < 3; ++answered) {
+      // The first frame the field of question answered + 1 takes text.
+      for (int frames = 0; frames < 300 && !(g.currentQuestionNum == answered + 1 && takesText()); ++frames) {
+        h.Ok({{"cmd", "frames"}, {"n", 1}});
+      }
+      ASSERT_TRUE(takesText());
+      ASSERT_EQ(g.correctVal, answered);
+      EXPECT_FALSE(answered == 0 ? g.canClickButtons : g.canStartQuiz) << "the question takes no answer yet";
+      h.Ok({{"cmd", "type"}, {"text", std::to_string(g.currentElement->AtomicNumber)}});
+      h.Ok({{"cmd", "key"}, {"key", "Return"}});
+      for (int frames = 0; frames < 100 && g.correctVal == answered; ++frames) h.Ok({{"cmd", "frames"}, {"n", 1}});
+      EXPECT_EQ(g.correctVal, answered + 1) << "the Enter typed ahead was dropped";
+      EXPECT_EQ(g.incorrectVal, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valence
 

@@ -83,21 +83,36 @@ console.log(`start-up to first frame (ms; the first load, then four with the fil
 
 // Frames on the periodic-table quiz in real time: the game's own frame work, measured in the page.
 {
+  // A plain page has no driver: its buttons are clicked where a driver page of the same size shows them.
+  const names = ['m1_Start_Button', 'm2_Select_Button', 'm3_Select_Button', 'm4_Next_Button', 'm4_Start_Button'];
+  const centres = [];
+  let s;
+  {
+    const guide = await open('?driver=1&seed=3', desk);
+    await req(guide, { cmd: 'advance', seconds: 3 });
+    for (const name of names) {
+      const r = (await req(guide, { cmd: 'get', name })).worldRect;
+      centres.push([r[0] + r[2] / 2, r[1] + r[3] / 2]);
+      await req(guide, { cmd: 'tap', name });
+      await req(guide, { cmd: 'advance', seconds: 1.5 });
+    }
+    s = (await req(guide, { cmd: 'state' })).state;
+    await guide.close();
+  }
   const page = await open('?seed=3', desk);
   const wait = (ms) => new Promise((r) => setTimeout(r, ms));
   await wait(3000);
-  for (const name of ['m1_Start_Button', 'm2_Select_Button', 'm3_Select_Button', 'm4_Next_Button', 'm4_Start_Button']) {
-    await req(page, { cmd: 'tap', name });
+  for (const [x, y] of centres) {
+    await page.mouse.click(x, y);
     await wait(1500);
   }
-  const s = (await req(page, { cmd: 'state' })).state;
   const before = (await page.evaluate(() => window.valence.frameTimes())).length;
   await wait(6000);
   const all = await page.evaluate(() => window.valence.frameTimes());
   const times = all.slice(Math.max(0, before - 2000 + all.length - before));
   const recent = times.slice(-300);
   const sorted = [...recent].sort((a, b) => a - b);
-  console.log(`periodic-table quiz (format ${s.currentGameFormat}, menu ${s.currentMenu}) at 1920x1080: ${recent.length} frames, ` +
+  console.log(`periodic-table quiz (the guide page reached format ${s.currentGameFormat}, menu ${s.currentMenu}) at 1920x1080: ${recent.length} frames, ` +
     `median ${median(recent).toFixed(2)} ms, 95th ${sorted[Math.floor(sorted.length * 0.95)].toFixed(2)} ms, ` +
     `worst ${sorted[sorted.length - 1].toFixed(2)} ms`);
 }

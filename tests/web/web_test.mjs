@@ -9,6 +9,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { phoneChecks } from './phone_checks.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -30,7 +31,7 @@ function check(condition, what) {
 
 // --- a static server for build-web/, ended with the test
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.css': 'text/css', '.woff2': 'font/woff2' };
 const served = [];
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
@@ -323,6 +324,8 @@ try {
   }
   await qp.close();
   await freshContext.close();
+
+  await phoneChecks({ browser, origin, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir });
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');

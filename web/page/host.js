@@ -20,6 +20,14 @@ var ValenceHost = (function () {
   let runtimeReady = false;
   let pointerId = null;
   const frameTimes = [];
+  let framePending = false;
+  let sleepTimer = null;
+  let requestFrame = null;
+  const wake = () => {
+    if (sleepTimer !== null) clearTimeout(sleepTimer);
+    sleepTimer = null;
+    if (requestFrame) requestFrame();
+  };
   const timing = { navigationToFirstFrame: null, firstFrameAt: null };
 
   function words() {
@@ -28,7 +36,8 @@ var ValenceHost = (function () {
     const flags = { lang: '--lang', seed: '--seed', dt: '--dt', 'memory-mb': '--memory-mb', platform: '--platform' };
     for (const key of Object.keys(flags)) {
       const value = params.get(key);
-      if (value !== null) out.push(flags[key], value);
+      // Words are passed one a line: a line break in a value would add words of its own (--driver).
+      if (value !== null && !/[\r\n]/.test(value)) out.push(flags[key], value);
     }
     if (params.get('lang') === null) {
       const language = languageName(navigator.language || '');
@@ -80,19 +89,34 @@ var ValenceHost = (function () {
     }
     document.getElementById('status').remove();
     listen();
+    ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
+    ValenceTyping.attach({ stage: stage(), box: () => takeString(_valence_typing_box()) });
+    ValenceMirror.attach({ tap: (x, y) => {
+      _valence_pointer(0, x, y, 0, 1);
+      _valence_pointer(2, x, y, 0, 0);
+      if (driverMode) _valence_draw();
+    } });
     if (driverMode) {
       _valence_draw();
     } else {
+      // No frame is asked for while nothing is due: the game says how long it may wait, input wakes it.
       let last = performance.now();
       const frame = (now) => {
+        framePending = false;
         const begin = performance.now();
-        _valence_frame((now - last) / 1000);
+        const wait = _valence_frame((now - last) / 1000);
         frameTimes.push(performance.now() - begin);
         if (frameTimes.length > 2000) frameTimes.shift();
         last = now;
+        if (wait > 0) sleepTimer = setTimeout(wake, wait * 1000);
+        else requestFrame();
+      };
+      requestFrame = () => {
+        if (framePending) return;
+        framePending = true;
         requestAnimationFrame(frame);
       };
-      requestAnimationFrame(frame);
+      requestFrame();
     }
   }
 
@@ -107,6 +131,12 @@ var ValenceHost = (function () {
     const firstGesture = () => ValenceAudio.resume();
     el.addEventListener('pointerdown', (e) => {
       firstGesture();
+      // The mouse's back button goes back, as in the window, instead of leaving the page.
+      if (e.pointerType === 'mouse' && e.button === 3) {
+        _valence_key(8, 0, 0);
+        e.preventDefault();
+        return;
+      }
       // One finger plays; a second one is ignored until the first lifts.
       if (pointerId !== null || !e.isPrimary) return;
       pointerId = e.pointerId;
@@ -127,14 +157,18 @@ var ValenceHost = (function () {
       _valence_pointer(2, x, y, e.pointerType === 'touch' ? 1 : 0, 0);
     };
     el.addEventListener('pointerup', up);
+    // Its release would take the browser back a page.
+    for (const type of ['pointerup', 'mouseup', 'auxclick']) {
+      el.addEventListener(type, (e) => { if (e.button === 3) e.preventDefault(); });
+    }
     el.addEventListener('pointercancel', up);
 
     window.addEventListener('keydown', (e) => {
       firstGesture();
-      const key = { Escape: 0, Enter: 1, Backspace: 2 }[e.key];
-      if (key === undefined || e.isComposing) return;
-      _valence_key(key, e.repeat ? 1 : 0);
-      if (key !== 0) e.preventDefault();
+      const key = ValenceKeys.code(e);
+      if (key < 0 || e.isComposing || ValencePhone.cardShown()) return;
+      _valence_key(key, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0);
+      if (!ValenceKeys.keepsDefault(e, e.target === input())) e.preventDefault();
     });
     const field = input();
     field.addEventListener('input', (e) => {
@@ -162,24 +196,51 @@ var ValenceHost = (function () {
   }
 
   let wantText = false;
+  let letGo = 0;
 
   const api = {
     driverMode,
     timing,
-    // The PNG the driver's screenshot request wrote to `path`, as a data URL.
-    screenshot: (path) => ValenceCanvas.screenshot(path),
     frameTimes: () => frameTimes.slice(),
-    textReport: () => takeString(_valence_text_report()),
-    // The same JSON lines as --driver; settles once the writes the request made are durable.
-    async request(line) {
-      if (!started) throw new Error('the game has not started');
-      const response = takeString(callWithString(_valence_request, String(line)));
-      _valence_draw();
-      await ValenceStore.flush();
-      return response;
-    },
   };
+  if (driverMode) Object.assign(api, driverApi());
   window.valence = api;
+
+  // Only a page opened with ?driver=1 offers the driver: it reads every answer and plays on request.
+  function driverApi() {
+    // Longer lines are answered, as the desktop's driver answers them, without being copied into the
+    // game's memory.
+    const maxRequestBytes = 1 << 20;
+    const refused = (error) => JSON.stringify({ ok: false, error });
+    return {
+      // The PNG the driver's screenshot request wrote to `path`, as a data URL.
+      screenshot: (path) => ValenceCanvas.screenshot(path),
+      textReport: () => takeString(_valence_text_report()),
+      // The same JSON lines as --driver, each answered, never thrown; settles once the writes the
+      // request made are durable, with "stored": false when one of them failed.
+      async request(line) {
+        if (!started) return refused('the game has not started');
+        const text = String(line);
+        // A UTF-16 unit takes one to three bytes of UTF-8, so the first test spares encoding a huge line.
+        if (text.length > maxRequestBytes || valenceEncoder.encode(text).length > maxRequestBytes) {
+          return refused(`a request is one line of at most ${maxRequestBytes} bytes (1 MiB); this one is longer`);
+        }
+        const failuresBefore = ValenceStore.failures();
+        const p = valenceNewString(text);
+        if (!p) return refused('out of memory for this request');
+        let answer;
+        try { answer = _valence_request(p); } finally { _free(p); }
+        if (!answer) return refused('out of memory for this answer');
+        const response = takeString(answer);
+        _valence_draw();
+        await ValenceStore.flush();
+        if (ValenceStore.failures() === failuresBefore) return response;
+        const parsed = JSON.parse(response);
+        parsed.stored = false;
+        return JSON.stringify(parsed);
+      },
+    };
+  }
 
   return {
     runtimeReady() {
@@ -198,15 +259,25 @@ var ValenceHost = (function () {
         if (window.valenceReady) window.valenceReady();
       }
     },
-    textInput(active) {
+    wake,
+    // `again`: the player tapped the field that has the focus; inside that tap a fresh focus opens a
+    // phone's keyboard the player had closed.
+    textInput(active, again) {
       wantText = active;
       const field = input();
+      clearTimeout(letGo);
+      if (again && document.activeElement === field) field.blur();
       if (active) field.focus({ preventScroll: true });
-      else field.blur();
+      // Between one typed answer and the next the game takes no typing for a moment: a phone keyboard
+      // closed then would not open again without a tap, so the field is let go only after a pause.
+      else letGo = setTimeout(() => { if (!wantText) field.blur(); }, 2500);
+      ValenceTyping.follow(active);
     },
   };
 })();
 
 if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e));
+  // The worker's script never from the HTTP cache: a new one is how a new build arrives.
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+    .catch((e) => console.warn('offline copy unavailable: ' + e));
 }

@@ -1,29 +1,48 @@
 // Keeps every file of the page so that the game starts and plays offline. The network comes first, so a
 // new build is picked up as soon as it is reachable; without a network the kept copy answers.
 const CACHE = 'valence-v1';
-const FILES = ['./', 'index.html', 'host.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
+const FILES = ['./', 'index.html', 'host.js', 'keys.js', 'phone.js', 'phone.css', 'page_texts.js', 'typing.js', 'mirror.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
   'icon-192.png', 'icon-512.png'];
 
+// One build's files are kept together, under a name of their own: the build stamps BUILD (a hash of its
+// files) into this file, so a new build is a new worker, which keeps its whole set before it takes over
+// and then drops the sets of older builds. Answers from the network are not kept one by one, which would
+// mix builds. Every fetch asks the server again (no-cache): the browser's HTTP cache may otherwise serve
+// an old host.js or index.html for as long as the server allowed.
+const BUILD = '@VALENCE_BUILD@';
+const KEPT = CACHE + '-' + BUILD;
+const fresh = (url) => new Request(url, { cache: 'no-cache', credentials: 'same-origin' });
+// The answer says no-cache onward too: the page's own memory cache would otherwise reuse a file for as
+// long as the server allowed, without asking this worker.
+function unkept(response) {
+  if (response.type !== 'basic') return response;
+  const headers = new Headers(response.headers);
+  headers.set('Cache-Control', 'no-cache');
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(KEPT).then((cache) => cache.addAll(FILES.map(fresh))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith(CACHE) && name !== KEPT) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
 });
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
     try {
-      const response = await fetch(request);
-      if (response.ok) await cache.put(request, response.clone());
-      return response;
+      return unkept(await fetch(fresh(request.url)));
     } catch (offline) {
-      const kept = await cache.match(request, { ignoreSearch: true });
-      if (kept) return kept;
+      const kept = await (await caches.open(KEPT)).match(request, { ignoreSearch: true });
+      if (kept) return unkept(kept);
       throw offline;
     }
   })());

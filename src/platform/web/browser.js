@@ -24,10 +24,15 @@ var ValenceBrowser = (function () {
   };
 })();
 
-// A copy of a string in the module's memory, for a C++ caller to free.
+// A copy of a string in the module's memory as UTF-8, for a C++ caller to free; 0 when there is no memory
+// for it. A lone surrogate becomes U+FFFD, as the browser's own encoder writes it, rather than taking the
+// character after it into a made-up code point.
+const valenceEncoder = new TextEncoder();
 function valenceNewString(s) {
-  const size = lengthBytesUTF8(s) + 1;
-  const p = _malloc(size);
-  stringToUTF8(s, p, size);
+  const bytes = valenceEncoder.encode(s);
+  const p = _malloc(bytes.length + 1);
+  if (!p) return 0;
+  HEAPU8.set(bytes, p);  // the view as it is after _malloc, which may have grown the memory
+  HEAPU8[p + bytes.length] = 0;
   return p;
 }

@@ -9,7 +9,7 @@
 
 // clang-format off
 EM_JS(void, vw_present, (int surface), { ValenceHost.present(surface); });
-EM_JS(void, vw_text_input, (int active), { ValenceHost.textInput(active != 0); });
+EM_JS(void, vw_text_input, (int active), { ValenceHost.textInput(active != 0, active === 2); });
 // clang-format on
 
 namespace valence::platform {
@@ -23,10 +23,12 @@ void WebScreen::PollEvents(std::vector<ScreenEvent>& events) {
 
 void WebScreen::Present(const Compositor& compositor) { vw_present(web::CanvasSurfaceId(compositor.Surface())); }
 
+// Asked again while active (a tap on the field), the page focuses its input once more inside the tap.
 void WebScreen::SetTextInput(bool active) {
-  if (active == textInput_) return;
+  if (active == textInput_ && !active) return;
+  const bool again = active && textInput_;
   textInput_ = active;
-  vw_text_input(active ? 1 : 0);
+  vw_text_input(again ? 2 : active ? 1 : 0);
 }
 
 void WebScreen::Push(ScreenEvent event) {

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page as a phone and a keyboard player meet it: each check takes the web test's helpers
+// ({ browser, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir }) and opens its own pages.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+export const phoneLandscape = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export const phoneUpright = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+
+async function waitFor(t, page, what, test) {
+  for (let i = 0; i < 100; ++i) {
+    const s = await t.state(page);
+    if (test(s)) return s;
+    await t.ok(page, { cmd: 'advance', seconds: 0.1 });
+  }
+  throw new Error(`${what} never happened`);
+}
+
+export async function picture(t, page, name) {
+  if (!t.phoneDir) return;
+  mkdirSync(t.phoneDir, { recursive: true });
+  await page.screenshot({ path: path.join(t.phoneDir, `${name}.png`) });
+}
+
+// A whole multiple-choice quiz from the title with the keys alone: arrows turn the menus, Enter and
+// Space press their main buttons, digits pick options; then Tab rings a button and the mouse's back
+// button goes back.
+export async function keysAlone(t) {
+  const page = await t.openPage('?driver=1&seed=5&lang=English');
+  const press = async (key) => { await page.keyboard.press(key); await t.settle(page); };
+  const turn = async (menu, target) => {
+    for (let i = 0; i < 20; ++i) {
+      const current = (await t.state(page))[`${menu}_Scroller`]._currentPage;
+      if (current === target) return;
+      await press(current < target ? 'ArrowRight' : 'ArrowLeft');
+    }
+    throw new Error(`the arrow keys never turned ${menu} to page ${target}`);
+  };
+  await t.ok(page, { cmd: 'advance', seconds: 3 });
+  await t.settle(page);
+  await press('Enter');
+  t.check((await t.state(page)).currentMenu === 2, 'keys: Enter on the title opens the format menu');
+  await turn('m2', 1);
+  await press(' ');
+  t.check((await t.state(page)).currentMenu === 3, 'keys: the arrows turn the format menu and Space chooses');
+  await turn('m3', 0);
+  await press('Enter');
+  await turn('m4', 1);
+  await press('Enter');
+  let s = await waitFor(t, page, 'a question by keys', (x) => x.currentElement !== null && x.canClickButtons);
+  t.check(s.currentGameFormat === 'MC', 'keys: a multiple-choice quiz started from the title by keys');
+  const questions = s.numOfQuestions;
+  for (let q = 0; q < questions; ++q) {
+    s = await t.state(page);
+    if (s.currentMenu === 6) break;
+    await page.keyboard.press(String(s.multipleChoiceOptions.indexOf(s.currentElement) + 1));
+    s = await t.waitAnswered(page, q + 1);
+  }
+  await t.ok(page, { cmd: 'advance', seconds: 2 });
+  s = await t.state(page);
+  t.check(s.currentMenu === 6 && s.correctVal === questions, `keys: digits answered the whole quiz (${s.correctVal}/${questions})`);
+  await t.settle(page);
+  await press('Tab');
+  const ring = (await t.ok(page, { cmd: 'get', name: 'focusRing' })).activeSelf;
+  await press('Tab');
+  const second = (await t.ok(page, { cmd: 'get', name: 'focusRing' })).worldRect;
+  await page.keyboard.down('Shift');
+  await press('Tab');
+  await page.keyboard.up('Shift');
+  const back = (await t.ok(page, { cmd: 'get', name: 'focusRing' })).worldRect;
+  t.check(ring && JSON.stringify(second) !== JSON.stringify(back), 'keys: Tab rings a button and Shift+Tab moves the ring back');
+  await t.ok(page, { cmd: 'advance', seconds: 3 });
+  await t.settle(page);
+  await page.mouse.move(20, 200);
+  await page.mouse.down({ button: 'back' });
+  await page.mouse.up({ button: 'back' });
+  await t.settle(page);
+  await t.ok(page, { cmd: 'advance', seconds: 2 });
+  s = await t.state(page);
+  t.check(s.currentMenu !== 6 && page.url().includes('driver=1'), `keys: the mouse's back button goes back in the game (menu ${s.currentMenu})`);
+  await page.close();
+}
+
+const cardState = (page) => page.evaluate(() => {
+  const card = document.getElementById('rotate-card');
+  // Shown means covering the game: what lies at the screen's centre and corner is the card.
+  const covers = (x, y) => card.contains(document.elementFromPoint(x, y));
+  return card ? { shown: !card.hidden && covers(innerWidth / 2, innerHeight / 2) && covers(2, 2), text: card.textContent, lang: card.lang,
+    dir: card.dir } : { shown: false };
+});
+
+// Upright, a card in the player's language covers the game and its clock waits; sideways, the game plays.
+export async function rotateCard(t) {
+  for (const [language, tag, dir] of [['English', 'en', 'ltr'], ['Arabic', 'ar', 'rtl'], ['Japanese', 'ja', 'ltr']]) {
+    // A fresh profile: a stored language would win over the address's.
+    const context = await t.browser.createBrowserContext();
+    const page = await t.openPage(`?driver=1&seed=5&lang=${language}`, phoneUpright, context);
+    await t.ok(page, { cmd: 'advance', seconds: 1 });
+    const card = await cardState(page);
+    const wanted = await page.evaluate((l) => ValencePageTexts.of(l).turn, language);
+    t.check(card.shown && card.text === wanted && card.lang.split('-')[0] === tag && card.dir === dir,
+      `rotate card: shown upright in ${language} (${JSON.stringify(card)})`);
+    await picture(t, page, `rotate-card-${language}`);
+    await context.close();
+  }
+  const page = await t.openPage('?driver=1&seed=5&lang=English', phoneLandscape);
+  t.check(!(await cardState(page)).shown, 'rotate card: not shown on a phone held sideways');
+  await t.ok(page, { cmd: 'advance', seconds: 3 });
+  const s = await t.startQuiz(page, 1, 0, 1);
+  await t.ok(page, { cmd: 'advance', seconds: 2 });
+  const clock = async () => (await t.state(page)).timerVal;
+  const before = await clock();
+  await page.setViewport(phoneUpright);
+  await page.waitForFunction(() => !document.getElementById('rotate-card').hidden, { timeout: 10000 }).catch(() => {});
+  await t.ok(page, { cmd: 'advance', seconds: 5 });
+  const held = await clock();
+  await page.setViewport(phoneLandscape);
+  await page.waitForFunction(() => document.getElementById('rotate-card').hidden, { timeout: 10000 }).catch(() => {});
+  await t.ok(page, { cmd: 'advance', seconds: 5 });
+  const after = await clock();
+  t.check(s.currentGameFormat === 'MC' && held === before && after === before + 5,
+    `rotate card: the quiz clock waits under the card and runs sideways (${before}, ${held}, ${after})`);
+  await picture(t, page, 'quiz-sideways-English');
+  await page.close();
+}
+
+// The browser's visual viewport replaced before the page runs, so that a test can open an on-screen
+// keyboard of `height` CSS px over the lower part of the page, as a phone's does.
+function fakeKeyboard() {
+  const viewport = new EventTarget();
+  let covered = 0;
+  Object.defineProperties(viewport, {
+    offsetTop: { get: () => 0 }, offsetLeft: { get: () => 0 }, scale: { get: () => 1 },
+    width: { get: () => innerWidth }, height: { get: () => innerHeight - covered },
+  });
+  Object.defineProperty(window, 'visualViewport', { value: viewport });
+  window.openKeyboard = (height) => { covered = height; viewport.dispatchEvent(new Event('resize')); };
+}
+
+// A text-input quiz typed on a phone with its keyboard open: the tap on the field focuses the page's input
+// inside the tap, and the field with its feedback stays above the keyboard.
+export async function keyboardTyping(t) {
+  for (const language of ['English', 'Arabic', 'Japanese']) {
+    const context = await t.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(fakeKeyboard);
+    await page.setViewport(phoneLandscape);
+    await page.goto(`${t.origin}/index.html?driver=1&seed=5&lang=${language}`);
+    await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 60000 });
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    let s = await t.startQuiz(page, 2, 0, 1);
+    // The keyboard was closed by the player: a tap on the field must focus the input inside the tap.
+    // Inside the tap: while the browser dispatches the finger's release (the listeners on the way down
+    // and up the tree bracket the page's own).
+    await page.evaluate(() => {
+      window.focusedInTap = null;
+      let inRelease = false;
+      window.addEventListener('pointerup', () => { inRelease = true; }, true);
+      window.addEventListener('pointerup', () => { inRelease = false; });
+      document.getElementById('valence-input').addEventListener('focus', () => { window.focusedInTap = inRelease; });
+      document.getElementById('valence-input').blur();
+    });
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const field = (await t.ok(page, { cmd: 'get', name: s.currentLanguage === 'Japanese' ? 'q_TextInput_InputField_Basic' : 'q_TextInput_InputField_Rich' })).worldRect;
+    const dpr = phoneLandscape.deviceScaleFactor;
+    await page.touchscreen.tap((field[0] + field[2] / 2) / dpr, (field[1] + field[3] / 2) / dpr);
+    const inTap = await page.evaluate(() => window.focusedInTap);
+    t.check(inTap === true, `typing (${language}): a tap on the field focuses the page's input inside the tap (${inTap})`);
+    const keyboard = 230;
+    await page.evaluate((h) => window.openKeyboard(h), keyboard);
+    await t.ok(page, { cmd: 'frames', n: 1 });
+    // How far the stage is moved up, and where the keyboard begins (CSS px).
+    const visible = async () => page.evaluate((covered) => ({ shift: ValenceTyping.shift(), bottom: innerHeight - covered }),
+      keyboard);
+    const groupBottom = async () => {
+      const g = (await t.ok(page, { cmd: 'get', name: 'q_TextInput' })).worldRect;
+      return (g[1] + g[3]) / dpr;
+    };
+    const before = await groupBottom();
+    await page.type('#valence-input', String(s.currentElement));
+    await t.ok(page, { cmd: 'frames', n: 1 });
+    const v = await visible();
+    const typedAt = (await groupBottom()) - v.shift;
+    t.check(before > v.bottom && typedAt <= v.bottom,
+      `typing (${language}): the field moves above the keyboard (bottom ${Math.round(before)} -> ${Math.round(typedAt)}, keyboard from ${v.bottom})`);
+    await picture(t, page, `typing-keyboard-${language}`);
+    await page.keyboard.press('Enter');
+    await t.ok(page, { cmd: 'advance', seconds: 0.5 });
+    const fed = await visible();
+    const feedbackAt = (await groupBottom()) - fed.shift;
+    t.check(feedbackAt <= fed.bottom, `typing (${language}): the answer's feedback stays above the keyboard (${Math.round(feedbackAt)})`);
+    await picture(t, page, `typing-feedback-${language}`);
+    s = await t.waitAnswered(page, 1);
+    t.check(s.correctVal === 1, `typing (${language}): the typed answer counted (${s.correctVal} right)`);
+    await context.close();
+  }
+}
+
+// The accessibility tree of a multiple-choice question: its text, the six options as buttons, the score
+// in a live region; activating an option's button answers; lang and dir follow the game's language.
+export async function accessibilityTree(t) {
+  for (const [language, tag, dir] of [['English', 'en', 'ltr'], ['Arabic', 'ar', 'rtl'], ['Japanese', 'ja', 'ltr']]) {
+    const context = await t.browser.createBrowserContext();
+    const page = await t.openPage(`?driver=1&seed=5&lang=${language}`, phoneLandscape, context);
+    await t.ok(page, { cmd: 'advance', seconds: 3 });
+    const s = await t.startQuiz(page, 1, 0, 1);
+    const cdp = await page.createCDPSession();
+    const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored)
+      .map((n) => ({ role: n.role && n.role.value, name: n.name && n.name.value || '' }));
+    const nodes = await tree();
+    const buttons = nodes.filter((n) => n.role === 'button').map((n) => n.name);
+    const digits = (x) => x.replace(/[٠-٩]/g, (d) => String(d.charCodeAt(0) - 0x660));
+    const options = s.multipleChoiceOptions.filter((z) => buttons.some((b) => digits(b).split(/\D+/).includes(String(z))));
+    const question = await page.evaluate(() => document.querySelector('#screen-words p').textContent);
+    // A live region takes no name from its text: its text is the static text inside it.
+    const statusText = () => page.evaluate(() => document.querySelector('#screen-words [role=status]').textContent);
+    const inTree = (list, text) => list.some((n) => n.role === 'status') && list.some((n) => n.role === 'StaticText' && n.name === text);
+    const status = { name: await statusText() };
+    status.inTree = inTree(nodes, status.name);
+    const html = await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]);
+    t.check(options.length === 6 && question.length > 0 && nodes.some((n) => n.name === question),
+      `accessibility (${language}): the question "${question}" and the six options are in the tree (${buttons.length} buttons)`);
+    t.check(status.inTree && /0/.test(digits(status.name)) && html[0].split('-')[0] === tag && html[1] === dir,
+      `accessibility (${language}): the score "${status && status.name}" is a live status; lang ${html[0]}, dir ${html[1]}`);
+    // Pressing the right option's button answers the question, and the verdict is announced.
+    const right = s.multipleChoiceOptions.indexOf(s.currentElement);
+    const index = await page.evaluate((z) => [...document.querySelectorAll('#screen-words button')]
+      .findIndex((b) => b.textContent.replace(/[٠-٩]/g, (d) => String(d.charCodeAt(0) - 0x660)).split(/\D+/).includes(String(z))), s.currentElement);
+    await page.evaluate((i) => document.querySelectorAll('#screen-words button')[i].click(), index);
+    const after = await t.waitAnswered(page, 1);
+    const announced = { name: await statusText() };
+    announced.inTree = inTree(await tree(), announced.name);
+    t.check(right >= 0 && after.correctVal === 1 && announced.inTree && announced.name.includes('. ') && announced.name !== status.name,
+      `accessibility (${language}): activating the option's button answers it ("${announced && announced.name}")`);
+    await context.close();
+  }
+}
+
+export async function phoneChecks(t) {
+  for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree]) {
+    try {
+      await run(t);
+    } catch (e) {
+      t.check(false, `${run.name}: ${e && e.stack || e}`);
+    }
+  }
+}
