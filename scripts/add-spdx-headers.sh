@@ -34,7 +34,9 @@ comment_for() {
 # The files of those kinds that lack the line.
 list_missing() {
   git ls-files | while IFS= read -r file; do
-    [ -f "$file" ] && [ -n "$(comment_for "$file")" ] && ! grep -q "SPDX-License-Identifier" "$file" && echo "$file"
+    if [ -f "$file" ] && [ -n "$(comment_for "$file")" ] && ! grep -q "SPDX-License-Identifier" "$file"; then
+      echo "$file"
+    fi
   done
 }
 
