@@ -56,8 +56,14 @@ try {
   check(second.index === 'B' && second.host === 'B', `after one reload, build B is shown whole (${JSON.stringify(second)})`);
 
   // The new worker keeps B whole, then drops A.
-  const onlyB = await page.waitForFunction(async () => JSON.stringify(await caches.keys()) === '["valence-v1-test-B"]',
-    { timeout: 60000, polling: 100 }).then(() => true, () => false);
+  let onlyB = false;
+  for (let i = 0; i < 600 && !onlyB; ++i) {
+    onlyB = await page.evaluate(async () => {
+      if (JSON.stringify(await caches.keys()) === '["valence-v1-test-B"]') return true;
+      await new Promise((r) => setTimeout(r, 100));  // a pause between looks, not a deadline
+      return false;
+    });
+  }
   const kept = await shown(page);
   check(onlyB, `only build B's files are kept (${JSON.stringify(kept.kept)})`);
   const files = await keptFiles(page, 'valence-v1-test-B');
