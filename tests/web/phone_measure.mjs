@@ -44,8 +44,13 @@ async function open(context) {
 }
 // Presses the game's button whose words match, through the page's copy of the screen (a tap where it is drawn).
 async function press(page, pattern) {
-  const labels = await page.evaluate(() => [...document.querySelectorAll('#screen-words button')].map((b) => b.textContent));
-  const i = labels.findIndex((l) => pattern.test(l));
+  let labels = [], i = -1;
+  // A button shows once the screen's entrance lets it take presses.
+  for (let tries = 0; tries < 20 && i < 0; ++tries) {
+    if (tries) await wait(500);
+    labels = await page.evaluate(() => [...document.querySelectorAll('#screen-words button')].map((b) => b.textContent));
+    i = labels.findIndex((l) => pattern.test(l));
+  }
   if (i < 0) throw new Error(`no button ${pattern} among ${JSON.stringify(labels)}`);
   await page.evaluate((k) => document.querySelectorAll('#screen-words button')[k].click(), i);
   await wait(2500);
