@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "app/front_end.h"
 #include "app/game_app.h"
 #include "app/screen_tour.h"
+#include "app/touch_targets.h"
 #include "platform/contact_sheet.h"
 #include "platform/headless_screen.h"
 #include "platform/log.h"
@@ -55,6 +57,7 @@ bool SheetFor(const Options& base, const std::string& language, const fs::path& 
 
   std::vector<platform::SheetTile> tiles;
   std::ofstream findings(folder / (language + "-layout.txt"));
+  std::ofstream targets(folder / (language + "-targets.txt"));
   try {
     TourScreens(send, [&](const std::string& screenName) {
       const nlohmann::json problems = send({{"cmd", "layout"}})["problems"];
@@ -64,6 +67,11 @@ bool SheetFor(const Options& base, const std::string& language, const fs::path& 
                        picture});
       // Every screen is named, so that a clean one shows it was looked at.
       findings << "# " << screenName << ": " << problems.size() << (problems.size() == 1 ? " finding" : " findings") << "\n";
+      const TouchTarget target = SmallestTarget(app->Game(), app->ScaleFactor());
+      if (!target.name.empty()) {
+        targets << screenName << "\tsmallest target\t" << target.name << "\t" << std::lround(target.width) << "x"
+                << std::lround(target.height) << " px\n";
+      }
       for (const nlohmann::json& p : problems) {
         findings << screenName << "\t" << p["kind"].get<std::string>() << "\t" << p["path"].get<std::string>() << "\t"
                  << p["detail"].get<std::string>() << "\n";

@@ -218,10 +218,12 @@ export async function accessibilityTree(t) {
     const status = { name: await statusText() };
     status.inTree = inTree(nodes, status.name);
     const html = await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]);
+    const answerName = await page.evaluate((l) => document.getElementById('valence-input').getAttribute('aria-label') ===
+      ValencePageTexts.of(l).answer, language);
     t.check(options.length === 6 && question.length > 0 && nodes.some((n) => n.name === question),
       `accessibility (${language}): the question "${question}" and the six options are in the tree (${buttons.length} buttons)`);
-    t.check(status.inTree && /0/.test(digits(status.name)) && html[0].split('-')[0] === tag && html[1] === dir,
-      `accessibility (${language}): the score "${status && status.name}" is a live status; lang ${html[0]}, dir ${html[1]}`);
+    t.check(status.inTree && answerName && /0/.test(digits(status.name)) && html[0].split('-')[0] === tag && html[1] === dir,
+      `accessibility (${language}): the score "${status.name}" is a live status, the answer field is named; lang ${html[0]}, dir ${html[1]}`);
     // Pressing the right option's button answers the question, and the verdict is announced.
     const right = s.multipleChoiceOptions.indexOf(s.currentElement);
     const index = await page.evaluate((z) => [...document.querySelectorAll('#screen-words button')]

@@ -35,6 +35,7 @@ const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function open(context) {
   const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   await page.setViewport(phone);
@@ -44,17 +45,29 @@ async function open(context) {
 }
 // Presses the game's button whose words match, through the page's copy of the screen (a tap where it is drawn).
 async function press(page, pattern) {
-  const labels = await page.evaluate(() => [...document.querySelectorAll('#screen-words button')].map((b) => b.textContent));
-  const i = labels.findIndex((l) => pattern.test(l));
+  let labels = [], i = -1;
+  // A button shows once the screen's entrance lets it take presses.
+  for (let tries = 0; tries < 20 && i < 0; ++tries) {
+    if (tries) await wait(500);
+    labels = await page.evaluate(() => [...document.querySelectorAll('#screen-words button')].map((b) => b.textContent));
+    i = labels.findIndex((l) => pattern.test(l));
+  }
   if (i < 0) throw new Error(`no button ${pattern} among ${JSON.stringify(labels)}`);
   await page.evaluate((k) => document.querySelectorAll('#screen-words button')[k].click(), i);
   await wait(2500);
 }
+// The page keeps the last 2000 frame times: the frames of the window are counted alongside.
 async function frames(page, what, ms = 4000) {
-  const before = (await page.evaluate(() => window.valence.frameTimes())).length;
+  await page.evaluate(() => {
+    if (window.measuredFrames === undefined) {
+      const tick = () => { window.measuredFrames++; requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+    }
+    window.measuredFrames = 0;
+  });
   await wait(ms);
   const all = await page.evaluate(() => window.valence.frameTimes());
-  const recent = all.slice(Math.min(before, all.length - 1));
+  const recent = all.slice(-Math.max(1, await page.evaluate(() => window.measuredFrames)));
   console.log(`${what}: ${recent.length} frames in ${ms / 1000} s, game work median ${median(recent).toFixed(2)} ms, ` +
     `worst ${Math.max(...recent).toFixed(2)} ms`);
 }
@@ -81,13 +94,14 @@ console.log(`start-up to first frame, ${loads} fresh loads (ms): median ${median
     await press(page, /^(Start|Select)$/i);
   }
   await frames(page, 'quiz (the menus\' first pages)');
-  await context.close();
-}
-{
-  const context = await browser.createBrowserContext();
-  const page = await open(context);
-  await wait(3000);
-  await press(page, /^Start$/i);
+  // Past results show once a quiz has ended: any answer to each question, then back to the menus.
+  const has = (pattern) => page.evaluate((source) => [...document.querySelectorAll('#screen-words button')]
+    .some((b) => new RegExp(source, 'i').test(b.textContent)), pattern.source);
+  for (let i = 0; i < 40 && !(await has(/^Restart$|Play again/)) && !(await has(/Past results/)); ++i) {
+    if (await has(/\d/)) await press(page, /\d/);
+    else await wait(1000);
+  }
+  for (let i = 0; i < 6 && !(await has(/Past results/)); ++i) await press(page, /^Back$/);
   await press(page, /Past results/i);
   await frames(page, 'past results');
   await context.close();

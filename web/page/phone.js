@@ -25,6 +25,9 @@ var ValencePhone = (function () {
   }
 
   function text() {
+    // The answer field is named in the game's language too.
+    const field = document.getElementById('valence-input');
+    if (field) field.setAttribute('aria-label', ValencePageTexts.of(language).answer);
     if (!card) return;
     card.lang = ValencePageTexts.tag(language);
     card.dir = ValencePageTexts.dir(language);

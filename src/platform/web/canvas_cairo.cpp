@@ -22,6 +22,9 @@ struct _cairo_surface {
   bool recording = false;
   bool alphaOnly = false;  // CAIRO_FORMAT_A8
   std::vector<unsigned char> pixels;
+  // `pixels` still show the canvas: nothing has drawn into it since they were read. Callers read the
+  // data row by row, and each read of a canvas costs a copy of all of it.
+  bool pixelsFresh = false;
 };
 
 struct _cairo_pattern {
@@ -62,7 +65,7 @@ EM_JS(void, vc_ink, (int id, double* out), {
   const e = ValenceCanvas.inkExtents(id);
   for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = e[i];
 });
-EM_JS(void, vc_read, (int id, unsigned char* ptr), { ValenceCanvas.readPixels(id, ptr); });
+EM_JS(void, vc_read, (int id, unsigned char* ptr, int alphaStride), { ValenceCanvas.readPixels(id, ptr, alphaStride); });
 EM_JS(int, vc_capture, (int id, const char* name), { return ValenceCanvas.capture(id, UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, vc_save, (int id), { ValenceCanvas.ctx(id).save(); });
 EM_JS(void, vc_restore, (int id), { ValenceCanvas.ctx(id).restore(); });
@@ -130,7 +133,11 @@ EM_JS(void, vc_measure, (const char* font, const char* text, double* out), {
 
 namespace {
 
-int Ctx(cairo_t* cr) { return cr->target->id; }
+// Every call that can draw into the target goes through here.
+int Ctx(cairo_t* cr) {
+  cr->target->pixelsFresh = false;
+  return cr->target->id;
+}
 
 void ApplyMatrix(cairo_t* cr) {
   const cairo_matrix_t& m = cr->state.matrix;
@@ -184,18 +191,17 @@ int cairo_image_surface_get_stride(cairo_surface_t* s) {
 
 unsigned char* cairo_image_surface_get_data(cairo_surface_t* s) {
   if (s->recording || s->width == 0 || s->height == 0) return nullptr;
+  if (s->pixelsFresh && !s->pixels.empty()) return s->pixels.data();
+  s->pixelsFresh = true;
   const auto w = static_cast<std::size_t>(s->width), h = static_cast<std::size_t>(s->height);
-  std::vector<unsigned char> argb(w * h * 4, 0);
-  vc_read(s->id, argb.data());
   if (!s->alphaOnly) {
-    s->pixels = std::move(argb);
+    s->pixels.assign(w * h * 4, 0);
+    vc_read(s->id, s->pixels.data(), 0);
     return s->pixels.data();
   }
-  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(s));
-  s->pixels.assign(stride * h, 0);
-  for (std::size_t y = 0; y < h; ++y) {
-    for (std::size_t x = 0; x < w; ++x) s->pixels[y * stride + x] = argb[(y * w + x) * 4 + 3];
-  }
+  const int stride = cairo_image_surface_get_stride(s);
+  s->pixels.assign(static_cast<std::size_t>(stride) * h, 0);
+  vc_read(s->id, s->pixels.data(), stride);
   return s->pixels.data();
 }
 

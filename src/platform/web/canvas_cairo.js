@@ -148,12 +148,20 @@ var ValenceCanvas = (function () {
       ctx.fillRect(0, 0, w, h);
       ctx.restore();
     },
-    // Premultiplied ARGB32 words, native (little) endian: bytes B, G, R, A.
-    readPixels(id, ptr) {
+    // Premultiplied ARGB32 words, native (little) endian: bytes B, G, R, A; or, with `stride`, the alpha
+    // bytes alone in rows of that many bytes (an A8 surface, such as the layout check's masks).
+    readPixels(id, ptr, stride) {
       const s = surfaces[id];
       if (!s.canvas || s.canvas.width === 0 || s.canvas.height === 0) return;
       const d = s.ctx.getImageData(0, 0, s.canvas.width, s.canvas.height).data;
       const out = HEAPU8;
+      if (stride) {
+        const w = s.canvas.width, h = s.canvas.height;
+        for (let y = 0; y < h; ++y) {
+          for (let x = 0, i = y * w * 4 + 3, o = ptr + y * stride; x < w; ++x, i += 4) out[o + x] = d[i];
+        }
+        return;
+      }
       for (let i = 0; i < d.length; i += 4) {
         const a = d[i + 3];
         out[ptr + i] = Math.round(d[i + 2] * a / 255);
