@@ -253,6 +253,7 @@ void GameController::Start() {
   InitializeCurrentSelectedLanguageSquare();
   AddSoundsToButtons();
   InitializeIsSoundOn();
+  if (sceneRoot) InitializeLookSettings(*sceneRoot);
   // 15.
   currentPastResultsElementNumber = 1;
   // 16.

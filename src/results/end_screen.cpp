@@ -69,7 +69,7 @@ void GameController::PopulateEndResultsScroller() {
     }
     if (row.Answer) row.Answer->text = EndResultAnswerText(e);
     if (row.QuestionNumber) row.QuestionNumber->text = ShapeForCurrentLanguage(std::to_string(i + 1));
-    if (row.BackgroundImage) row.BackgroundImage->color = e.IsMostRecentlyCorrect ? lightGreen : lightRed;
+    if (row.BackgroundImage) row.BackgroundImage->color = e.IsMostRecentlyCorrect ? RightColor() : WrongColor();
     SetResultMark(row.CorrectImage, e.IsMostRecentlyCorrect);
     row.RowObject->SetActive(true);
   }

@@ -91,6 +91,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       SetShown(pastResultsButton, false);
       EnableCanvas(menu8_settings, true);
       SetShown(settingsButton, false);
+      ShowLookSettings();
       break;
     case 10:
       UpdateMenuDisplayedHighScore();
