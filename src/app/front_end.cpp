@@ -56,9 +56,15 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     compositor_->DrawForCapture(app_.Scene());
     return compositor_->CaptureLater(path);
   };
+  app_.Game().services.fittedFontSize = [this](const platform::TextLabel& label, platform::Vector2 size) {
+    return compositor_->Text().Measure(label, size, 1).fontSize;
+  };
 }
 
-FrontEnd::~FrontEnd() { app_.Game().services.captureScreen = nullptr; }
+FrontEnd::~FrontEnd() {
+  app_.Game().services.captureScreen = nullptr;
+  app_.Game().services.fittedFontSize = nullptr;
+}
 
 void FrontEnd::FollowScreenSize() {
   if (screen_.PixelWidth() != compositor_->Width() || screen_.PixelHeight() != compositor_->Height()) {

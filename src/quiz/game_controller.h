@@ -112,6 +112,7 @@ class GameController {
   void ClickClearerText();
   void ClickColourBlindColours();
   Task ClickLookSwitchIE(UiNode* button);
+  Task FlashWrongCell(platform::Image* cell);
   // Right and wrong, as fills of boxes, rows and cells.
   Color RightColor() const;
   Color WrongColor() const;
@@ -466,6 +467,7 @@ class GameController {
   void DisplayEndScreen();
   // One row per question of the run just ended, in asking order; sizes the list's content to them.
   void PopulateEndResultsScroller();
+  void UniformEndColumnSizes();
   // The end screen's entrance; it also compares and stores the best score, once per end screen.
   Task EndScoreTransition();
   // What a row shows for element `e` of the run just ended.

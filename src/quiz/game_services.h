@@ -32,6 +32,9 @@ struct GameServices {
   // Draws the current frame and saves it as a PNG at `path` (folders made as needed); false when it could
   // not. Empty: no screen to capture.
   std::function<bool(const std::string& path)> captureScreen = nullptr;
+  // The font size an auto-sized label takes in a box of `size` reference units; unset, labels size
+  // themselves one by one.
+  std::function<float(const platform::TextLabel& label, platform::Vector2 size)> fittedFontSize = nullptr;
 };
 
 }  // namespace valence

@@ -46,6 +46,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
   SetShown(settingsButton, true);
   SetShown(pastResultsButton, true);
   SetShown(e_newHighScore, false);
+  if (sceneRoot) SetShown(sceneRoot->Find("background_PlayDim"), nextMenu == 0);
 
   switch (nextMenu) {
     case 0:
