@@ -108,7 +108,7 @@ TEST_F(UiStrings, SpotChecksAreExactToTheByte) {
       {"Portuguese", "selectGame", "Seleccionar Jogo"},
       {"Portuguese", "atomicNumber", "Número Atómico"},
       {"Portuguese", "elements54", "54  Elementos"},
-      {"German", "period7Elements", "Chemische Elemente der siebten Periode"},
+      {"German", "period7Elements", "Elemente der 7. Periode"},
       {"German", "group17Elements", "Fluor"},
       {"German", "elements90", "90  Elemente"},
       {"German", "restart", "Neu starten"},
