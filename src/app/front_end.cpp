@@ -65,11 +65,15 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     compositor_->DrawForCapture(app_.Scene());
     return compositor_->CaptureLater(path);
   };
+  app_.Game().services.fittedFontSize = [this](const platform::TextLabel& label, platform::Vector2 size) {
+    return compositor_->Text().Measure(label, size, 1).fontSize;
+  };
 }
 
 FrontEnd::~FrontEnd() {
   app_.Game().services.captureScreen = nullptr;
   app_.SetAfterFrame(nullptr);
+  app_.Game().services.fittedFontSize = nullptr;
 }
 
 void FrontEnd::FollowScreenSize() {

@@ -343,13 +343,7 @@ void GameTranslations::AdjustSizeAndBoldText() {
         atomicSymbolToName_Text, atomicWeightToName_Text}) {
     SetFontSize(label, 75);
   }
-  const GameController& g = gameController;
-  // Their period names are too long for the common size.
-  if (newGameLanguage == nullptr || (newGameLanguage != g.german.get() && newGameLanguage != g.russian.get())) return;
-  for (UiNode* label : {period3Elements_Text, period4Elements_Text, period5Elements_Text, period6Elements_Text,
-                        period7Elements_Text}) {
-    SetFontSize(label, 45);
-  }
+  // Every language's period names are short enough for the common size, so none is set smaller.
 }
 
 void GameTranslations::ChangeBackgroundElementsLanguage() {

@@ -49,6 +49,7 @@ class GameController {
   // Tints of the result marks: dark enough to stand out on white, lightGreen and lightRed alike.
   static constexpr Color rightMarkTint{0.118f, 0.420f, 0.184f, 1};
   static constexpr Color wrongMarkTint{0.639f, 0.125f, 0.110f, 1};
+  static constexpr Color colourBlindMarkTint{0.169f, 0.204f, 0.251f, 1};
   // Shows the tick or the cross in its tint, keeping the mark's opacity (fades drive it).
   void SetResultMark(platform::Image* mark, bool right) const;
 
@@ -109,6 +110,23 @@ class GameController {
 
   std::array<const PeriodicTableSpecs*, 27> levels{};
   bool isSoundOn = true;
+  // --- look settings (settings screen, stored): faded texts drawn at full strength; colours apart for
+  // colour-blind players. Both off by default.
+  bool clearerText = false;
+  bool colourBlindColours = false;
+  UiNode* m8_ClearerText = nullptr;
+  UiNode* m8_ColourBlind = nullptr;
+  void InitializeLookSettings(UiNode& root);
+  void ShowLookSettings();
+  void ClickClearerText();
+  void ClickColourBlindColours();
+  Task ClickLookSwitchIE(UiNode* button);
+  Task FlashWrongCell(platform::Image* cell);
+  // Right and wrong, as fills of boxes, rows and cells.
+  Color RightColor() const;
+  Color WrongColor() const;
+  // Opens a faded run of markup at `alpha` (two hex digits), or at full strength with clearer text.
+  std::string FadeTag(const char* alpha) const;
   std::array<UiNode*, 13> canvases{};
 
   std::unique_ptr<GameLanguage> english, french, spanish, portuguese, german, chineseSimplified,
@@ -311,6 +329,8 @@ class GameController {
   // --- past results
   // Red through yellow to green for a share of right answers in [0, 1].
   static Color ColorDependingOnPercent(float deci);
+  // The fill of a cell for its share of right answers, in the colours the player chose.
+  Color PercentColor(float deci) const;
   // The percentage shown on a cell; empty for -1 (no history).
   std::string GetDisplayedPercentString(float fractionCorrect, bool isFaded) const;
   void ClickPastResultsButton();
@@ -477,6 +497,7 @@ class GameController {
   void DisplayEndScreen();
   // One row per question of the run just ended, in asking order; sizes the list's content to them.
   void PopulateEndResultsScroller();
+  void UniformEndColumnSizes();
   // The end screen's entrance; it also compares and stores the best score, once per end screen.
   Task EndScoreTransition();
   // What a row shows for element `e` of the run just ended.

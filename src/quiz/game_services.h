@@ -35,6 +35,9 @@ struct GameServices {
   std::function<bool(const std::string& path)> captureScreen = nullptr;
   // The calendar that review times are kept in; none: answers leave no review state.
   platform::WallClock* clock = nullptr;
+  // The font size an auto-sized label takes in a box of `size` reference units; unset, labels size
+  // themselves one by one.
+  std::function<float(const platform::TextLabel& label, platform::Vector2 size)> fittedFontSize = nullptr;
 };
 
 }  // namespace valence

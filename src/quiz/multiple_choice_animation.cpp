@@ -91,7 +91,7 @@ platform::Task GameController::MultipleChoiceAnswerTransition(UiNode* endObj, bo
     PrefixPrimaryLabel(correctFrame, thickBoldTag);
     ShowAnswerMark(correctMark, correctSprite);
     tasks.Start(Transitions::FadeImageLerp(correctMark, 0, 1, 5));
-    tasks.Start(Transitions::ImageColorLerp(endObj, baseColor, lightGreen, 5));
+    tasks.Start(Transitions::ImageColorLerp(endObj, baseColor, RightColor(), 5));
     co_await Transitions::ScaleLerp(pressedFrame, 1, 0.8f, 5);
     co_await Transitions::ScaleLerp(pressedFrame, 0.8f, 1.2f, 7);
     co_await Transitions::ScaleLerp(pressedFrame, 1.2f, 0.9f, 7);
@@ -111,12 +111,12 @@ platform::Task GameController::MultipleChoiceAnswerTransition(UiNode* endObj, bo
     if (pressedFrame != correctFrame) PrefixPrimaryLabel(pressedFrame, thickBoldTag);
     ShowAnswerMark(pressedMark, incorrectSprite);
     tasks.Start(Transitions::FadeImageLerp(pressedMark, 0, 1, 3));
-    tasks.Start(Transitions::ImageColorLerp(pressedBox, baseColor, lightRed, 3));
+    tasks.Start(Transitions::ImageColorLerp(pressedBox, baseColor, WrongColor(), 3));
     co_await Transitions::ScaleLerp(pressedFrame, 1, 0.8f, 5);
 
     const float r = WorldRotation(*pressedFrame);
     if (!MotionReduced()) tasks.Start(Transitions::ShakeLerp(pressedFrame, r, r + 7, 10));
-    tasks.Start(Transitions::ImageColorLerp(endObj, baseColor, lightGreen, 5));
+    tasks.Start(Transitions::ImageColorLerp(endObj, baseColor, RightColor(), 5));
     ShowAnswerMark(correctMark, correctSprite);
     tasks.Start(Transitions::FadeImageLerp(correctMark, 0, 1, 5));
     co_await Transitions::ScaleLerp(pressedFrame, 0.8f, 1, 7);

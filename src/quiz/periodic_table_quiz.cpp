@@ -139,7 +139,17 @@ bool GameController::GetZoomSetting() {
 }
 
 void GameController::FormatPeriodicTable(const PeriodicTableSpecs& lvl) {
-  if (periodicTable.QuizTableBackground) periodicTable.QuizTableBackground->SetActive(&lvl == &level8);
+  const bool background = &lvl == &level8;
+  if (periodicTable.QuizTableBackground) periodicTable.QuizTableBackground->SetActive(background);
+  // The table's plate lies under the lowest grid shown: the background's cells would be hidden under
+  // the table's own.
+  UiNode* tableGrid = periodicTable.QuizTable ? periodicTable.QuizTable->Child(0) : nullptr;
+  UiNode* backgroundGrid = periodicTable.QuizTableBackground ? periodicTable.QuizTableBackground->Child(0) : nullptr;
+  if (tableGrid && tableGrid->image() && backgroundGrid) {
+    if (backgroundGrid->image() == nullptr) backgroundGrid->AddImage() = *tableGrid->image();
+    tableGrid->image()->enabled = !background;
+    backgroundGrid->image()->enabled = background;
+  }
   ChangeZoomInButtonImg();
   HideElementsOnPeriodicTable(lvl);
 }
@@ -344,7 +354,10 @@ platform::Task GameController::PeriodicTableAnswerTransition(const Element* sele
       label->material = textCambayBoldOutlineMaterial;
     }
     if (!correct) {
-      if (selectedElement) services.tasks.Start(Transitions::ScaleLerp(selectedElement->QuizElement, 0, 1, 3));
+      if (selectedElement) {
+        services.tasks.Start(Transitions::ScaleLerp(selectedElement->QuizElement, 0, 1, 3));
+        services.tasks.Start(FlashWrongCell(selectedElement->QuizElement_Image));
+      }
       co_await Transitions::ScaleLerp(cBox, 1, 0.8f, 10);
     }
     // 4.
@@ -362,6 +375,31 @@ platform::Task GameController::PeriodicTableAnswerTransition(const Element* sele
   }
   NewQuestion();
   co_await Transitions::ScaleLerp(q, 0.8f, 1, 5);
+}
+
+// The tapped cell of a wrong answer turns the wrong colour for a moment, then back to its own; it lets
+// go as soon as something else colours the cell (its own answer, asked next).
+platform::Task GameController::FlashWrongCell(platform::Image* image) {
+  if (image == nullptr) co_return;
+  const Color own = image->color;
+  const Color wrong = WrongColor();
+  Color last = own;
+  bool ours = true;
+  const auto fade = [image, &last, &ours](Color from, Color to, float speed) -> Task {
+    for (float t = 0; t < 1 && ours;) {
+      t = std::min(1.0f, t + (co_await platform::CurrentClock{}).deltaTime * speed);
+      if (!(image->color == last)) {
+        ours = false;
+        co_return;
+      }
+      last = image->color = Lerp(from, to, t);
+      co_await NextFrame{};
+    }
+  };
+  co_await fade(own, wrong, 10);
+  co_await WaitForSeconds{0.5};
+  co_await fade(wrong, own, 5);
+  if (ours && image->color == last) image->color = own;
 }
 
 }  // namespace valence

@@ -97,6 +97,11 @@ platform::Task GameController::StartQuizTextInput() {
   co_await QuestionElementFadeInOut(questionElement, true, 5);
 }
 
+namespace {
+constexpr float kCaptionY = 36;
+constexpr float kCaptionedPrimaryY = -14;
+}  // namespace
+
 void GameController::InitializeQuestionElement() {
   if (!questionElement) return;
   if (currentGameFormat == &textInputGameFormat) {
@@ -123,10 +128,12 @@ void GameController::InitializeQuestionElement() {
       SetMaxFontSize(secondary, 50);
       SetActive(caption, false);
       break;
+    // A caption over one line: the pair sits in the middle of the box, not where two lines would.
     case 4:
-      SetLocalY(primary, 25.5f);
+      SetLocalY(primary, kCaptionedPrimaryY);
       SetMaxFontSize(primary, 75);
       SetActive(caption, true);
+      SetLocalY(caption, kCaptionY);
       SetLabelText(caption, AtomicNumberCaption());
       break;
     case 5:
@@ -135,9 +142,10 @@ void GameController::InitializeQuestionElement() {
       SetActive(caption, false);
       break;
     case 6:
-      SetLocalY(primary, 25.5f);
+      SetLocalY(primary, kCaptionedPrimaryY);
       SetMaxFontSize(primary, 60);
       SetActive(caption, true);
+      SetLocalY(caption, kCaptionY);
       SetLabelText(caption, AtomicWeightCaption());
       break;
     default:

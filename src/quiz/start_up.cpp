@@ -256,6 +256,7 @@ void GameController::Start() {
   InitializeCurrentSelectedLanguageSquare();
   AddSoundsToButtons();
   InitializeIsSoundOn();
+  if (sceneRoot) InitializeLookSettings(*sceneRoot);
   // 15.
   currentPastResultsElementNumber = 1;
   // 16.

@@ -37,7 +37,8 @@ platform::UiNode* GameController::TextInputTextLabelInUse() const {
 void GameController::SetResultMark(platform::Image* mark, bool right) const {
   if (mark == nullptr) return;
   mark->sprite = right ? correctWhiteImageFaded : incorrectWhiteImageFaded;
-  const Color tint = right ? rightMarkTint : wrongMarkTint;
+  // On the colour-blind fills one dark tint serves both: the shapes tell them apart.
+  const Color tint = colourBlindColours ? colourBlindMarkTint : right ? rightMarkTint : wrongMarkTint;
   mark->color = {tint.r, tint.g, tint.b, mark->color.a};
 }
 
@@ -144,7 +145,7 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
   if (correct) {
     setMark(true);
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultMark, 0, 1, 4));
-    setBackground(lightGreen);
+    setBackground(RightColor());
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultBackground, 0, 1, 4));
     co_await Transitions::ScaleLerp(q_TextInput, 1, 0.95f, 10);
     co_await Transitions::ScaleLerp(q_TextInput, 0.95f, 1.1f, 8);
@@ -154,15 +155,15 @@ platform::Task GameController::TextInputAnswerTransition(bool correct, const Ele
   } else {
     setMark(false);
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultMark, 0, 1, 4));
-    setBackground(lightRed);
+    setBackground(WrongColor());
     services.tasks.Start(Transitions::FadeImageLerp(q_TextInput_ResultBackground, 0, 1, 4));
     if (!MotionReduced()) services.tasks.Start(Transitions::ShakeLerp(q_TextInput, 0, 2, 10));
     answer = currentElement ? GetCurrentAnswerStringTextInputQuiz(*currentElement) : std::string();
     // The typed text sits in markup here, so it is escaped to be shown exactly as typed.
     const std::string shown = platform::EscapeRichText(isArabic ? platform::ShapeArabic(typed, false, true) : typed);
     if (rich) {
-      setLabel(isArabic ? answer + "   <alpha=#88>" + shown + "<alpha=#FF>"
-                        : "<alpha=#88>" + shown + "<alpha=#FF>   " + answer);
+      setLabel(isArabic ? answer + "   " + FadeTag("88") + shown + "<alpha=#FF>"
+                        : FadeTag("88") + shown + "<alpha=#FF>   " + answer);
     } else if (CodePointCount(typed) > 15) {
       setLabel(platform::EscapeRichText(typed) + "   ");
     } else {

@@ -7,9 +7,9 @@ namespace valence {
 
 namespace {
 
-// A wrong answer: the right one at full opacity, then what the player gave, faded.
-std::string Wrong(const std::string& right, const std::string& given) {
-  return "<alpha=#FF>" + right + "<alpha=#66>  " + given;
+// A wrong answer: the right one at full opacity, then what the player gave, after `fade`.
+std::string Wrong(const std::string& right, const std::string& given, const std::string& fade) {
+  return "<alpha=#FF>" + right + fade + "  " + given;
 }
 
 int TypePage(const GameType* type) { return type ? type->page : 0; }
@@ -44,7 +44,7 @@ std::string GameController::EndResultAnswerText(const Element& e) const {
     // A right weight shows the player's own form of it, which may be shorter than the four digits.
     // What was typed is shown as text, whatever tags it seems to hold.
     if (right) return page == 3 ? platform::EscapeRichText(e.MostRecentTextInput) : expected;
-    return Wrong(expected, given ? platform::EscapeRichText(given->MostRecentTextInput) : std::string());
+    return Wrong(expected, given ? platform::EscapeRichText(given->MostRecentTextInput) : std::string(), FadeTag("66"));
   }
 
   // A wrong answer without a recorded choice shows the right answer beside nothing.
@@ -57,22 +57,22 @@ std::string GameController::EndResultAnswerText(const Element& e) const {
 
   switch (page) {
     case 1:
-      return right ? number(&e) : Wrong(number(&e), number(given));
+      return right ? number(&e) : Wrong(number(&e), number(given), FadeTag("66"));
     case 2:
-      return right ? symbol(&e) : Wrong(symbol(&e), symbol(given));
+      return right ? symbol(&e) : Wrong(symbol(&e), symbol(given), FadeTag("66"));
     case 3:
-      return right ? weight(&e) : Wrong(weight(&e), weight(given));
+      return right ? weight(&e) : Wrong(weight(&e), weight(given), FadeTag("66"));
     case 4:
     case 6:
       if (currentGameFormat == &multipleChoiceGameFormat) {
         // The right answer carries its symbol; the player's choice does not.
         const std::string withSymbol = GetLocalizedElementName(e.AtomicNumber, true);
-        return right ? withSymbol : Wrong(withSymbol, name(given));
+        return right ? withSymbol : Wrong(withSymbol, name(given), FadeTag("66"));
       }
       // On the table the player taps a cell, which shows the symbol.
-      return right ? symbol(&e) : Wrong(symbol(&e), symbol(given));
+      return right ? symbol(&e) : Wrong(symbol(&e), symbol(given), FadeTag("66"));
     case 5:
-      return right ? name(&e) : Wrong(name(&e), name(given));
+      return right ? name(&e) : Wrong(name(&e), name(given), FadeTag("66"));
     default:
       return "";
   }

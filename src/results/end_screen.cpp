@@ -20,6 +20,8 @@ constexpr RowGeometry kNameAsked{-144, 276, 119, 213};
 constexpr RowGeometry kNameAnswered{-207, 150, 56, 340};
 constexpr float kQuestionBoxHeight = 62;
 constexpr float kAnswerHeight = 70;
+// The top size of a row's question and answer, as the row is authored.
+constexpr float kEndTextMaxFontSize = 34;
 
 void Place(UiNode* node, float x, platform::Vector2 size) {
   if (node == nullptr) return;
@@ -69,11 +71,12 @@ void GameController::PopulateEndResultsScroller() {
     }
     if (row.Answer) row.Answer->text = EndResultAnswerText(e);
     if (row.QuestionNumber) row.QuestionNumber->text = ShapeForCurrentLanguage(std::to_string(i + 1));
-    if (row.BackgroundImage) row.BackgroundImage->color = e.IsMostRecentlyCorrect ? lightGreen : lightRed;
+    if (row.BackgroundImage) row.BackgroundImage->color = e.IsMostRecentlyCorrect ? RightColor() : WrongColor();
     SetResultMark(row.CorrectImage, e.IsMostRecentlyCorrect);
     row.RowObject->SetActive(true);
   }
 
+  UniformEndColumnSizes();
   if (grid == nullptr) return;
   const int columns = std::max(1, grid->columns);
   const int gridRows = (shownRows + columns - 1) / columns;
@@ -83,6 +86,36 @@ void GameController::PopulateEndResultsScroller() {
   const float height = gridRows == 0 ? 0 : (cellHeight + spacing) * static_cast<float>(gridRows) - spacing;
   e_Scroll_Content->SetSize({e_Scroll_Content->Width(), height});
   e_Scroll_Content->SetLocalPosition({0, -height / 2, 0});
+}
+
+// Each column of the list in one size, the largest at which every row's text fits, so that no row
+// stands out for a longer name.
+void GameController::UniformEndColumnSizes() {
+  if (!services.fittedFontSize) return;
+  std::vector<EndResult*> rows;
+  for (Element& e : periodicTable.Elements) {
+    if (e.EndResult.RowObject && e.EndResult.RowObject->ActiveSelf()) rows.push_back(&e.EndResult);
+  }
+  const auto node = [](platform::TextLabel* label, const EndResult& row) -> UiNode* {
+    if (label == row.Answer) return row.AnswerRect;
+    if (label == row.Question) return row.QuestionBackFadeRect ? row.QuestionBackFadeRect->Child(0) : nullptr;
+    return nullptr;
+  };
+  for (platform::TextLabel* EndResult::*column : {&EndResult::Question, &EndResult::Answer}) {
+    float size = 0;
+    for (EndResult* row : rows) {
+      platform::TextLabel* label = row->*column;
+      UiNode* box = node(label, *row);
+      if (label == nullptr || box == nullptr) continue;
+      // Measured from the authored top, not from what the previous run left.
+      label->fontSizeMax = kEndTextMaxFontSize;
+      const float fitted = label->text.empty() ? label->fontSizeMax : services.fittedFontSize(*label, box->Size());
+      size = size == 0 ? fitted : std::min(size, fitted);
+    }
+    for (EndResult* row : rows) {
+      if (platform::TextLabel* label = row->*column) label->fontSizeMax = std::max(label->fontSizeMin, size);
+    }
+  }
 }
 
 }  // namespace valence

@@ -163,7 +163,7 @@ void GameController::UpdateProgressBar(Element& thisElement) {
       continue;
     }
     const bool right = answers[j];
-    if (fill) fill->color = right ? lightGreen : lightRed;
+    if (fill) fill->color = right ? RightColor() : WrongColor();
     if (mark) {
       mark->enabled = true;
       SetResultMark(mark, right);

@@ -23,9 +23,9 @@ std::string GameController::GetDisplayedPercentString(float fractionCorrect, boo
   }
   // Halves go to the even neighbour (the default rounding mode).
   const long rounded = std::lrint(percent);
-  std::string text = isFaded ? "<alpha=#88>" : "";
+  std::string text = isFaded ? FadeTag("88") : "";
   text += std::to_string(rounded);
-  text += isFaded ? "<alpha=#44><size=85%>" : "<alpha=#BB>";
+  text += isFaded ? FadeTag("44") + "<size=85%>" : FadeTag("BB");
   text += " %";
   return text;
 }

@@ -16,7 +16,7 @@ void GameController::UpdateHighScoresOnPeriodicTable(int periodicTableIndex) {
     const bool hasHistory = d != -1.0f;
     if (UiNode* cell = element.MenuElementStandard) {
       if (platform::Image* fill = cell->ImageInChildren(true)) {
-        fill->color = hasHistory ? ColorDependingOnPercent(d) : defaultPeriodicTableColor;
+        fill->color = hasHistory ? PercentColor(d) : defaultPeriodicTableColor;
       }
       // The symbol moves up to make room for the percentage below it.
       if (UiNode* symbol = cell->Child(0)) symbol->SetLocalPosition({0, hasHistory ? 11.0f : 0.0f, 0});

@@ -53,6 +53,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
   SetShown(settingsButton, true);
   SetShown(pastResultsButton, true);
   SetShown(e_newHighScore, false);
+  if (sceneRoot) SetShown(sceneRoot->Find("background_PlayDim"), nextMenu == 0);
 
   switch (nextMenu) {
     case 0:
@@ -99,6 +100,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       SetShown(pastResultsButton, false);
       EnableCanvas(menu8_settings, true);
       SetShown(settingsButton, false);
+      ShowLookSettings();
       break;
     case 10:
       UpdateMenuDisplayedHighScore();

@@ -67,8 +67,10 @@ void GameController::ChangeSoundSwitchButtonColor(UiNode* objToInactivate, UiNod
   if (!on.empty()) on[0]->color = white;
   if (objToInactivate && objToInactivate->button()) objToInactivate->button()->interactable = true;
   if (objToActivate && objToActivate->button()) objToActivate->button()->interactable = false;
+  // Both icons at full strength: the faded plate tells which is chosen, and a faded icon would read as
+  // a choice that cannot be made.
   if (on.size() > 1) on[1]->color = white;
-  if (off.size() > 1) off[1]->color = faded;
+  if (off.size() > 1) off[1]->color = white;
 }
 
 }  // namespace valence

@@ -159,13 +159,14 @@ TEST_F(ChangeGameLanguage, FormatAndQuestionTypeRecordsTakeTheirLocalizedNames) 
   EXPECT_EQ(GameController::atomicWeightToName.localizedString, "Masa Atómica <sprite=0> Nombre");
 }
 
-TEST_F(ChangeGameLanguage, GermanAndRussianShrinkOnlyThePeriodNamesAndEnglishRestoresThem) {
+TEST_F(ChangeGameLanguage, PeriodNamesKeepTheCommonSizeInEveryLanguage) {
   f.Start();
   struct Step {
     GameLanguage* language;
     float period;
   };
-  for (const Step& step : {Step{g().german.get(), 45}, Step{g().english.get(), 75}, Step{g().russian.get(), 45},
+  // German and Russian name their periods as briefly as the others, so none is set smaller.
+  for (const Step& step : {Step{g().german.get(), 75}, Step{g().english.get(), 75}, Step{g().russian.get(), 75},
                            Step{g().japanese.get(), 75}}) {
     Apply(step.language);
     for (const char* name : {"period3Elements_Text", "period5Elements_Text", "period7Elements_Text"}) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,44 @@ TEST(QuestionCardLook, EveryNameStaysWholeInsideItsLabel) {
                                                  << "\" at " << shown.fontSize;
       }
     }
+  }
+}
+
+// The dark ink on the card's white, from its top and from its bottom, in pixels: one line, under a caption
+// or alone, sits in the middle of the box.
+struct Margins {
+  int top, bottom;
+};
+
+Margins InkMargins(DriverHarness& h) {
+  const nlohmann::json rect = testing::Get(h, "questionElement")["worldRect"];
+  const platform::Compositor& frame = h.DrawFrame();
+  const float border = kThickBorder * std::min(rect[2].get<float>(), rect[3].get<float>());
+  const int x0 = static_cast<int>(rect[0].get<float>() + border), x1 = static_cast<int>(rect[0].get<float>() + rect[2].get<float>() - border);
+  const int y0 = static_cast<int>(rect[1].get<float>() + border), y1 = static_cast<int>(rect[1].get<float>() + rect[3].get<float>() - border);
+  int first = -1, last = -1;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const platform::Pixel p = frame.PixelAt(x, y);
+      if (p.r + p.g + p.b < 3 * 128) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first - y0, y1 - 1 - last};
+}
+
+TEST(QuestionCardLook, WhatIsShownSitsInTheMiddleOfTheCard) {
+  for (GameType* type : {&GameController::atomicNumberToName, &GameController::atomicWeightToName,
+                         &GameController::atomicSymbolToName}) {
+    DriverHarness h({"--seed", "3"});
+    testing::StartQuiz(h, GameController::multipleChoiceGameFormat, *type, GameController::level1);
+    const Margins m = InkMargins(h);
+    ASSERT_GE(m.top, 0) << type->abbreviation << ": no ink on the card";
+    // A few pixels for the ink of digits and capitals, which sits above the baseline.
+    EXPECT_LE(std::abs(m.top - m.bottom), 14) << type->abbreviation << ": " << m.top << " px above, " << m.bottom << " below";
   }
 }
 

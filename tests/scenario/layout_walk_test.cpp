@@ -26,9 +26,13 @@ using nlohmann::json;
 struct Walk {
   std::string language;
   int width, height;
+  // Clearer text and colour-blind colours on: then nothing is faded on purpose and nothing is allowed.
+  bool look = false;
 };
 
-void PrintTo(const Walk& w, std::ostream* out) { *out << w.language << " " << w.width << "x" << w.height; }
+void PrintTo(const Walk& w, std::ostream* out) {
+  *out << w.language << " " << w.width << "x" << w.height << (w.look ? " with the look settings" : "");
+}
 
 // One deliberate exception: a screen (a pattern, as "levels *"), a kind and an object's name.
 struct Allowance {
@@ -69,11 +73,16 @@ TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
   const std::string prefs = testing::TempPath("layout_walk.sqlite");
   {
     platform::Log quiet(false);
-    platform::PreferencesStore::Open(prefs, quiet)->SetString("currentLanguage", walk.language);
+    auto store = platform::PreferencesStore::Open(prefs, quiet);
+    store->SetString("currentLanguage", walk.language);
+    if (walk.look) {
+      store->SetInt("clearerText", 1);
+      store->SetInt("colourBlindColours", 1);
+    }
   }
   testing::DriverHarness h({"--dt", "0.0333", "--seed", "5", "--prefs", prefs, "--screen",
                             std::to_string(walk.width) + "x" + std::to_string(walk.height)});
-  const std::vector<Allowance> allowed = Allowances();
+  const std::vector<Allowance> allowed = walk.look ? std::vector<Allowance>{} : Allowances();
   std::vector<std::string> visited;
   std::string found;
   app::TourScreens([&](const json& request) { return h.Send(request); },
@@ -98,13 +107,14 @@ std::vector<Walk> AllWalks() {
     walks.push_back({language, 1024, 768});
     walks.push_back({language, 1080, 1920});  // tall: the background is drawn as repeated tiles
   }
+  for (const char* language : {"English", "German", "Arabic", "Japanese"}) walks.push_back({language, 1920, 1080, true});
   return walks;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, LayoutWalk, ::testing::ValuesIn(AllWalks()),
                          [](const ::testing::TestParamInfo<Walk>& param) {
                            return param.param.language + "_" + std::to_string(param.param.width) + "x" +
-                                  std::to_string(param.param.height);
+                                  std::to_string(param.param.height) + (param.param.look ? "_ClearerAndColourBlind" : "");
                          });
 
 }  // namespace

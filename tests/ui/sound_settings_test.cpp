@@ -30,8 +30,8 @@ std::string StoreWithSound(int value) {
   return path;
 }
 
-// The look of the switch: which button is the current setting (opaque, not clickable); the other is
-// faded and clickable. Both images of each button count: plate and icon.
+// The look of the switch: which button is the current setting (opaque, not clickable); the other has a
+// faded plate and is clickable, its icon at full strength so that it does not read as unavailable.
 void ExpectSwitchShows(DriverHarness& h, bool soundOn) {
   const std::string current = soundOn ? "m8_Sound_On" : "m8_Sound_Off";
   const std::string other = soundOn ? "m8_Sound_Off" : "m8_Sound_On";
@@ -43,7 +43,7 @@ void ExpectSwitchShows(DriverHarness& h, bool soundOn) {
   EXPECT_EQ(Get(h, current)["image"]["color"], json::array({1.0, 1.0, 1.0, 1.0})) << current;
   EXPECT_NEAR(Get(h, other)["image"]["color"][3].get<double>(), 0.35, 1e-6) << other;
   EXPECT_EQ(iconAlpha(current), 1.0) << current;
-  EXPECT_NEAR(iconAlpha(other), 0.35, 1e-6) << other;
+  EXPECT_EQ(iconAlpha(other), 1.0) << other;
 }
 
 void OpenSettings(DriverHarness& h) {
