@@ -97,7 +97,8 @@ void GameController::ShowKnowledgeMap() {
 
   // The chart: today at the end the text reads towards.
   const std::vector<int> perDay = RightAnswersPerDay(now);
-  const int most = std::max(1, *std::max_element(perDay.begin(), perDay.end()));
+  const int best = *std::max_element(perDay.begin(), perDay.end());
+  const int most = std::max(1, best);
   if (UiNode* chart = menu12_knowledgeMap->Find("m12_Chart")) {
     const platform::Vector2 size = chart->Size();
     const float pitch = size.x / static_cast<float>(kChartDays);
@@ -118,7 +119,7 @@ void GameController::ShowKnowledgeMap() {
       bar->image()->color = count == 0 ? kEmptyDay : i == kChartDays - 1 ? kTodayBar : kDayBar;
     }
   }
-  SetLabelText(menu12_knowledgeMap->Find("m12_Chart_Max"), ShapeForCurrentLanguage(std::to_string(most)));
+  SetLabelText(menu12_knowledgeMap->Find("m12_Chart_Max"), ShapeForCurrentLanguage(std::to_string(best)));
 
   // Right to left: the panels change sides, the key reads from the right, the chart's labels follow.
   PlaceX(menu12_knowledgeMap->Find("m12_TablePanel"), rightToLeft ? 300 : -300);

@@ -87,6 +87,15 @@ TEST(KnowledgeMap, ColoursEachElementByWhatIsKnownAndShowsTodayAndTheLastThirtyD
   EXPECT_EQ(State(h)["currentMenu"], 1);
 }
 
+// A player with no right answers yet sees an empty chart topped by nothing, not by one.
+TEST(KnowledgeMap, AnEmptyChartShowsNoneAsItsTop) {
+  DriverHarness h;
+  OpenMap(h);
+  EXPECT_EQ(Get(h, "m12_Chart_Max")["label"]["text"], "0");
+  EXPECT_EQ(Get(h, "m12_DueToday_Count")["label"]["text"], "0");
+  EXPECT_EQ(BarHeight(h, 30), BarHeight(h, 1));
+}
+
 TEST(KnowledgeMap, ReadsRightToLeftInArabicAndFitsInEveryScript) {
   for (const char* language : {"English", "Arabic", "Japanese"}) {
     SCOPED_TRACE(language);
@@ -102,6 +111,7 @@ TEST(KnowledgeMap, ReadsRightToLeftInArabicAndFitsInEveryScript) {
     const float less = Get(h, "m12_Key_Less")["worldRect"][0], more = Get(h, "m12_Key_More")["worldRect"][0];
     EXPECT_EQ(more < less, rightToLeft);
     EXPECT_EQ(Get(h, "m12_Title")["label"]["text"] == "What You Know", std::string(language) == "English");
+    EXPECT_EQ(Get(h, "m12_Chart_Max")["label"]["text"], std::string(language) == "Arabic" ? "\u0661\u0660" : "10");
     EXPECT_EQ(h.Ok({{"cmd", "layout"}})["problems"], json::array());
   }
 }
