@@ -7,10 +7,10 @@
 namespace valence {
 
 namespace {
-constexpr LookSettingsTexts kEnglish{"Clearer text", "Colour-blind colours"};
+constexpr LookSettingsTexts kLookSettingsEnglish{"Clearer text", "Colour-blind colours"};
 
 constexpr std::array<std::pair<std::string_view, LookSettingsTexts>, 14> kTexts{{
-    {"English", kEnglish},
+    {"English", kLookSettingsEnglish},
     {"EnglishAmerican", {"Clearer text", "Color-blind colors"}},
     {"French", {"Texte plus lisible", "Couleurs pour daltoniens"}},
     {"Spanish", {"Texto más legible", "Colores para daltónicos"}},
@@ -31,7 +31,7 @@ const LookSettingsTexts& LookSettingsTextsFor(std::string_view languageName) {
   for (const auto& [name, texts] : kTexts) {
     if (name == languageName) return texts;
   }
-  return kEnglish;
+  return kLookSettingsEnglish;
 }
 
 }  // namespace valence
