@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "results/result_colours.h"
+
 namespace valence {
 namespace {
 
@@ -16,7 +18,8 @@ constexpr std::array<platform::Color, 3> kStops{{{0.953f, 0.639f, 0.604f, 1},
 constexpr float kLow = 0.40f;
 constexpr float kHigh = 0.95f;
 
-platform::Color Ramp(float t) {
+platform::Color Ramp(float t, bool colourBlind) {
+  if (colourBlind) return ColourBlindPercentColour(std::clamp(t, 0.0f, 1.0f));
   t = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(kStops.size() - 1);
   const auto i = std::min(static_cast<std::size_t>(t), kStops.size() - 2);
   const float f = t - static_cast<float>(i);
@@ -27,13 +30,13 @@ platform::Color Ramp(float t) {
 
 }  // namespace
 
-platform::Color KnowledgeColor(float known) {
+platform::Color KnowledgeColor(float known, bool colourBlind) {
   if (known < 0) return kNeverAnswered;
-  return Ramp((known - kLow) / (kHigh - kLow));
+  return Ramp((known - kLow) / (kHigh - kLow), colourBlind);
 }
 
-platform::Color KnowledgeKeyColor(int step, int steps) {
-  return Ramp(steps > 1 ? static_cast<float>(step) / static_cast<float>(steps - 1) : 1.0f);
+platform::Color KnowledgeKeyColor(int step, int steps, bool colourBlind) {
+  return Ramp(steps > 1 ? static_cast<float>(step) / static_cast<float>(steps - 1) : 1.0f, colourBlind);
 }
 
 }  // namespace valence

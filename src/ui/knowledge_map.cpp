@@ -82,12 +82,12 @@ void GameController::ShowKnowledgeMap() {
       UiNode* cell = table->Find("Mini_" + std::to_string(element.AtomicNumber));
       if (!cell || !cell->image()) continue;
       cell->image()->sprite = "cell_thin";
-      cell->image()->color = KnowledgeColor(KnowledgeOf(element, now));
+      cell->image()->color = KnowledgeColor(KnowledgeOf(element, now), colourBlindColours);
     }
   }
   for (int step = 1; step <= 5; ++step) {
     if (UiNode* swatch = menu12_knowledgeMap->Find("m12_Key_Swatch_" + std::to_string(step))) {
-      if (swatch->image()) swatch->image()->color = KnowledgeKeyColor(step - 1, 5);
+      if (swatch->image()) swatch->image()->color = KnowledgeKeyColor(step - 1, 5, colourBlindColours);
     }
   }
   if (UiNode* none = menu12_knowledgeMap->Find("m12_Key_None_Swatch"); none && none->image()) {

@@ -87,6 +87,32 @@ TEST(KnowledgeMap, ColoursEachElementByWhatIsKnownAndShowsTodayAndTheLastThirtyD
   EXPECT_EQ(State(h)["currentMenu"], 1);
 }
 
+// With colour-blind colours chosen, the map's cells and key take the results' colour-blind steps, each
+// key step apart from the next.
+TEST(KnowledgeMap, FollowsTheColourBlindColours) {
+  DriverHarness h;
+  SeedPlayer(h);
+  h.App().Prefs().SetInt("colourBlindColours", 1);
+  h.Game().colourBlindColours = true;
+  OpenMap(h);
+  GameController& g = h.Game();
+  const double now = h.Ok({{"cmd", "clock"}})["now"];
+  for (const int z : {1, 2, 26}) {
+    const float known = g.KnowledgeOf(g.periodicTable.Elements[z - 1], now);
+    const json cell = h.Ok({{"cmd", "get"}, {"name", "Mini_" + std::to_string(z)}, {"within", "m12_Table"}});
+    EXPECT_EQ(cell["image"]["color"], ColorJson(KnowledgeColor(known, true))) << z;
+    EXPECT_NE(KnowledgeColor(known, true), KnowledgeColor(known, false)) << z;
+  }
+  for (int step = 1; step <= 5; ++step) {
+    const json swatch = Get(h, "m12_Key_Swatch_" + std::to_string(step))["image"]["color"];
+    EXPECT_EQ(swatch, ColorJson(KnowledgeKeyColor(step - 1, 5, true))) << step;
+    if (step > 1) {
+      EXPECT_NE(swatch, Get(h, "m12_Key_Swatch_" + std::to_string(step - 1))["image"]["color"]) << step;
+    }
+  }
+  EXPECT_EQ(h.Ok({{"cmd", "layout"}})["problems"], json::array());
+}
+
 // A player with no right answers yet sees an empty chart topped by nothing, not by one.
 TEST(KnowledgeMap, AnEmptyChartShowsNoneAsItsTop) {
   DriverHarness h;
