@@ -15,7 +15,7 @@ namespace {
 
 // A 1920 x 1080 reference screen drawn at 960 x 540 pixels on a pale grey ground; the scene's nodes go
 // between the root's opening and closing tags.
-std::unique_ptr<UiNode> Scene(const std::string& nodes) {
+std::unique_ptr<UiNode> LayoutScene(const std::string& nodes) {
   std::string error;
   auto root = LoadScene("<node name=\"Root\"><scaler reference=\"1920 1080\"/><canvas/>" + nodes + "</node>", &error);
   EXPECT_NE(root, nullptr) << error;
@@ -81,7 +81,7 @@ std::vector<Found> Check(Compositor& compositor, UiNode& root, const LayoutCheck
 }
 
 TEST_P(LayoutCheckTest, FindsWhatIsWrongAndNothingElse) {
-  auto root = Scene(GetParam().nodes);
+  auto root = LayoutScene(GetParam().nodes);
   ASSERT_NE(root, nullptr);
   std::string details;
   EXPECT_EQ(Check(compositor, *root, {}, &details), GetParam().expected) << GetParam().title << "\n" << details;
@@ -203,17 +203,17 @@ std::string List(const std::string& rowLabel, int rowTop) {
 TEST(LayoutCheck, InkCutByAScrollViewIsAClipWhileARowScrolledPartWayOutIsNot) {
   Compositor compositor{960, 540};
   // The row lies inside the view; its three lines spill past its own rectangle and the view's bottom.
-  auto spilling = Scene(List(Label("One&#10;Two&#10;Three", "fontSize=\"60\""), 250));
+  auto spilling = LayoutScene(List(Label("One&#10;Two&#10;Three", "fontSize=\"60\""), 250));
   EXPECT_EQ(Check(compositor, *spilling), (std::vector<Found>{{"Row", "overflow"}, {"Row", "clip"}}));
   // A row of fitting text scrolled half out of the view is what a list does.
-  auto scrolled = Scene(List(Label("Oxygen"), 350));
+  auto scrolled = LayoutScene(List(Label("Oxygen"), 350));
   EXPECT_EQ(Check(compositor, *scrolled), std::vector<Found>{});
 }
 
 TEST(LayoutCheck, SlidingDecorationMayCrossTheScreensEdge) {
   Compositor compositor{960, 540};
   // A square half past the right edge: its fitting label is cut by the screen.
-  auto root = Scene("<node name=\"Square\" pos=\"960 0\" size=\"200 200\"><node name=\"Symbol\" size=\"180 100\">" +
+  auto root = LayoutScene("<node name=\"Square\" pos=\"960 0\" size=\"200 200\"><node name=\"Symbol\" size=\"180 100\">" +
                     Label("Fe") + "</node></node>");
   EXPECT_EQ(Check(compositor, *root), (std::vector<Found>{{"Symbol", "offscreen"}}));
   LayoutCheckOptions options;
@@ -223,7 +223,7 @@ TEST(LayoutCheck, SlidingDecorationMayCrossTheScreensEdge) {
 
 TEST(LayoutCheck, DetailsSayWhatWasMeasured) {
   Compositor compositor{960, 540};
-  auto root = Scene(Panel(Label(kBeryllium), "size=\"200 200\"") +
+  auto root = LayoutScene(Panel(Label(kBeryllium), "size=\"200 200\"") +
                     "<node name=\"Grey\" pos=\"0 300\" size=\"600 200\"><image sprite=\"square\" color=\"#FFFFFFFF\"/>" + Label("Oxygen", "color=\"#AAAAAAFF\"") + "</node>");
   const std::vector<LayoutProblem> problems = CheckLayout(compositor, *root);
   ASSERT_EQ(problems.size(), 2u);
@@ -235,7 +235,7 @@ TEST(LayoutCheck, DetailsSayWhatWasMeasured) {
 
 TEST(LayoutCheck, ANameInsideItsBoxButOverItsCardsBorderIsNamedAsSuch) {
   Compositor compositor{960, 540};
-  auto root = Scene(Card("Stickstoff"));
+  auto root = LayoutScene(Card("Stickstoff"));
   const std::vector<LayoutProblem> problems = CheckLayout(compositor, *root);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].detail.find("over the border of the backdrop Card"), std::string::npos) << problems[0].detail;
