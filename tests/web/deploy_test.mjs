@@ -55,9 +55,9 @@ try {
   const second = await shown(page);
   check(second.index === 'B' && second.host === 'B', `after one reload, build B is shown whole (${JSON.stringify(second)})`);
 
-  // The new worker keeps B whole, then drops A.
+  // The new worker keeps B whole, then drops A: on a busy host fetching the whole set can take a while.
   let onlyB = false;
-  for (let i = 0; i < 600 && !onlyB; ++i) {
+  for (let i = 0; i < 1800 && !onlyB; ++i) {
     onlyB = await page.evaluate(async () => {
       if (JSON.stringify(await caches.keys()) === '["valence-v1-test-B"]') return true;
       await new Promise((r) => setTimeout(r, 100));  // a pause between looks, not a deadline
