@@ -48,7 +48,7 @@ async function open(browser, viewport, throttle) {
   await cdp.send('Performance.enable');
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.setViewport(viewport);
-  await page.goto(origin + '/index.html?seed=3&lang=English');
+  await page.goto(origin + '/index.html?driver=1&seed=3&lang=English');
   await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 120000 });
   const firstFrame = await page.evaluate(() => window.valence.timing.firstFrameAt);
   return { context, page, cdp, firstFrame };
