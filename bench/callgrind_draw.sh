@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions spent drawing, counted by callgrind (repeatable on a busy machine): runs the driver
 # script SCRIPT.jsonl and counts only inside Compositor::Draw.
 # Usage: bench/callgrind_draw.sh VALENCE SCRIPT.jsonl [valence options...]

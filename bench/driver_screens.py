@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draw times of the game's screens through the driver's drawing advance.
 
 Plays title -> menus -> a multiple-choice quiz -> end screen -> past results (and a periodic-table quiz in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames of busy screens at 1920 x 1080 headless: 700 element cells, each an image with a label; tilted
 // falling squares; a label re-fitting its size; and the whole game's screens (the title at two screen
 // sizes, the first entry to past results in Arabic).

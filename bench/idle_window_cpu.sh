@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the game's window on a virtual display, in % of one core over 10 s: on the title, then on a
 # multiple-choice question reached by clicks (1920x1080 coordinates). The display server's own CPU over
 # the same 10 s follows: what the game hands it to show costs there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares two PNG pictures of the same size pixel by pixel (8-bit RGB or RGBA, as the game writes them).
 
 Prints the share of pixels that differ at all and by more than THRESHOLD levels in any channel.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes OUT: a C++ table of the scene files' names and texts.
 set(body "// Generated from assets/scene at build time.\n#include \"app/scene_files.h\"\n\nnamespace valence::app {\n\nconst std::vector<SceneFile>& SceneFiles() {\n  static const std::vector<SceneFile> files = {\n")
 separate_arguments(FILES)

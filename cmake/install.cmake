@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the game like a desktop game: the executable with its desktop entry, icons, AppStream
 # metadata, manual page and documentation, all made at build time, and a Debian package through CPack.
 # Everything the executable needs is compiled in, so the installed game runs from any prefix or DESTDIR.

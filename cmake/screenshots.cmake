@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the store pictures with the game's own screenshot autoplay (the English 1920x1080 set) and copies
 # the expected ones to OUT. Run with -DGAME=<valence> -DWORK=<folder> -DOUT=<folder> -DNAMES=<a.png;b.png>.
 file(REMOVE_RECURSE ${WORK})

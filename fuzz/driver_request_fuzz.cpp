@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's request parsing: any lines get one JSON object each, with "ok" true or false. Requests
 // asking for many frames are skipped: the frame cap is tested, and they would only slow the run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One headless game for a fuzz target's whole run (building it per input would cost more than the input):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text markup parser: any label text gives Pango markup that parses, with sprite and stroke
 // positions inside the parsed text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored-value parsing: any stored text reads as a defined best score and history share, a value read as in
 // form writes back the same, and the store keeps any text exactly.
 

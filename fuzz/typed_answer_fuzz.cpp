@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed-answer parsing: any typed text, in any language, question type and element, is judged without a
 // crash, and the judgement is the asked element or the placeholder of a wrong answer.
 

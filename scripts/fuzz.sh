@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (Clang, with ASan and UBSan) and runs each for SECONDS from its seed corpus in
 # fuzz/corpus/<target>/; new inputs go to build-fuzz/corpus/, crashes to build-fuzz/crashes/.
 # Usage: scripts/fuzz.sh [SECONDS [target ...]]   (default 15 s, every target)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the given Debian packages that are missing, as root or through sudo.
 # Usage: scripts/install_packages.sh [--no-recommends] package...
 #   --no-recommends  leaves out what they only recommend (a browser or a compiler brings a great deal)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build/valence_<version>_<arch>.deb in its own build folder (build/package,
 # with Debian's hardening flags) and checks what it holds with the desktop, AppStream and Debian validators,
 # which must find nothing to say, pedantic notes included.

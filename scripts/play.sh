@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building the game needs, builds the game alone (not its tests or tools) and starts it;
 # extra arguments go to valence (try --help). The build's output is kept in build/play-build.log.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser version and serves it on http://127.0.0.1:PORT/ (default 8080) for a person to open.
 # Usage: scripts/serve-web.sh [port]
 set -eu

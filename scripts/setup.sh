@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
 # Usage: scripts/setup.sh [--checks | --play] [build-dir [cmake options...] | --packages-only]
 #   --checks  also the tools of the project's checks (Clang, its sanitizer and fuzzer runtimes, the symbolizer)

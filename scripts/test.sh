@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds what changed and runs the project's checks, one stage after another; fails at the first that fails.
 #   suite       every test (warnings are errors)                                   build/
 #   sanitizers  every test again under ASan + UBSan, leaks checked                 build-asan/

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser version and plays it in Debian's Chromium against the desktop build in build/
 # (tests/web/web_test.mjs). Installs Chromium and Node's package tool when missing; the test's npm
 # packages come from tests/web/package-lock.json, and no browser is downloaded.

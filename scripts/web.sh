@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser version into build-web/ (index.html, the WebAssembly module, its host, manifest,
 # service worker). Installs the Debian packages it needs and fetches the library sources it compiles
 # (pugixml, ICU) as Debian source packages, checked by apt against the signed archive.

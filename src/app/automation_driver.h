@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The automation protocol: JSON Lines requests on an input stream, one JSON response line per request.

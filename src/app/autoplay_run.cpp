@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/autoplay_run.h"
 
 namespace valence::app {

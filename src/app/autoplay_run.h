@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Autoplay as the command line asks for it: started once the title screen has settled, watched frame by

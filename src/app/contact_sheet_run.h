@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // `valence --headless --contact-sheet DIR`: the screen tour in each of the fourteen languages, each on a

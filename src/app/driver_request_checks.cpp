@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/driver_request_checks.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What keeps one automation request from doing harm: a request with a repeated key is refused (which of

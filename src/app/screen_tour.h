@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A walk through every screen a player meets, by automation requests and taps only, as a script would

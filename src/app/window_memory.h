@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The desktop window's size, position and fullscreen state, kept in the preferences store between runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The element names of the fourteen display languages; entry Z - 1 names element Z.
 
 #include "catalogue/element_translations.h"

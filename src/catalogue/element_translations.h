@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The element names shown and accepted in each display language. Entry Z - 1 of a list names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Captions of the empty answer field for the question types whose captions the menu texts lack: naming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Debian changelog of a release, which Debian wants in every package's documentation folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The desktop entry (freedesktop .desktop file) in the game's fourteen languages.

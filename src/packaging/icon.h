@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The game's icon: a tile like the title screen's element squares, with "Va" for the game's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The manual page (roff, section 6), written from the same option table as --help so that the two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the files an installed game needs around its executable: icons, desktop entry, manual page and
 // Debian changelog. Run by the build; see cmake/install.cmake.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The interface sounds. Each cue has its own mixer channel, so different cues sound at the same time and

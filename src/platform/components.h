@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The optional components a UI node carries, as plain data. Drawing reads them (compositor) and input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Draws the UI tree into a software ARGB32 image every frame. Window and headless front ends both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Many screenshots on one picture, so that a person reviews a change in one look: the pictures scaled

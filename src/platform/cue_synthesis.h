@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The interface sounds, made at start-up from a few enveloped tones: nothing is loaded from files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An exact base-10 number: an integer coefficient and a power-of-ten scale. The scale keeps the

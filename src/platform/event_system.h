@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Turns platform-neutral pointer and keyboard events into clicks, drags, focus and typed text on the

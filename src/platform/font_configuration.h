@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Text is set in the game's own fonts and nothing else: fontconfig gets a configuration that holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Frame tasks: routines that run across frames, on C++20 coroutines.

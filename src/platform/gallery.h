@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A screen that shows every sprite, every kind of label and markup tag, turned and scaled boxes and

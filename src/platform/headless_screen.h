@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A screen without a window: frames stay in the compositor's image (for captures and tests) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How the C library's allocator hands memory back: set once, when the first frame is shown (the

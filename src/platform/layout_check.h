@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The layout check: what is visibly wrong with a screen as it stands, found by drawing it once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The diagnostic log: one line per event, kept until the automation driver takes it, and echoed to stderr

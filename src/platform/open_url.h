@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Opening an address (a web page, a store page) with the desktop's handler. The address is handed over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locale's percent format, kept apart from the other text services because it needs ICU's locale
 // data; the page formats with the browser's own (platform/web/percent_format_web.cpp).
 

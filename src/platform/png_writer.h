@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Writes frames as PNG files, fast: light compression, and optionally on a worker thread so that a

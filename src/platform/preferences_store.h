@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The plain preferences store: a persistent map from string keys to int or string values, in one SQLite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shared random generator. Unseeded it draws its seed from the system; with an explicit seed (the

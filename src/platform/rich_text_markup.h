@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Turns a label's text (the game's inline tags, or plain text) into Pango markup that always parses.

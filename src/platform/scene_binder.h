@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Binds scene references by object name and collects every problem, so that start-up can stop with one

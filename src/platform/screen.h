@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A place the compositor's frames go to and input events come from: a desktop window or an offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How reference units of the UI tree meet screen pixels: the root's canvas scaler gives the pixels per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How a scroll view's content moves: following a drag (with a rubber band past its bounds), gliding

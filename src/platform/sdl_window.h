@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The desktop front end: an SDL2 window (landscape, resizable) showing the compositor's frames at the

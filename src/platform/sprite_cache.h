@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Rasterised sprites, one surface per sprite, pixel size and tint colour, so that a frame that shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The sprites the screens show, drawn as vector shapes at the pixel size they are shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Rendered labels: each label's text is laid out and rasterised once per change of what it shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Lays out and draws the text of a label (rich markup or plain text) with Pango over the Noto fonts.

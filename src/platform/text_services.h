@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Text services over ICU: culture lower-casing, trimming, comparison that ignores accents, the locale's

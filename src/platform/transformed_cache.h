@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Bitmaps drawn tilted or scaled, resampled once and kept: a sprite or label that holds its angle and

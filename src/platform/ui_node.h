@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A node of the retained UI tree: a name, an active flag, ordered children, a rect transform in the

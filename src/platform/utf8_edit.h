@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Editing typed text byte-wise without ever splitting a UTF-8 sequence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom quiz: which elements the player picked on the custom-choice table, kept per format and
 // question type, the look of that table's cells and the level built from the pick.
 

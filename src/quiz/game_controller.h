@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The one controller of the game: it owns the quiz state and holds a reference to every menu and UI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic-table answer format: the quiz table laid out for the level, the zoom button, taps on
 // the cells and the feedback that flies the question box onto the right cell.
 

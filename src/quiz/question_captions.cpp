@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captions the quiz shows beside a question and in the empty answer field, in the current language.
 
 #include "localization/game_translations.h"

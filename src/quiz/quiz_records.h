@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The fixed catalogue every quiz is built from: answer formats, question types, levels, languages and

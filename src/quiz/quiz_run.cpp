@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz run common to every answer format: preparing the screen, the question list, each question,
 // the score, the clock and the answer flow.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-input format on screen: preparing the field for each question, submitting, and the feedback.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The past-results screen: opening and leaving it, choosing an element on its table, and the panel that
 // shows the chosen element's data and last ten answers.
 

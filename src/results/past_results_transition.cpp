@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The past-results screen's entrance, a box growing out of the past-results button, and the pulse of
 // its panel after a choice.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a share of right answers looks on a table cell: its colour and its percentage text.
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every element's past answers on the standard table: the cell's colour and its percentage.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-playing script: per language the menus with a made-up past-results screen, then five scripted
 // quizzes answered correctly, with a screenshot at the end of each in screenshot mode.
 

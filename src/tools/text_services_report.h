@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the text services make of every element name of the fourteen lists (culture lower case, trimming,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A player that holds one clip of the platform's cues, as the controller keeps one per kind of sound.

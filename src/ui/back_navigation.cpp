@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The back button and the hardware back key.
 
 #include "platform/frame_tasks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without a mouse on a desktop: Escape and the mouse's back button go back, Left and Right turn
 // the paged menus, Enter and Space press the menu's main button (or the button Tab has focused), digits
 // pick a multiple-choice option. Every key acts by pressing the button a player would tap, so the

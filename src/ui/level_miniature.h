@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The small periodic tables on the pages of the format and level menus: one square per element at its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the title, format, question-type and level menus and of the settings button, the
 // click wiring of the menu buttons, and the one-time layout adjustment.
 

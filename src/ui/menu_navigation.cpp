@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching menus: the one frame task every menu change goes through, and the button animations around it.
 
 #include <cstddef>

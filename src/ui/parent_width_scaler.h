@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Keeps an object exactly as wide as its parent by scaling it evenly, so it keeps its proportions.

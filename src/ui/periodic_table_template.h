@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The cells of the two table templates. Their layout is regular (an 18 x 9 grid), so they are made in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four periodic-table views, built once at start-up from the two templates, and the links from
 // every element to its cells.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling the interface to the screen's proportions, again whenever the screen's size changes.
 
 #include <algorithm>

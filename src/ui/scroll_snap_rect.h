@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The pager of a menu's scroll view: the content glides to the nearest page after a drag, a short quick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound buttons and the privacy button of the settings menu.
 
 #include "quiz/game_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface sounds and the stored switch that turns them all on or off.
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decorative element squares behind the menus: they fall and wrap while a menu is shown and glide to
 // a halt behind a quiz, showing only their primary labels then.
 

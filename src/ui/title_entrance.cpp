@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged entrance of the title menu at start-up: title picture, start button, then the small buttons.
 
 #include "quiz/game_controller.h"

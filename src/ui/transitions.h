@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Animation routines: each returns a frame task that eases one visual property of one UI object from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window's title: the game's name and what the screen shows, in the current language.
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under automation the store page is recorded, never opened: no browser starts from a test or a script.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The samples the screens show besides the string tables speak the current language: the pictures of
 // the format menu and the numbers on the squares behind a typed-answer quiz.
 

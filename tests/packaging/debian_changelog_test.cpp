@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "packaging/debian_changelog.h"
 
 #include <gtest/gtest.h>

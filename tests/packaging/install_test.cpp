@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The install target staged into a temporary DESTDIR: everything lands where desktops and Debian look, and
 // the staged executable starts headless with the source and build folders out of its sight.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktops match a running window to its desktop entry by the window's class: it must be the
 // application identifier the entry and the icon carry.
 

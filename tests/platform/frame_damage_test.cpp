@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames that show what the last one showed are not painted; a change repaints only its box, and the
 // result is the picture a whole repaint makes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small UI scenes built in code for the input tests: a 1920 x 1080 root with one canvas stretched over it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom quiz: the selection on the custom-choice table, kept per format and question type, and the
 // level a start builds from it.
 

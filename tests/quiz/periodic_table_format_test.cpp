@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz table of the periodic-table format: the level's part of the table, the cells lit for the
 // level, the values they show, the zoom setting and the feedback's marks.
 

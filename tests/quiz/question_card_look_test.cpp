@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question card and the option boxes as a player sees them: every label and mark inside the white
 // of its box, every element name whole on its line and inside its label, in every language.
 

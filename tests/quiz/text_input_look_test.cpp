@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player sees of the text field's feedback: the typed word and the right answer inside the field,
 // the result mark beside them and visible, in the scripts whose fields differ.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The past-results panel as a player sees it: its texts inside it in every language, laid out for the
 // reading direction, and Arabic captions and digits as large as the Latin ones.
 

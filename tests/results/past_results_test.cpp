@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The past-results screen and the scores on its table: colours and percentages from the stored
 // histories, the panel of one element, choosing by tapping the table, opening and leaving the screen.
 

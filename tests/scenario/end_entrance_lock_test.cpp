@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end screen's entrance holds the input lock from the last answer until the restart button is in.
 
 #include <gtest/gtest.h>

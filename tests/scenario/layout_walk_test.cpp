@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen a player meets, in every language, in two wide shapes, a 4:3 one and a tall one, has
 // nothing for the layout check to find: no text out of its box, cut by a clip or the screen, broken inside
 // a word, no text or mark below the contrast floor, nothing laid over a text or a button, no text surface

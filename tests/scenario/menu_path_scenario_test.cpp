@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole path a player takes, by taps only: title, format, question type, level, a quiz to its end
 // screen, restart, and back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey: seeded random taps (mostly on live buttons, some anywhere), drags, keys and typed text over
 // every screen, in several languages and screen sizes, through the automation driver. After every event it
 // checks that one menu is shown and that a locked input opens again within a bounded game time; at the end

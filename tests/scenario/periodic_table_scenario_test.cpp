@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quizzes answered by tapping the quiz table, played through the real input path: the menus, taps on
 // the cells by name, the zoom button, and what is stored.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole quiz runs played through the real input path: taps on the option boxes, typing into the field.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a real window on a virtual display, played with the mouse and the keyboard: from the
 // title through the three choice menus into a text-input quiz, where a typed answer is submitted with
 // Enter. What the run stored shows that the clicks and the keys arrived. And a whole quiz played with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Runs a shell command as the leader of a process group of its own and, once it has ended (by itself or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/quiz_play.h"
 
 #include <gtest/gtest.h>

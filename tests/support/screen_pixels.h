@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a player sees of a drawn frame: pixel boxes taken from the driver's `worldRect`, counts of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-playing script: what it plays, in which order, the answers it gives, the files it writes and
 // that it ends.
 

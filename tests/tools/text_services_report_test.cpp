@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report the browser build's test compares with the page's own (scripts/web-test.sh writes it to
 // the file named by VALENCE_TEXT_REPORT).
 

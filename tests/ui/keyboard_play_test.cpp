@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard play on a desktop, through the driver's keys: the paged menus, the main buttons, the options
 // by digit, Tab with its focus ring, and the window title naming the screen.
 

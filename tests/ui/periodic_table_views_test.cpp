@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four table views built at start-up: the cells and their names, the empty positions, the links
 // from every element to its cells, the grids of the menu tables and the taps the cells pass on.
 

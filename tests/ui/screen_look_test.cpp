@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player sees of the menus' fixed parts: titles on their backdrops, corner buttons on plates with
 // their captions, the selection tick beside the symbol, the colours that carry meaning readable, and the
 // title's way to the languages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows of every proportion from 9:21 to 21:9: the squares behind the menus fill the whole window, and
 // what a menu shows stays on the screen, centred.
 

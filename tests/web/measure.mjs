@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a test: phone screenshots and figures of the browser build, for people to look at.
 //   node measure.mjs BUILD_WEB_DIR OUT_DIR
 // Writes phone-title.png, phone-text-input.png, phone-table.png (412x915 CSS pixels at device pixel ratio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build in real Chromium: serves build-web/ on 127.0.0.1, plays a multiple-choice, a
 // text-input (typed into the page's input element) and a periodic-table quiz to the end screen through
 // window.valence.request, reloads and finds the best scores and histories kept, compares the title and a

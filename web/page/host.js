@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's host: starts the WebAssembly game with command-line words taken from the address
 // (?driver=1&lang=German&seed=7&dt=0.0166…), sizes it to the window in device pixels, forwards pointer,
 // key and text events, runs the frames, and offers the automation driver as window.valence.request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every file of the page so that the game starts and plays offline. The network comes first, so a
 // new build is picked up as soon as it is reachable; without a network the kept copy answers.
 const CACHE = 'valence-v1';

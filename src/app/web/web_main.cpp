@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's entry points: the host (host.js) starts the game with command-line words made from the
 // page's address, forwards the browser's events and frames, and passes automation requests through the
 // same driver code as `--driver`. With `driver` set, time moves only on request.

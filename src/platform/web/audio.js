@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebAudio for the interface cues: one buffer per cue, one voice per cue (a cue played again restarts).
 // Browsers keep an audio context suspended until a user gesture; the host calls resume() on the first
 // tap or key.

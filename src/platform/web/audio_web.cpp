@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface sounds in the page: the same synthesised cues, played through WebAudio. Browsers start
 // audio only after a user gesture, so the page resumes its audio context on the first tap or key
 // (audio.js); plays before that are recorded but not heard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small browser services of the platform layer: opening an address and the locale's percent format.
 var ValenceBrowser = (function () {
   'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Canvas side of the Cairo subset (see cairo/cairo.h): surfaces are canvases or command recorders,
 // addressed by small integers from the wasm module.
 var ValenceCanvas = (function () {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text on the canvases behind the Cairo subset: the browser lays out and shapes each run, with its fonts.
 

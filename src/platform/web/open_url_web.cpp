@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening an address from the page: a new tab, never this one (the game keeps running).
 
 #include <emscripten/emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locale's percent format in the page, from the browser's Intl.NumberFormat (its locale data is the
 // same CLDR data ICU formats with on the desktop).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures in the page: the browser encodes the PNG into the module's in-memory files, where
 // automation reads it back with window.valence.screenshot(path).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences store of the page: the same keys and values as the desktop's, kept in IndexedDB.
 // The page reads the whole store before the game starts, so reads are answered from memory; every write
 // goes to IndexedDB at once, one after another, and the page's automation answers a request only once the

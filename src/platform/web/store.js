@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences store's browser side: one IndexedDB object store of key -> int or string. The page
 // opens it and reads every entry before the game starts (open). Writes run one after another, each in its
 // own transaction with strict durability; flush() settles once every write made so far has committed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label text renderer of the page: the rich-text converter's runs laid out into lines here, each run
 // shaped and drawn by the browser's canvas text with its fonts (Noto where the device has them).
 

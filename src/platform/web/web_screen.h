@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The page's screen: the canvas element, sized to the browser window in device pixels (sharp at any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part of Cairo's drawing interface the compositor, the sprites and the caches use, carried out on
 // browser canvases (Canvas 2D), so those files build unchanged for the page. Surfaces are canvases, a
