@@ -17,7 +17,7 @@ export function check(condition, what) {
 export const failed = () => failures;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.css': 'text/css', '.woff2': 'font/woff2' };
 
 // Serves `dir`; `files` (name -> Buffer or string) stand in for files of the folder. `headers` go on every
 // answer (a long max-age shows what the browser's HTTP cache keeps).

@@ -3,32 +3,16 @@
 // times, playing in real time. Prints start-up to the first frame (fresh profile each load), the game's
 // frame work (median and worst) on the title, a quiz and past results, and the compressed download.
 //   node phone_measure.mjs BUILD_WEB_DIR [LOADS]
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launch, serve } from './harness.mjs';
 
 const buildWeb = process.argv[2];
 const loads = Number(process.argv[3] || 5);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-  '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, 'http://x').pathname) || 'index.html';
-  try {
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' })
-      .end(readFileSync(path.join(buildWeb, name)));
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-const args = ['--disable-gpu', '--no-first-run'];
-if (process.getuid() === 0) args.push('--no-sandbox');
-const profile = mkdtempSync(path.join(os.tmpdir(), 'valence-phone-'));
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+const site = await serve(buildWeb);
+const origin = site.origin;
+const browser = await launch();
 const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -118,5 +102,4 @@ for (const f of files) {
 console.log(`download (${files.length} files): ${(raw / 1024).toFixed(0)} KiB raw, ${(gz / 1024).toFixed(0)} KiB gzip, ` +
   `${(br / 1024).toFixed(0)} KiB brotli`);
 await browser.close();
-server.close();
-rmSync(profile, { recursive: true, force: true });
+await site.close();
