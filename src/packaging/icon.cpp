@@ -18,6 +18,11 @@ constexpr platform::Color kTile{0.965f, 0.925f, 0.796f, 1};
 constexpr float kRingShade = 0.62f;
 constexpr platform::Color kInk{0.169f, 0.204f, 0.251f, 1};
 constexpr platform::Color kAccent{0.235f, 0.553f, 0.922f, 1};
+// The page's ground, behind the maskable icon's tile.
+constexpr platform::Color kGround{0xf1 / 255.0f, 0xf3 / 255.0f, 0xf6 / 255.0f, 1};
+// The tile's share of the maskable icon: its rounded corners then reach 0.37 of the side from the
+// centre, inside the safe circle.
+constexpr double kMaskableTile = 0.66;
 
 void SetColor(cairo_t* cr, platform::Color c, float shade = 1) {
   cairo_set_source_rgba(cr, c.r * shade, c.g * shade, c.b * shade, c.a);
@@ -127,6 +132,31 @@ void DrawIcon(cairo_t* cr, int side, platform::TextRenderer& text) {
     }
   }
   cairo_restore(cr);
+}
+
+void DrawMaskableIcon(cairo_t* cr, int side, platform::TextRenderer& text) {
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, side, side);
+  SetColor(cr, kGround);
+  cairo_fill(cr);
+  const int inner = static_cast<int>(std::lround(side * kMaskableTile));
+  const int offset = (side - inner) / 2;
+  cairo_translate(cr, offset, offset);
+  DrawIcon(cr, inner, text);
+  cairo_restore(cr);
+}
+
+bool WriteMaskableIconPng(int side, const std::string& path, std::string* error) {
+  std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+  std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+  platform::TextRenderer text;
+  DrawMaskableIcon(cr.get(), side, text);
+  cairo_surface_flush(surface.get());
+  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 bool WriteIconPng(int side, const std::string& path, std::string* error) {

@@ -41,6 +41,13 @@ bool WriteIconSvg(const std::string& path, std::string* error);
 // The icon at `side` pixels as 0xAARRGGBB words, alpha not premultiplied (what a window's icon takes).
 std::vector<std::uint32_t> IconPixels(int side);
 
+// The icon for launchers that cut it to a shape of their own (a circle, a rounded square): the ground
+// fills the whole square, and the tile lies within the middle circle of 80 % of the side, which every
+// such shape keeps.
+inline constexpr double kMaskableSafeRadius = 0.4;  // of the side, from the centre
+void DrawMaskableIcon(cairo_t* cr, int side, platform::TextRenderer& text);
+bool WriteMaskableIconPng(int side, const std::string& path, std::string* error);
+
 // The symbolic icon: the tile's ring and a V in one colour on a 16 px grid, for desktops that tint it.
 bool WriteSymbolicIconSvg(const std::string& path, std::string* error);
 

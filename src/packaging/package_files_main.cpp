@@ -28,7 +28,8 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
 }
 
 constexpr std::string_view kUsage =
-    "usage: valence_package_files icon SIZE FILE.png | icon-svg FILE.svg | icon-symbolic FILE.svg |\n"
+    "usage: valence_package_files icon SIZE FILE.png | icon-maskable SIZE FILE.png | icon-svg FILE.svg |\n"
+    "       icon-symbolic FILE.svg |\n"
     "       desktop APP_ID EXECUTABLE FILE | metainfo TEMPLATE FILE |\n"
     "       manual VERSION YYYY-MM-DD FILE | changelog VERSION YYYY-MM-DD MAINTAINER FILE\n";
 
@@ -39,13 +40,13 @@ int main(int argc, char** argv) {
   const std::string command = args.empty() ? "" : args[0];
   std::string error;
   bool ok = false;
-  if (command == "icon" && args.size() == 3) {
+  if ((command == "icon" || command == "icon-maskable") && args.size() == 3) {
     int side = 0;
     const auto [ptr, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), side);
     if (ec != std::errc{} || ptr != args[1].data() + args[1].size() || side < 16 || side > 1024) {
       error = "icon size from 16 to 1024 expected, got '" + args[1] + "'";
     } else {
-      ok = WriteIconPng(side, args[2], &error);
+      ok = command == "icon" ? WriteIconPng(side, args[2], &error) : WriteMaskableIconPng(side, args[2], &error);
     }
   } else if (command == "icon-svg" && args.size() == 2) {
     ok = WriteIconSvg(args[1], &error);

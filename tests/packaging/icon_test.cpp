@@ -157,5 +157,44 @@ TEST(Icon, WindowIconPixelsAreStraightAlpha) {
   EXPECT_GT(partial, 0) << "the rounded corners are smoothed";
 }
 
+// Launchers cut a maskable icon to their own shape, keeping at least the middle circle of 80 %: the whole
+// square is ground, and all of the tile lies inside that circle.
+TEST(Icon, MaskableIconFillsItsSquareAndKeepsTheTileInTheSafeCircle) {
+  for (const int side : {192, 512}) {
+    Image image(side);
+    cairo_t* cr = cairo_create(image.surface.get());
+    platform::TextRenderer text;
+    DrawMaskableIcon(cr, side, text);
+    cairo_destroy(cr);
+    const std::uint32_t ground = image.At(0, 0);
+    int outside = 0, strayOutside = 0, tileInside = 0, clear = 0;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const std::uint32_t p = image.At(x, y);
+        clear += Alpha(p) != 0xFF;
+        const double dx = x + 0.5 - side / 2.0, dy = y + 0.5 - side / 2.0;
+        if (dx * dx + dy * dy > kMaskableSafeRadius * kMaskableSafeRadius * side * side) {
+          ++outside;
+          strayOutside += p != ground;
+        } else {
+          tileInside += p != ground;
+        }
+      }
+    }
+    EXPECT_EQ(Alpha(ground), 0xFFu) << side;
+    EXPECT_EQ(clear, 0) << side << " px: every pixel opaque";
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(strayOutside, 0) << side << " px: nothing but ground outside the safe circle";
+    EXPECT_GT(tileInside, side * side / 4) << side << " px: the tile fills the circle";
+  }
+  const std::string path = testing::TempPath("maskable.png");
+  std::string error;
+  ASSERT_TRUE(WriteMaskableIconPng(192, path, &error)) << error;
+  cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(read), 192);
+  cairo_surface_destroy(read);
+  std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace valence::packaging
