@@ -1,6 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the browser version and serves it on http://127.0.0.1:PORT/ (default 8080) for a person to open.
+# Builds the browser version and serves it on http://127.0.0.1:PORT/ (default 8080) for a person to open,
+# as a real host would: the brotli or gzip copies the build made, to a browser that takes them.
 # Usage: scripts/serve-web.sh [port]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,4 +16,4 @@ if ! command -v python3 >/dev/null 2>&1; then
   fi
 fi
 echo "valence: open http://127.0.0.1:$port/ (Ctrl+C stops)" >&2
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web"
+exec python3 "$root/scripts/serve_web.py" "$root/build-web" --port "$port" --bind 127.0.0.1

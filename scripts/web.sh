@@ -1,8 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser version into build-web/ (index.html, the WebAssembly module, its host, manifest,
-# service worker). Installs the Debian packages it needs and fetches the library sources it compiles
-# (pugixml, ICU) as Debian source packages, checked by apt against the signed archive.
+# service worker, and the brotli and gzip copies a host serves). The page's icons and pictures are drawn by
+# the desktop build (build/, or VALENCE_DESKTOP_BUILD), which it builds first when needed. Installs the
+# Debian packages it needs and fetches the library sources it compiles (pugixml, ICU) as Debian source
+# packages, checked by apt against the signed archive.
 # Usage: scripts/web.sh [build-dir [cmake options...]]   (options such as -DVALENCE_WARNINGS_AS_ERRORS=ON)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +12,7 @@ build=${1:-"$root/build-web"}
 [ $# -gt 0 ] && shift
 
 "$root/scripts/install_packages.sh" --no-recommends emscripten node-acorn cmake ninja-build nlohmann-json3-dev \
-  fonttools woff2 fonts-noto-core fonts-noto-cjk
+  fonttools woff2 fonts-noto-core fonts-noto-cjk brotli
 
 # Library sources, once per build folder, through a private source list (the system's is left alone).
 third="$build/third_party"
@@ -28,6 +30,10 @@ if [ ! -f "$third/.complete" ]; then
   touch "$third/.complete"
 fi
 
+# The desktop build's tools draw the page's icons and the manifest's pictures.
+desktop=${VALENCE_DESKTOP_BUILD:-"$root/build"}
+VALENCE_BUILD_TARGETS="valence valence_package_files" "$root/scripts/setup.sh" --play "$desktop"
+
 # nlohmann-json alone on the include path (all of /usr/include would break the cross build).
 mkdir -p "$build/json"
 ln -sfn /usr/include/nlohmann "$build/json/nlohmann"
@@ -38,6 +44,6 @@ if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then
   command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
   # shellcheck disable=SC2086
   emcmake cmake -S "$root/web" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVALENCE_THIRD_PARTY="$third" -DVALENCE_JSON_INCLUDE="$build/json" $launcher "$@" >/dev/null
+    -DVALENCE_THIRD_PARTY="$third" -DVALENCE_JSON_INCLUDE="$build/json" -DVALENCE_DESKTOP_BUILD="$desktop" $launcher "$@" >/dev/null
 fi
 cmake --build "$build" --parallel "$(nproc)"

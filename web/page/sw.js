@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every file of the page so that the game starts and plays offline. The network comes first, so a
-// new build is picked up as soon as it is reachable; without a network the kept copy answers.
+// new build is picked up as soon as it is reachable; without a network, or with one that does not answer
+// within a few seconds, the kept copy answers.
 const CACHE = 'valence-v1';
 const FILES = ['./', 'index.html', 'host.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
   'icon-192.png', 'icon-512.png'].concat(
@@ -39,16 +40,49 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// A network that does not answer (a weak signal, a captive portal) is given a few seconds; then the kept
+// copy answers, and the rest of that page's files come from the copy too, so that one page load waits
+// once, not once per file, and shows one build whole. A network answer that comes later is dropped.
+const NETWORK_WAIT_MS = 3500;
+const keptPages = new Set();  // the pages (client ids) answered from the copy
+
+async function keptAnswer(request) {
+  const kept = await (await caches.open(KEPT)).match(request, { ignoreSearch: true });
+  return kept ? unkept(kept) : null;
+}
+
+function networkWithin(request, ms) {
+  const network = fetch(fresh(request.url)).then(unkept);
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(() => resolve(null), ms); });
+  return { network, first: Promise.race([network, late]).finally(() => clearTimeout(timer)) };
+}
+
+async function answer(event) {
+  const request = event.request;
+  const page = request.mode === 'navigate' ? event.resultingClientId : event.clientId;
+  if (page && keptPages.has(page)) {
+    const kept = await keptAnswer(request);
+    if (kept) return kept;
+  }
+  const { network, first } = networkWithin(request, NETWORK_WAIT_MS);
+  try {
+    const answered = await first;
+    if (answered) return answered;
+  } catch (offline) {
+    const kept = await keptAnswer(request);
+    if (kept) return kept;
+    throw offline;
+  }
+  const kept = await keptAnswer(request);
+  if (!kept) return network;  // nothing kept to answer with: the network's answer, whenever it comes
+  network.catch(() => {});
+  if (page) keptPages.add(page);
+  return kept;
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith((async () => {
-    try {
-      return unkept(await fetch(fresh(request.url)));
-    } catch (offline) {
-      const kept = await (await caches.open(KEPT)).match(request, { ignoreSearch: true });
-      if (kept) return unkept(kept);
-      throw offline;
-    }
-  })());
+  event.respondWith(answer(event));
 });
