@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <set>
 #include <unordered_map>
@@ -333,14 +334,22 @@ class Checker final : public PaintObserver {
   int RegionWidth() const { return static_cast<int>(region_.x1 - region_.x0); }
   int RegionHeight() const { return static_cast<int>(region_.y1 - region_.y0); }
 
+  // The frame's pixels on the region alone, mapped rather than read whole: where the frame lives on the
+  // other side of a browser, each item's check then reads its own region, not the whole frame.
   std::vector<std::uint32_t> Copy(const Compositor& frame) const {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(RegionWidth()) * static_cast<std::size_t>(RegionHeight()));
-    for (int y = 0; y < RegionHeight(); ++y) {
-      const std::uint8_t* row = frame.Pixels() + static_cast<std::ptrdiff_t>(region_.y0 + y) * frame.Stride() +
-                                static_cast<std::ptrdiff_t>(region_.x0) * 4;
-      std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(RegionWidth())], row,
-                  static_cast<std::size_t>(RegionWidth()) * 4);
+    const cairo_rectangle_int_t rect{static_cast<int>(region_.x0), static_cast<int>(region_.y0), RegionWidth(), RegionHeight()};
+    cairo_surface_t* image = cairo_surface_map_to_image(frame.Surface(), &rect);
+    const std::uint8_t* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    if (data != nullptr && cairo_image_surface_get_width(image) == RegionWidth() &&
+        cairo_image_surface_get_height(image) == RegionHeight()) {
+      for (int y = 0; y < RegionHeight(); ++y) {
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(RegionWidth())],
+                    data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(RegionWidth()) * 4);
+      }
     }
+    cairo_surface_unmap_image(frame.Surface(), image);
     return pixels;
   }
 
@@ -427,10 +436,38 @@ class Checker final : public PaintObserver {
     Report(item, LayoutProblemKind::Overflow, "ink " + ExcessText(e) + " over the border of " + what);
   }
 
+  // A bitmap placed on whole pixels, (dx, dy) from the region's corner, covers it with its own alpha: read
+  // from the bitmap's pixels (read once per bitmap), with no mask drawn and read back for each item.
+  static std::optional<std::vector<std::uint8_t>> PlacedAlpha(cairo_surface_t* bitmap, int dx, int dy, int w, int h) {
+    cairo_surface_flush(bitmap);
+    const unsigned char* data = cairo_image_surface_get_data(bitmap);
+    if (data == nullptr) return std::nullopt;
+    const int bw = cairo_image_surface_get_width(bitmap), bh = cairo_image_surface_get_height(bitmap);
+    const int stride = cairo_image_surface_get_stride(bitmap);
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    for (int y = std::max(0, dy); y < std::min(h, dy + bh); ++y) {
+      const unsigned char* row = data + static_cast<std::ptrdiff_t>(y - dy) * stride;
+      for (int x = std::max(0, dx); x < std::min(w, dx + bw); ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x - dx) * 4, 4);
+        coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+            static_cast<std::uint8_t>(p >> 24);
+      }
+    }
+    return coverage;
+  }
+
   // The coverage of the painted bitmap on `region`, 0..255 per pixel; for text faded by its markup,
   // the coverage of its glyphs unfaded.
   std::vector<std::uint8_t> Coverage(const PaintedItem& item, const Box& region) const {
     const int w = static_cast<int>(region.x1 - region.x0), h = static_cast<int>(region.y1 - region.y0);
+    const Affine& onScreen = item.bitmapToPixel;
+    if ((item.label == nullptr || !Fades(*item.label)) && std::fabs(onScreen.b) < 2e-3f && std::fabs(onScreen.c) < 2e-3f &&
+        std::fabs(onScreen.a - 1) < 2e-3f && std::fabs(onScreen.d - 1) < 2e-3f) {
+      const int dx = static_cast<int>(std::lround(onScreen.tx - region.x0));
+      const int dy = static_cast<int>(std::lround(onScreen.ty - region.y0));
+      if (auto alpha = PlacedAlpha(item.bitmap, dx, dy, w, h)) return *alpha;
+    }
     const SurfaceHandle mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
     if (item.label != nullptr && Fades(*item.label)) {
       const ContextHandle cr(cairo_create(mask.get()));

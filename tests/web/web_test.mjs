@@ -13,6 +13,7 @@ import puppeteer from 'puppeteer-core';
 import { phoneChecks } from './phone_checks.mjs';
 import { checkReviewMode } from './review_mode_check.mjs';
 import { pageServingChecks } from './page_serving_checks.mjs';
+import { layoutReadChecks } from './layout_read_checks.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -344,6 +345,7 @@ try {
   await phoneChecks({ browser, origin, served, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir });
   await checkReviewMode({ openPage, ok, state, tap, turnTo, check, browser, shotsDir: phoneDir && path.join(phoneDir, 'review') });
   await pageServingChecks({ browser, buildWeb, desktopBinary, check });
+  await layoutReadChecks({ browser, origin, desktopBinary, check });
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');

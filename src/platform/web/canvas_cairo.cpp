@@ -2,7 +2,9 @@
 #include <cairo.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ struct _cairo {
 
 // clang-format off
 EM_JS(int, vc_create_image, (int w, int h), { return ValenceCanvas.createImage(w, h); });
+EM_JS(int, vc_create_mask, (int w, int h), { return ValenceCanvas.createMask(w, h); });
+EM_JS(void, vc_destroy_mask, (int id), { ValenceCanvas.destroyMask(id); });
 EM_JS(int, vc_create_recording, (), { return ValenceCanvas.createRecording(); });
 EM_JS(void, vc_destroy, (int id), { ValenceCanvas.destroy(id); });
 EM_JS(void, vc_ink, (int id, double* out), {
@@ -67,6 +71,9 @@ EM_JS(void, vc_ink, (int id, double* out), {
   for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = e[i];
 });
 EM_JS(void, vc_read, (int id, unsigned char* ptr, int alphaStride), { ValenceCanvas.readPixels(id, ptr, alphaStride); });
+EM_JS(void, vc_read_rect, (int id, int x, int y, int w, int h, unsigned char* ptr, int alphaStride), {
+  ValenceCanvas.readRect(id, x, y, w, h, ptr, alphaStride);
+});
 EM_JS(int, vc_capture, (int id, const char* name), { return ValenceCanvas.capture(id, UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, vc_save, (int id), { ValenceCanvas.ctx(id).save(); });
 EM_JS(void, vc_restore, (int id), { ValenceCanvas.ctx(id).restore(); });
@@ -161,7 +168,7 @@ cairo_surface_t* cairo_image_surface_create(cairo_format_t format, int width, in
   s->alphaOnly = format == CAIRO_FORMAT_A8;
   s->width = width > 0 ? width : 0;
   s->height = height > 0 ? height : 0;
-  s->id = vc_create_image(s->width, s->height);
+  s->id = s->alphaOnly ? vc_create_mask(s->width, s->height) : vc_create_image(s->width, s->height);
   return s;
 }
 
@@ -208,6 +215,43 @@ unsigned char* cairo_image_surface_get_data(cairo_surface_t* s) {
 
 void cairo_surface_flush(cairo_surface_t*) {}
 
+// The mapped image is no canvas (id 0, never handed to the canvas side): its pixels are read once, here,
+// from the surface's own copy when that is still fresh, or with one read of the rectangle alone.
+cairo_surface_t* cairo_surface_map_to_image(cairo_surface_t* s, const cairo_rectangle_int_t* extents) {
+  auto* image = new _cairo_surface;  // released by cairo_surface_unmap_image
+  image->alphaOnly = s->alphaOnly;
+  if (s->recording) return image;
+  const cairo_rectangle_int_t all{0, 0, s->width, s->height};
+  const cairo_rectangle_int_t want = extents != nullptr ? *extents : all;
+  const int x0 = std::max(0, want.x), y0 = std::max(0, want.y);
+  const int x1 = std::min(s->width, want.x + want.width), y1 = std::min(s->height, want.y + want.height);
+  if (x1 <= x0 || y1 <= y0) return image;
+  image->width = x1 - x0;
+  image->height = y1 - y0;
+  const int stride = cairo_image_surface_get_stride(image);
+  image->pixels.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(image->height), 0);
+  image->pixelsFresh = true;
+  if (s->pixelsFresh && !s->pixels.empty()) {
+    const int from = cairo_image_surface_get_stride(s), bytesPerPixel = s->alphaOnly ? 1 : 4;
+    for (int y = 0; y < image->height; ++y) {
+      std::memcpy(image->pixels.data() + static_cast<std::ptrdiff_t>(y) * stride,
+                  s->pixels.data() + static_cast<std::ptrdiff_t>(y0 + y) * from + static_cast<std::ptrdiff_t>(x0) * bytesPerPixel,
+                  static_cast<std::size_t>(image->width * bytesPerPixel));
+    }
+    return image;
+  }
+  vc_read_rect(s->id, x0, y0, image->width, image->height, image->pixels.data(), s->alphaOnly ? stride : 0);
+  return image;
+}
+
+void cairo_surface_unmap_image(cairo_surface_t*, cairo_surface_t* image) {
+  if (image == nullptr) return;
+  for (const auto& u : image->userData) {
+    if (u.destroy) u.destroy(u.data);
+  }
+  delete image;
+}
+
 cairo_surface_t* cairo_surface_reference(cairo_surface_t* s) {
   if (s) ++s->references;
   return s;
@@ -222,7 +266,11 @@ void cairo_surface_destroy(cairo_surface_t* s) {
   for (const auto& u : s->userData) {
     if (u.destroy) u.destroy(u.data);
   }
-  vc_destroy(s->id);
+  if (s->alphaOnly) {
+    vc_destroy_mask(s->id);
+  } else {
+    vc_destroy(s->id);
+  }
   delete s;
 }
 

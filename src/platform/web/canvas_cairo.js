@@ -6,6 +6,7 @@ var ValenceCanvas = (function () {
   const surfaces = [null];
   const free = [];
   const scratch = document.createElement('canvas').getContext('2d');
+  const spareMasks = [];  // see createMask
 
   // Keeps the drawing commands of a recording surface and the bounds of the ink they make.
   class Recorder {
@@ -106,6 +107,23 @@ var ValenceCanvas = (function () {
       const ctx = wrap(canvas.getContext('2d'));
       return add({ canvas, ctx, recorder: null });
     },
+    // Alpha masks on canvases kept from earlier masks: the layout check makes two for each item it checks,
+    // and a new canvas with its context costs more than what is drawn into it. A kept canvas holds no
+    // pixels (its size is 0 until it is taken again, which also resets its state).
+    createMask(w, h) {
+      const spare = spareMasks.pop();
+      if (!spare) return this.createImage(w, h);
+      spare.canvas.width = w; spare.canvas.height = h;
+      return add({ canvas: spare.canvas, ctx: spare.ctx, recorder: null });
+    },
+    destroyMask(id) {
+      const s = surfaces[id];
+      if (!s || !s.canvas || spareMasks.length >= 8) { this.destroy(id); return; }
+      s.canvas.width = 0; s.canvas.height = 0;
+      spareMasks.push({ canvas: s.canvas, ctx: s.ctx });
+      surfaces[id] = null;
+      free.push(id);
+    },
     createRecording() { const r = new Recorder(); return add({ canvas: null, ctx: r, recorder: r }); },
     destroy(id) {
       const s = surfaces[id];
@@ -169,6 +187,33 @@ var ValenceCanvas = (function () {
         out[ptr + i + 1] = Math.round(d[i + 1] * a / 255);
         out[ptr + i + 2] = Math.round(d[i] * a / 255);
         out[ptr + i + 3] = a;
+      }
+    },
+    // The rectangle (x, y, w, h) of a canvas alone, in readPixels' layout, rows of w pixels (or, with
+    // `stride`, alpha rows of that many bytes). Opaque pixels, most of a frame, only swap red and blue.
+    readRect(id, x, y, w, h, ptr, stride) {
+      const s = surfaces[id];
+      if (!s || !s.canvas || w <= 0 || h <= 0) return;
+      const d = s.ctx.getImageData(x, y, w, h).data;
+      if (stride) {
+        const out = HEAPU8;
+        for (let row = 0; row < h; ++row) {
+          for (let col = 0, i = row * w * 4 + 3, o = ptr + row * stride; col < w; ++col, i += 4) out[o + col] = d[i];
+        }
+        return;
+      }
+      const from = new Uint32Array(d.buffer, d.byteOffset, w * h);  // words A B G R
+      const to = new Uint32Array(HEAPU8.buffer, ptr, w * h);  // words A R G B
+      for (let i = 0; i < from.length; ++i) {
+        const p = from[i], a = p >>> 24;
+        if (a === 255) {
+          to[i] = (p & 0xFF00FF00) | ((p & 0xFF) << 16) | ((p >>> 16) & 0xFF);
+        } else if (a === 0) {
+          to[i] = 0;
+        } else {
+          const r = Math.round((p & 0xFF) * a / 255), g = Math.round(((p >>> 8) & 0xFF) * a / 255);
+          to[i] = ((a << 24) | (r << 16) | (g << 8) | Math.round(((p >>> 16) & 0xFF) * a / 255)) >>> 0;
+        }
       }
     },
     capture(id, name) {

@@ -22,6 +22,10 @@ typedef struct _cairo_rectangle {
   double x, y, width, height;
 } cairo_rectangle_t;
 
+typedef struct _cairo_rectangle_int {
+  int x, y, width, height;
+} cairo_rectangle_int_t;
+
 typedef struct _cairo_user_data_key {
   int unused;
 } cairo_user_data_key_t;
@@ -58,6 +62,10 @@ int cairo_format_stride_for_width(cairo_format_t format, int width);
 // valid until the next call or the surface's end.
 unsigned char* cairo_image_surface_get_data(cairo_surface_t* surface);
 void cairo_surface_flush(cairo_surface_t* surface);
+// A rectangle of the surface read back as an image of its own (NULL extents: all of it), with one read of
+// that rectangle alone; for reading only: what is drawn into it is not written back. Ended by unmap.
+cairo_surface_t* cairo_surface_map_to_image(cairo_surface_t* surface, const cairo_rectangle_int_t* extents);
+void cairo_surface_unmap_image(cairo_surface_t* surface, cairo_surface_t* image);
 // Surfaces are counted: each reference is released by one cairo_surface_destroy.
 cairo_surface_t* cairo_surface_reference(cairo_surface_t* surface);
 unsigned int cairo_surface_get_reference_count(cairo_surface_t* surface);
