@@ -41,6 +41,7 @@ def accepted(header):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'  # connections kept open, as hosts do; every answer says its length
     quiet = False
 
     def log_message(self, format, *args):
