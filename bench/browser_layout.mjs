@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The `layout` request on a phone-sized title (2402x1082 px: 915x412 CSS px at 2.625), in the browser
 // build's driver page and in the desktop build's headless driver, timed from request to answer.
-//   node bench/browser_layout.mjs BUILD_WEB_DIR DESKTOP_VALENCE [--runs 5]
+//   node bench/browser_layout.mjs BUILD_WEB_DIR DESKTOP_VALENCE [--runs 5] [--rate 1]
+// --rate slows the page's CPU that many times (Emulation.setCPUThrottlingRate), as a phone's is.
 // puppeteer-core comes from tests/web/node_modules (scripts/web-test.sh installs it).
 // Prints each side's median and fastest request and the findings, which should be the same on both.
 import { spawn } from 'node:child_process';
@@ -19,6 +20,8 @@ if (!buildWeb || !desktop) {
 }
 const runsAt = argv.indexOf('--runs');
 const runs = runsAt < 0 ? 5 : Number(argv[runsAt + 1]);
+const rateAt = argv.indexOf('--rate');
+const rate = rateAt < 0 ? 1 : Number(argv[rateAt + 1]);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const findings = (answer) => (answer.problems || []).map((p) => `${p.kind} ${p.path}`).sort();
 
@@ -30,6 +33,7 @@ async function browserSide() {
       { width: 915, height: 412, deviceScaleFactor: 2.625 });
     const size = await page.evaluate(() => { const c = document.querySelector('#stage canvas'); return `${c.width}x${c.height}`; });
     await ok(page, { cmd: 'advance', seconds: 3 });
+    if (rate > 1) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate });
     const times = [];
     let last;
     for (let i = 0; i < runs; ++i) {
@@ -37,7 +41,7 @@ async function browserSide() {
       last = await ok(page, { cmd: 'layout' });
       times.push(performance.now() - t0);
     }
-    return { size, times, found: findings(last) };
+    return { size: rate > 1 ? `${size}, CPU ${rate}x slower` : size, times, found: findings(last) };
   } finally {
     await browser.close();
     await site.close();
