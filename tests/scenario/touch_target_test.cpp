@@ -67,7 +67,13 @@ void WalkPhoneScreens(DriverHarness& h, Visit visit) {
 bool IsTableCell(const platform::UiNode& button) { return button.Name().rfind("Cell_", 0) == 0; }
 
 TEST(TouchTargets, AtPhoneSizeEveryButtonButTheTableCellsTakesAThumbAndNoneReachesAnother) {
-  DriverHarness h({"--dt", "0.05", "--screen", kPhone});
+  // A player of six games, so that the title asks for a rating too.
+  const std::string store = TempPath("rating.sqlite");
+  {
+    DriverHarness seed({"--prefs", store});
+    seed.App().Prefs().SetInt("NumOfGamesPlayed", 6);
+  }
+  DriverHarness h({"--dt", "0.05", "--screen", kPhone, "--prefs", store});
   const float scale = h.App().ScaleFactor();
   int cells = 0, margins = 0;
   WalkPhoneScreens(h, [&](const std::string& screen) {
@@ -98,7 +104,13 @@ TEST(TouchTargets, AtPhoneSizeEveryButtonButTheTableCellsTakesAThumbAndNoneReach
     }
   });
   EXPECT_GT(cells, 100);  // the past results' table was seen
-  EXPECT_EQ(margins, 5);   // the four settings switches and the past results' close button
+  EXPECT_EQ(margins, 6);   // the title's rating prompt, four settings switches, the past results' close button
+  // The end screen's rating prompt (shown after a result that is not a new best) beside its neighbours.
+  const platform::Rect rate = platform::HitBounds(*h.Game().e_RateApp);
+  EXPECT_GE(std::min(rate.width, rate.height) * scale, kThumb);
+  for (const platform::UiNode* other : {h.Game().e_Restart, h.Game().pastResultsButton, h.Game().e_Scroller}) {
+    EXPECT_FALSE(rate.Overlaps(platform::HitBounds(*other))) << other->Name();
+  }
 }
 
 TEST(TouchTargets, APressInTheHitMarginPressesTheButton) {
