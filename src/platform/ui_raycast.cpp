@@ -33,14 +33,17 @@ struct Raycast {
   }
 };
 
-}  // namespace
-
-bool ContainsRootPoint(const UiNode& node, Vector2 rootPos) {
+// Whether the point (root space) lies in `local`, a rectangle of the node's own space.
+bool LocalContains(const UiNode& node, const Rect& local, Vector2 rootPos) {
   const Affine world = node.WorldMatrix();
   const float det = world.a * world.d - world.b * world.c;
   if (!(std::fabs(det) > 1e-12f)) return false;
-  return node.LocalRect().Contains(world.Inverse().Apply(rootPos));
+  return local.Contains(world.Inverse().Apply(rootPos));
 }
+
+}  // namespace
+
+bool ContainsRootPoint(const UiNode& node, Vector2 rootPos) { return LocalContains(node, node.LocalRect(), rootPos); }
 
 Rect HitRect(const UiNode& node) {
   Rect r = node.LocalRect();
@@ -63,12 +66,7 @@ Rect HitBounds(const UiNode& node) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool InHitArea(const UiNode& node, Vector2 rootPos) {
-  const Affine world = node.WorldMatrix();
-  const float det = world.a * world.d - world.b * world.c;
-  if (!(std::fabs(det) > 1e-12f)) return false;
-  return HitRect(node).Contains(world.Inverse().Apply(rootPos));
-}
+bool InHitArea(const UiNode& node, Vector2 rootPos) { return LocalContains(node, HitRect(node), rootPos); }
 
 bool IsRaycastTarget(const UiNode& node) {
   if (const Image* image = node.image(); image && image->enabled && image->raycastTarget) return true;
