@@ -96,6 +96,7 @@ TEST(SafeArea, TheHudKeepsToTheSafeEdgesOnEveryShape) {
       {"1024x768", 1024 / 1920.0f},  // 4:3: 180 units
       {"1080x1920", 1080 / 1920.0f}, // upright
       {"2340x1080", 1},            // wider: the band is the screen's height
+      {"2402x1082", 1082 / 1080.0f}, // a phone held sideways, 915x412 CSS px at 2.625
   };
   for (const Case& c : cases) {
     for (const ScreenInsets& insets : {ScreenInsets{}, cutout}) {
