@@ -70,7 +70,8 @@ bool SheetFor(const Options& base, const std::string& language, const fs::path& 
       findings << "# " << screenName << ": " << problems.size() << (problems.size() == 1 ? " finding" : " findings") << "\n";
       const TouchTarget target = SmallestTarget(app->Game(), app->ScaleFactor());
       if (!target.name.empty()) {
-        targets << screenName << "\tsmallest target\t" << target.name << "\t" << std::lround(target.width) << "x"
+        targets << screenName << "\tsmallest target\t" << target.name << "\thit " << std::lround(target.hitWidth) << "x"
+                << std::lround(target.hitHeight) << " px\tdrawn " << std::lround(target.width) << "x"
                 << std::lround(target.height) << " px\n";
       }
       for (const nlohmann::json& p : problems) {

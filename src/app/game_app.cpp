@@ -111,6 +111,12 @@ void GameApp::SetScreenSize(int widthPx, int heightPx) {
   events_->SetScaleFactor(scale_);
 }
 
+void GameApp::SetSafeInsets(const platform::ScreenInsets& pixels) {
+  if (pixels == device_.safeInsets) return;
+  device_.safeInsets = pixels;
+  if (game_) game_->AdjustForTallAspectRatio();
+}
+
 void GameApp::Frame(float dt, double unscaledDt) {
   if (held_) dt = 0, unscaledDt = 0;
   // The scaler's match may change while the game runs (tall screens); keep the root in step.

@@ -38,6 +38,8 @@ class GameApp {
 
   // Sizes the root to the screen (in reference units) through the canvas scaler.
   void SetScreenSize(int widthPx, int heightPx);
+  // The pixels along each edge that the system keeps (the page's safe-area insets); the HUD moves inside.
+  void SetSafeInsets(const platform::ScreenInsets& pixels);
   // One frame: input steps, the controller's per-frame step, then the frame tasks.
   void Frame(float dt, double unscaledDt = -1);
   // While held (a phone turned upright under the page's card) frames still run but no time passes: the

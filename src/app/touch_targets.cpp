@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/ui_raycast.h"
+
 namespace valence::app {
 
 TouchTarget SmallestTarget(const GameController& game, float pixelsPerUnit) {
@@ -10,9 +12,11 @@ TouchTarget SmallestTarget(const GameController& game, float pixelsPerUnit) {
   float shortest = 0;
   for (const platform::UiNode* button : game.FocusableButtons()) {
     const platform::Rect r = button->WorldBounds();
-    const float side = std::min(r.width, r.height) * pixelsPerUnit;
+    const platform::Rect hit = platform::HitBounds(*button);
+    const float side = std::min(hit.width, hit.height) * pixelsPerUnit;
     if (!smallest.name.empty() && side >= shortest) continue;
-    smallest = {button->Name(), r.width * pixelsPerUnit, r.height * pixelsPerUnit};
+    smallest = {button->Name(), r.width * pixelsPerUnit, r.height * pixelsPerUnit, hit.width * pixelsPerUnit,
+                hit.height * pixelsPerUnit};
     shortest = side;
   }
   return smallest;

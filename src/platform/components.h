@@ -86,6 +86,9 @@ struct TextLabel {
 // A click is a press and a release on the same button without a drag in between.
 struct Button {
   bool interactable = true;
+  // How far (local units, each side) presses still reach the button beyond its drawn rectangle: room for
+  // a thumb where the neighbours leave it.
+  Vector2 hitMargin;
   std::vector<std::function<void()>> onClick;
   void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
   void RemoveAllListeners() { onClick.clear(); }

@@ -11,12 +11,20 @@
 
 namespace valence::platform {
 
+// Screen pixels along each edge that the system keeps for itself: a camera cutout, rounded corners, a
+// gesture bar. A window has none.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 enum class PlatformKind { Desktop, Android };
 
 struct DeviceInfo {
   int systemMemoryMb = kUnknownSystemMemoryMb;
   int screenWidth = 1920;
   int screenHeight = 1080;
+  ScreenInsets safeInsets;
   std::string systemLanguage = "Unknown";  // an English language name, for example "German"
   PlatformKind platform = PlatformKind::Desktop;
 

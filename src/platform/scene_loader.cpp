@@ -322,8 +322,10 @@ class Loader {
     } else if (kind == "label") {
       ReadLabel(element, node);
     } else if (kind == "button") {
-      const ElementReader r(*this, element, {"interactable"});
-      r.Bool("interactable", node.AddButton().interactable);
+      const ElementReader r(*this, element, {"interactable", "hitMargin"});
+      Button& b = node.AddButton();
+      r.Bool("interactable", b.interactable);
+      r.Vec2("hitMargin", b.hitMargin);
     } else if (kind == "input") {
       const ElementReader r(*this, element,
                             {"kind", "text", "textComponent", "placeholder", "caret", "focusFrame", "interactable", "enabled",

@@ -23,7 +23,7 @@ struct Raycast {
         std::find(clipRects.begin(), clipRects.end(), &node) != clipRects.end() ||
         (node.scrollView() && !node.scrollView()->viewport);
     const bool inside = ContainsRootPoint(node, point);
-    if (underCanvas && inside && IsRaycastTarget(node)) hit = &node;
+    if (underCanvas && IsRaycastTarget(node) && InHitArea(node, point)) hit = &node;
     if (clipsChildren && !inside) return;
 
     const std::size_t announced = clipRects.size();
@@ -33,14 +33,40 @@ struct Raycast {
   }
 };
 
-}  // namespace
-
-bool ContainsRootPoint(const UiNode& node, Vector2 rootPos) {
+// Whether the point (root space) lies in `local`, a rectangle of the node's own space.
+bool LocalContains(const UiNode& node, const Rect& local, Vector2 rootPos) {
   const Affine world = node.WorldMatrix();
   const float det = world.a * world.d - world.b * world.c;
   if (!(std::fabs(det) > 1e-12f)) return false;
-  return node.LocalRect().Contains(world.Inverse().Apply(rootPos));
+  return local.Contains(world.Inverse().Apply(rootPos));
 }
+
+}  // namespace
+
+bool ContainsRootPoint(const UiNode& node, Vector2 rootPos) { return LocalContains(node, node.LocalRect(), rootPos); }
+
+Rect HitRect(const UiNode& node) {
+  Rect r = node.LocalRect();
+  if (const Button* button = node.button()) {
+    const Vector2 m{std::max(button->hitMargin.x, 0.0f), std::max(button->hitMargin.y, 0.0f)};
+    r = {r.x - m.x, r.y - m.y, r.width + 2 * m.x, r.height + 2 * m.y};
+  }
+  return r;
+}
+
+Rect HitBounds(const UiNode& node) {
+  const Affine m = node.WorldMatrix();
+  const Rect r = HitRect(node);
+  const Vector2 corners[] = {m.Apply(r.Min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.height})};
+  Vector2 lo = corners[0], hi = corners[0];
+  for (const Vector2& c : corners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool InHitArea(const UiNode& node, Vector2 rootPos) { return LocalContains(node, HitRect(node), rootPos); }
 
 bool IsRaycastTarget(const UiNode& node) {
   if (const Image* image = node.image(); image && image->enabled && image->raycastTarget) return true;

@@ -134,7 +134,15 @@ std::string GameController::BindScene(UiNode& root) {
   if (m1_CategoryRibbon) {
     parentWidthScalers.push_back(std::make_unique<ParentWidthScaler>(*m1_CategoryRibbon, services.tasks));
   }
-  if (UiNode* content = require("sharedButtons")) safeArea = std::make_unique<SafeAreaFitter>(*content);
+  // The HUD keeps to the screen's safe edges: the corner buttons' and the quiz score's canvases whole,
+  // and the corner buttons of the title and of the quiz's table.
+  safeArea = std::make_unique<SafeAreaFitter>();
+  for (UiNode* canvas : {require("sharedButtons"), menu0_quiz}) {
+    if (canvas) safeArea->AddCanvas(*canvas);
+  }
+  for (UiNode* node : {require("m1_Language_Button"), require("m1_KnowledgeMap_Button"), q_ZoomButton}) {
+    if (node) safeArea->AddEdgeObject(*node);
+  }
 
   // End screen.
   e_score = require("e_score");

@@ -1,20 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Keeps the HUD (the corner buttons, the quiz's score and timer, whatever stands along the screen's edges)
+// at the screen's safe edges, while the menus keep their centred band (1080 units high, centred on a
+// screen taller than that: 4:3, 16:10, upright). The safe edges are the root's own edges less the
+// system's insets (a camera cutout, a gesture bar: the page learns them from the browser); a window has
+// none, so there the HUD stands on the window's real edges.
+//
+//   SafeAreaFitter fitter;
+//   fitter.AddCanvas(sharedButtons);            // a canvas that is HUD throughout: it takes the safe rectangle
+//   fitter.AddEdgeObject(languageButton);       // one HUD object on a canvas of the band
+//   fitter.Fit(bandInset, SafeEdgesInUnits(device.safeInsets, pixelsPerUnit));   // on every new size or inset
+//
+// An edge object keeps, from the safe rectangle, the offsets it was authored with from the band: it is
+// recorded when added, so it must be added before the first Fit.
+
+#include <vector>
+
+#include "platform/device_info.h"
 #include "platform/ui_node.h"
 
 namespace valence {
 
-// Keeps an object's content clear of notches and rounded screen corners. The game runs in a desktop
-// window or headless, where the whole window is safe: the object keeps the rectangle it was authored
-// with, so fitting changes nothing. A phone front end would move the object's edges in here.
+// The safe rectangle's distance from each edge of the root, in reference units.
+struct SafeEdges {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Insets in screen pixels as reference units; negative or unknown insets count as none.
+SafeEdges SafeEdgesInUnits(const platform::ScreenInsets& pixels, float pixelsPerUnit);
+
+// How far the point at `anchor` (fractions of a rectangle, y up) moves when it is taken from the band (the
+// root less `bandInset` at the top and the bottom) to the same fractions of the safe rectangle.
+platform::Vector2 PinShift(platform::Vector2 anchor, float bandInset, const SafeEdges& safe);
+
 class SafeAreaFitter {
  public:
-  explicit SafeAreaFitter(platform::UiNode& content) : content_(&content) {}
-  platform::UiNode* Content() const { return content_; }
+  void AddCanvas(platform::UiNode& canvas) { canvases_.push_back(&canvas); }
+  void AddEdgeObject(platform::UiNode& node) {
+    edgeObjects_.push_back({&node, node.OffsetMin(), node.OffsetMax()});
+  }
+  void Fit(float bandInset, const SafeEdges& safe) const;
 
  private:
-  platform::UiNode* content_;
+  struct EdgeObject {
+    platform::UiNode* node;
+    platform::Vector2 offsetMin, offsetMax;  // as authored, from its anchors on the band
+  };
+  std::vector<platform::UiNode*> canvases_;
+  std::vector<EdgeObject> edgeObjects_;
 };
 
 }  // namespace valence

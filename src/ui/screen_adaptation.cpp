@@ -7,6 +7,7 @@
 #include "platform/screen_mapping.h"
 #include "quiz/game_controller.h"
 #include "ui/parent_width_scaler.h"
+#include "ui/safe_area_fitter.h"
 
 namespace valence {
 
@@ -55,6 +56,11 @@ void GameController::FitContentToScreen() {
   // Decorations that belong to the window's edge rather than to the menu stay there.
   for (const auto& edge : screenAdaptation.windowEdgeObjects) {
     edge.node->anchoredPosition = {edge.authoredPosition.x, edge.authoredPosition.y - inset};
+  }
+  // The HUD leaves the band for the screen's safe edges.
+  if (safeArea && mainCanvas->Height() > 0) {
+    const float pixelsPerUnit = static_cast<float>(services.device.screenHeight) / mainCanvas->Height();
+    safeArea->Fit(inset, SafeEdgesInUnits(services.device.safeInsets, pixelsPerUnit));
   }
 }
 

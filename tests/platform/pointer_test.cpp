@@ -30,6 +30,22 @@ TEST(Pointer, TapOnButtonClicksOnceAndReportsIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(Pointer, AHitMarginTakesPressesAroundTheButtonButNotOverOneDrawnLater) {
+  Scene s;
+  int clicks = 0, laterClicks = 0;
+  UiNode& button = ButtonBox(s.canvas, "Switch", {400, 300}, {200, 80}, &clicks);
+  button.button()->hitMargin = {0, 30};
+  ButtonBox(s.canvas, "Later", {400, 400}, {200, 80}, &laterClicks);  // its bottom edge at 360
+  EXPECT_EQ(s.Tap({400, 355}), &button);  // above the drawn top (340), inside the margin
+  EXPECT_EQ(s.Tap({400, 250}), &button);  // below the drawn bottom (260)
+  EXPECT_EQ(s.Tap({400, 225}), nullptr);  // beyond the margin
+  EXPECT_EQ(s.Tap({510, 300}), nullptr);  // no margin sideways
+  EXPECT_EQ(clicks, 2);
+  // Where the margin meets a target drawn later, that one takes the press.
+  EXPECT_EQ(s.Tap({400, 365}), s.canvas.Find("Later"));
+  EXPECT_EQ(laterClicks, 1);
+}
+
 TEST(Pointer, ScreenPixelsMapToRootSpaceWithScaleAndFlippedY) {
   Scene s;
   int low = 0, high = 0;

@@ -23,7 +23,7 @@ constexpr const char* kEverything = R"(<node name="Root" active="false" anchorMi
   <canvas enabled="false"/>
   <scaler reference="1280 720" match="1"/>
   <image sprite="panel" color="#FF800040" enabled="false" raycast="false" preserveAspect="true"/>
-  <button interactable="false"/>
+  <button interactable="false" hitMargin="7 9"/>
   <grid cell="50 60" spacing="3 4" columns="18" padding="1 2 3 4"/>
   <node name="Label" rotation="15" scale="0.5 0.25">
     <label kind="basic" text="&lt;size=85%&gt;Fe&#10;26" color="0.25 0.5 0.75 1" fontSize="40" autoSize="true"
@@ -71,6 +71,7 @@ TEST(SceneLoader, EveryAttributeLandsInItsField) {
   EXPECT_TRUE(root->image()->preserveAspect);
   ASSERT_TRUE(root->button());
   EXPECT_FALSE(root->button()->interactable);
+  EXPECT_EQ(root->button()->hitMargin, (Vector2{7, 9}));
   ASSERT_TRUE(root->gridLayout());
   EXPECT_EQ(root->gridLayout()->cellSize, (Vector2{50, 60}));
   EXPECT_EQ(root->gridLayout()->spacing, (Vector2{3, 4}));

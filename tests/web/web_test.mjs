@@ -14,6 +14,7 @@ import { phoneChecks } from './phone_checks.mjs';
 import { checkReviewMode } from './review_mode_check.mjs';
 import { pageServingChecks } from './page_serving_checks.mjs';
 import { layoutReadChecks } from './layout_read_checks.mjs';
+import { safeAreaCheck } from './safe_area_check.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -346,6 +347,7 @@ try {
   await checkReviewMode({ openPage, ok, state, tap, turnTo, check, browser, shotsDir: phoneDir && path.join(phoneDir, 'review') });
   await pageServingChecks({ browser, buildWeb, desktopBinary, check });
   await layoutReadChecks({ browser, origin, desktopBinary, check });
+  await safeAreaCheck({ browser, origin, ok, state, startQuiz, check, phoneDir }).catch((e) => check(false, `safeAreaCheck: ${e && e.stack || e}`));
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');

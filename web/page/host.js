@@ -96,6 +96,10 @@ var ValenceHost = (function () {
     listen();
     ValencePhone.attach({ hold: (on) => _valence_hold(on ? 1 : 0), automated: driverMode });
     ValenceTyping.attach({ stage: stage(), box: () => takeString(_valence_typing_box()) });
+    ValenceSafeArea.attach(([l, t, r, b]) => {
+      _valence_safe_insets(l, t, r, b);
+      if (driverMode) _valence_draw();
+    });
     ValenceMirror.attach({ tap: (x, y) => {
       _valence_pointer(0, x, y, 0, 1);
       _valence_pointer(2, x, y, 0, 0);

@@ -243,6 +243,13 @@ EMSCRIPTEN_KEEPALIVE void valence_system_motion(int reduced) {
   if (game.MotionReduced() && game.moveBackgroundElementsDown) game.StopMovingElementsDown();
 }
 
+// The browser's safe-area insets (safe_area.js) in device pixels; the HUD keeps inside them.
+EMSCRIPTEN_KEEPALIVE void valence_safe_insets(double left, double top, double right, double bottom) {
+  if (!ThePage()) return;
+  ThePage()->app->SetSafeInsets({static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                                 static_cast<float>(bottom)});
+}
+
 EMSCRIPTEN_KEEPALIVE void valence_resize(int width, int height) {
   ScreenEvent e;
   e.kind = ScreenEventKind::Resize;
