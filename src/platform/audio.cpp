@@ -2,11 +2,11 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -17,10 +17,6 @@ namespace valence::platform {
 namespace {
 
 constexpr int kSampleRate = 44100;
-
-struct ChunkFree {
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
 
 int CueChannel(std::string_view cue) {
   const auto it = std::find(kCueNames.begin(), kCueNames.end(), cue);
@@ -44,14 +40,35 @@ std::string AudioDriverHint(const char* chosen, bool alsaDefaultOpens) {
   return alsaDefaultOpens ? std::string() : std::string(kSoundServerDrivers);
 }
 
-// The open mixer and the loaded cues, indexed like kCueNames (index = channel).
+// The open device and a voice per cue, indexed like kCueNames. SDL's audio thread mixes the voices
+// into the device's stream; everything else touches them with the device locked.
 struct Audio::Device {
-  std::vector<std::unique_ptr<Mix_Chunk, ChunkFree>> chunks;
+  struct Voice {
+    std::vector<std::int16_t> samples;  // interleaved stereo
+    std::size_t next = 0;               // the next sample to play; samples.size() when silent
+    int volume = SDL_MIX_MAXVOLUME;
+  };
+  SDL_AudioDeviceID id = 0;
+  std::vector<Voice> voices;
+
+  // Made once the subsystem is up; closing the device stops its thread before the voices go.
   ~Device() {
-    Mix_HaltChannel(-1);
-    chunks.clear();
-    Mix_CloseAudio();
+    if (id) SDL_CloseAudioDevice(id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  static void Fill(void* self, Uint8* stream, int length) {
+    auto& device = *static_cast<Device*>(self);
+    const auto bytes = static_cast<std::size_t>(std::max(length, 0));
+    SDL_memset(stream, 0, bytes);
+    for (Voice& voice : device.voices) {
+      const std::size_t left = (voice.samples.size() - voice.next) * sizeof(std::int16_t);
+      const std::size_t mixed = std::min(left, bytes);
+      if (mixed == 0) continue;
+      SDL_MixAudioFormat(stream, reinterpret_cast<const Uint8*>(voice.samples.data() + voice.next), AUDIO_S16SYS,
+                         static_cast<Uint32>(mixed), voice.volume);
+      voice.next += mixed / sizeof(std::int16_t);
+    }
   }
 };
 
@@ -72,20 +89,30 @@ Audio::Audio(LogCallback log) : log_(std::move(log)) {
         ")");
     return;
   }
-  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    say(std::string(kNoDeviceLine) + " (" + Mix_GetError() + ")");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  device_ = std::make_unique<Device>();
-  Mix_AllocateChannels(static_cast<int>(kCueNames.size()));
+  auto device = std::make_unique<Device>();
   for (std::string_view name : kCueNames) {
-    const std::vector<std::uint8_t> wav = WavFile(SynthesizeCue(name, kSampleRate), kSampleRate);
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) say("Sound cue \"" + std::string(name) + "\" could not be prepared (" + Mix_GetError() + ")");
-    device_->chunks.emplace_back(chunk);
+    const std::vector<std::int16_t> mono = SynthesizeCue(name, kSampleRate);
+    if (mono.empty()) say("Sound cue \"" + std::string(name) + "\" could not be prepared");
+    Device::Voice& voice = device->voices.emplace_back();
+    voice.samples.reserve(mono.size() * 2);
+    for (const std::int16_t sample : mono) voice.samples.insert(voice.samples.end(), 2, sample);
+    voice.next = voice.samples.size();
   }
+  // SDL converts to whatever the device takes.
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = 1024;
+  wanted.callback = &Device::Fill;
+  wanted.userdata = device.get();
+  device->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device->id == 0) {
+    say(std::string(kNoDeviceLine) + " (" + SDL_GetError() + ")");
+    return;  // the subsystem closes with the device
+  }
+  SDL_PauseAudioDevice(device->id, 0);
+  device_ = std::move(device);
 }
 
 Audio::~Audio() = default;
@@ -101,19 +128,33 @@ void Audio::Play(std::string_view cue, float volume) {
   volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   played_.push_back({std::string(cue), volume});
   if (!device_) return;
-  Mix_Chunk* chunk = device_->chunks[static_cast<std::size_t>(channel)].get();
-  if (!chunk) return;
-  Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-  Mix_PlayChannel(channel, chunk, 0);
+  SDL_LockAudioDevice(device_->id);
+  // Played again, a cue starts over on its own voice.
+  Device::Voice& voice = device_->voices[static_cast<std::size_t>(channel)];
+  voice.next = 0;
+  voice.volume = static_cast<int>(std::lround(volume * SDL_MIX_MAXVOLUME));
+  SDL_UnlockAudioDevice(device_->id);
 }
 
 std::vector<PlayedCue> Audio::TakePlayed() { return std::exchange(played_, {}); }
 
 bool Audio::IsPlaying(std::string_view cue) const {
   const int channel = CueChannel(cue);
-  return device_ && channel >= 0 && Mix_Playing(channel) != 0;
+  if (!device_ || channel < 0) return false;
+  SDL_LockAudioDevice(device_->id);
+  const Device::Voice& voice = device_->voices[static_cast<std::size_t>(channel)];
+  const bool playing = voice.next < voice.samples.size();
+  SDL_UnlockAudioDevice(device_->id);
+  return playing;
 }
 
-int Audio::PlayingCount() const { return device_ ? Mix_Playing(-1) : 0; }
+int Audio::PlayingCount() const {
+  if (!device_) return 0;
+  SDL_LockAudioDevice(device_->id);
+  const auto count = std::count_if(device_->voices.begin(), device_->voices.end(),
+                                   [](const Device::Voice& voice) { return voice.next < voice.samples.size(); });
+  SDL_UnlockAudioDevice(device_->id);
+  return static_cast<int>(count);
+}
 
 }  // namespace valence::platform

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The interface sounds. Each cue has its own mixer channel, so different cues sound at the same time and
-// a cue played again restarts. Every play is recorded, heard or not, for the automation driver.
-// One instance per process: the mixer underneath is a process-wide device.
+// The interface sounds. Each cue has its own voice, so different cues sound at the same time and a cue
+// played again restarts. Every play is recorded, heard or not, for the automation driver.
+// One instance per process: SDL's audio subsystem underneath is process-wide.
 
 #include <memory>
 #include <string>

@@ -242,6 +242,15 @@ void EventSystem::ShowFieldText(InputField& field) {
   }
 }
 
+void EventSystem::ListSteppedNodes() {
+  stepped_.clear();
+  root_.Visit([this](UiNode& node) {
+    if (node.scrollView() || node.inputField()) stepped_.push_back(&node);
+  });
+  steppedVersion_ = root_.TreeVersion();
+  steppedListed_ = true;
+}
+
 void EventSystem::Update(float dt) {
   ++updates_;
   doneThisFrame_ = std::exchange(donePending_, false);
@@ -254,14 +263,14 @@ void EventSystem::Update(float dt) {
     TrackDragVelocity(view, press_.lastContentPosition, dt);
     if (const UiNode* content = view.scrollView()->content) press_.lastContentPosition = content->anchoredPosition;
   }
-  // Only what is shown moves or shows text: hidden subtrees (most of the tree) are not walked each frame.
+  // Only what is shown moves or shows text: hidden subtrees are skipped.
   if (root_.ActiveInHierarchy()) {
-    root_.Visit(
-        [&](UiNode& node) {
-          if (ScrollView* sv = node.scrollView(); sv && !sv->dragging) StepReleasedScrollView(node, dt);
-          if (InputField* field = node.inputField()) ShowFieldText(*field);
-        },
-        false);
+    if (!steppedListed_ || steppedVersion_ != root_.TreeVersion()) ListSteppedNodes();
+    for (UiNode* node : stepped_) {
+      if (!node->ActiveInHierarchy()) continue;
+      if (ScrollView* sv = node->scrollView(); sv && !sv->dragging) StepReleasedScrollView(*node, dt);
+      if (InputField* field = node->inputField()) ShowFieldText(*field);
+    }
   }
   std::erase_if(shown_, [this](const auto& entry) { return entry.second.seenInUpdate != updates_; });
 }

@@ -88,6 +88,7 @@ class EventSystem {
     Vector2 lastContentPosition;   // at the last Update, for the drag velocity
   };
 
+  void ListSteppedNodes();
   void BeginDrag(Vector2 rootPos);
   void EndDrag(Vector2 rootPos);
   InputField* EditableField() const;
@@ -112,6 +113,11 @@ class EventSystem {
   };
   std::uint64_t updates_ = 0;
   std::unordered_map<const InputField*, Shown> shown_;
+  // The nodes with a scroll view or an input field, in tree order, active or not: what each frame
+  // steps, without walking the whole tree. Listed again when the tree's version moves on.
+  std::vector<UiNode*> stepped_;
+  std::uint64_t steppedVersion_ = 0;
+  bool steppedListed_ = false;
 };
 
 }  // namespace valence::platform

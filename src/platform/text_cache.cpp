@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace valence::platform {
 namespace {
@@ -35,6 +36,7 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   entry.label = label;
   entry.size = size;
   entry.surface.reset();
+  entry.bytes = 0;
   entry.result = CachedText{nullptr, {}, pixelsPerUnit, {}};
   if (label.text.empty() || !(pixelsPerUnit > 0)) return;
 
@@ -66,11 +68,35 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
     cairo_paint(cr.get());
   }
   cairo_surface_flush(entry.surface.get());
+  entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(entry.surface.get())) * static_cast<std::size_t>(height);
   entry.result.surface = entry.surface.get();
   entry.result.offset = {static_cast<float>(left), static_cast<float>(top)};
 }
 
+void TextCache::FreeUndrawnBeyondBudget() {
+  std::size_t undrawn = 0;
+  std::vector<decltype(entries_)::iterator> left;  // erasing one leaves the others valid
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->second.lastUsed == frame_ || it->second.bytes == 0) continue;
+    undrawn += it->second.bytes;
+    left.push_back(it);
+  }
+  if (undrawn <= kUndrawnBytes) return;
+  std::sort(left.begin(), left.end(), [](const auto& a, const auto& b) { return a->second.lastUsed > b->second.lastUsed; });
+  // The most recently drawn are kept while they fit; one that does not fit leaves room for smaller,
+  // older ones. Drawn again, a forgotten label is laid out afresh.
+  std::size_t kept = 0;
+  for (const auto& it : left) {
+    if (kept + it->second.bytes <= kUndrawnBytes) {
+      kept += it->second.bytes;
+    } else {
+      entries_.erase(it);
+    }
+  }
+}
+
 void TextCache::EndFrame() {
+  FreeUndrawnBeyondBudget();
   ++frame_;
   if (frame_ % 30 != 0) return;
   std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });

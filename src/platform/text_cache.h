@@ -12,6 +12,7 @@
 // scale holds still for a frame. Frames drawn exact (for a kept picture) always
 // render at the scale asked for, so a picture taken mid-animation never leaves a blurry bitmap behind.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -33,6 +34,10 @@ class TextCache {
  public:
   // Entries of labels not drawn for this many frames are freed.
   static constexpr std::uint64_t kKeepFrames = 300;
+  // Bitmaps of labels the last frame did not draw are kept up to this many bytes together, the most
+  // recently drawn first while they fit; the rest are freed when the frame ends. A screen left behind (a menu page
+  // of long option names holds several megabytes) gives its text back while the next one builds.
+  static constexpr std::size_t kUndrawnBytes = std::size_t{1} << 20;
   // How much larger than it was rendered a bitmap is shown while its scale moves.
   static constexpr float kMaxEnlargement = 2;
 
@@ -55,8 +60,10 @@ class TextCache {
     CachedText result;
     float lastRequestedScale = 0;
     std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;  // of the bitmap
   };
   void Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  void FreeUndrawnBeyondBudget();
 
   TextRenderer& renderer_;
   std::unordered_map<const TextLabel*, Entry> entries_;

@@ -42,6 +42,7 @@ UiNode* UiNode::Child(int index) const {
 UiNode& UiNode::AddChild(std::unique_ptr<UiNode> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
+  TreeChanged();
   return *children_.back();
 }
 
@@ -56,6 +57,7 @@ void UiNode::SetParent(UiNode& newParent) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     self = std::move(*it);
     siblings.erase(it);
+    TreeChanged();  // the old tree, when the new parent is in another
   } else {
     throw std::logic_error("SetParent: the root has no owner to move from");
   }
@@ -76,9 +78,11 @@ void UiNode::SetSiblingIndex(int index) {
   auto& siblings = parent_->children_;
   const int from = SiblingIndex();
   const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  if (from == to) return;
   auto self = std::move(siblings[static_cast<std::size_t>(from)]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
+  TreeChanged();
 }
 
 void UiNode::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->ChildCount() - 1 : 0); }
@@ -87,12 +91,20 @@ void UiNode::Destroy() {
   if (!parent_) throw std::logic_error("Destroy: the root lives for the whole run");
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  UiNode& root = Root();
   siblings.erase(it);  // frees this
+  ++root.treeVersion_;
 }
 
 std::string UiNode::Path() const {
   if (!parent_) return name_;
   return parent_->Path() + "/" + name_;
+}
+
+std::uint64_t UiNode::TreeVersion() const {
+  const UiNode* n = this;
+  while (n->parent_) n = n->parent_;
+  return n->treeVersion_;
 }
 
 bool UiNode::IsDescendantOf(const UiNode& ancestor) const {
@@ -226,12 +238,18 @@ Button& UiNode::AddButton() {
   return *button_;
 }
 InputField& UiNode::AddInputField(LabelKind kind) {
-  if (!inputField_) inputField_ = std::make_unique<InputField>();
+  if (!inputField_) {
+    inputField_ = std::make_unique<InputField>();
+    TreeChanged();
+  }
   inputField_->kind = kind;
   return *inputField_;
 }
 ScrollView& UiNode::AddScrollView() {
-  if (!scrollView_) scrollView_ = std::make_unique<ScrollView>();
+  if (!scrollView_) {
+    scrollView_ = std::make_unique<ScrollView>();
+    TreeChanged();
+  }
   return *scrollView_;
 }
 GridLayout& UiNode::AddGridLayout() {

@@ -5,6 +5,7 @@
 // usual game-UI model (anchors in the parent's rectangle, pivot, anchored position, size delta) and
 // optional components. y points up; world positions are in the root's space, origin at its bottom left.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ class UiNode {
   void Destroy();
   std::string Path() const;  // names from the root, joined by '/'
   bool IsDescendantOf(const UiNode& ancestor) const;
+  // Changes whenever the shape of this node's tree does: a node added anywhere in it (a whole subtree
+  // at once included), removed, moved or reordered, or a node's first scroll view or input field
+  // added. Active flags, transforms and component fields leave it alone. Lists of the tree's nodes kept
+  // from frame to frame compare it to know when to look again.
+  std::uint64_t TreeVersion() const;
 
   // --- active state
   bool ActiveSelf() const { return active_; }
@@ -128,11 +134,13 @@ class UiNode {
   std::unique_ptr<UiNode> CopyTree(std::vector<std::pair<const UiNode*, UiNode*>>& map) const;
   void RemapReferences(const std::vector<std::pair<const UiNode*, UiNode*>>& map);
   Vector2 AnchorReference() const;  // the anchor point relative to the parent's pivot
+  void TreeChanged() { ++Root().treeVersion_; }
 
   std::string name_;
   UiNode* parent_ = nullptr;
   std::vector<std::unique_ptr<UiNode>> children_;
   bool active_ = true;
+  std::uint64_t treeVersion_ = 0;  // read on the root only
 
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<CanvasScaler> canvasScaler_;

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -54,6 +61,51 @@ TEST(Audio, PlaysAreRecordedAndDifferentCuesSoundTogether) {
   EXPECT_TRUE(audio.TakePlayed().empty());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("thunder"), std::string::npos);
+}
+
+// What reaches the device is each cue's samples on both sides, at the volume asked, and two cues at
+// once add up: SDL's disk driver writes the stream to a file as it plays.
+TEST(Audio, TheStreamHoldsTheCuesAtTheirVolumes) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("valence-audio-" + std::to_string(getpid()) + ".raw");
+  AudioDriver driver("disk");
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::vector<std::int16_t> stream;
+  {
+    Audio audio;
+    ASSERT_TRUE(audio.HasDevice());
+    audio.Play("right", 1);
+    audio.Play("wrong", 0.5f);
+    for (int i = 0; i < 400 && audio.PlayingCount() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::int16_t sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) stream.push_back(sample);
+  }
+  std::filesystem::remove(file);
+  const std::vector<std::int16_t> right = SynthesizeCue("right", 44100), wrong = SynthesizeCue("wrong", 44100);
+  // Both start in the same buffer of 1024 frames, or the second in the next one; find where by the
+  // first frame that sounds.
+  std::size_t start = 0;
+  while (start < stream.size() && stream[start] == 0) ++start;
+  start -= start % 2;
+  std::size_t firstSound = 0;
+  while (firstSound < right.size() && right[firstSound] == 0) ++firstSound;
+  ASSERT_GE(start, firstSound * 2);
+  start -= firstSound * 2;
+  auto matches = [&](std::size_t delay) {
+    const std::size_t frames = std::max(right.size(), wrong.size() + delay);
+    if (stream.size() < start + frames * 2) return false;
+    for (std::size_t i = 0; i < frames; ++i) {
+      const int a = i < right.size() ? right[i] : 0;
+      const int b = i >= delay && i - delay < wrong.size() ? wrong[i - delay] * 64 / 128 : 0;
+      const int expected = std::clamp(a + b, -32768, 32767);
+      if (stream[start + 2 * i] != expected || stream[start + 2 * i + 1] != expected) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(matches(0) || matches(1024));
 }
 
 TEST(Audio, WithoutADeviceItIsSilentSaysSoOnceAndStillRecords) {

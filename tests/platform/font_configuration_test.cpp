@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/text_renderer.h"
 
@@ -37,6 +38,18 @@ TEST(FontConfiguration, TextRenderersSeeTheGamesFontsAlone) {
   EXPECT_EQ(FilesIn(FcConfigGetFonts(current, FcSetApplication)), expected);
   EXPECT_TRUE(UseGameFontsOnly());
   EXPECT_EQ(FcConfigGetCurrent(), current);
+}
+
+// The system's caches stand in for reading the files only if they describe the same faces, character
+// sets included, in the same order: text then falls back through them alike and looks the same.
+TEST(FontConfiguration, TheSystemsCachesDescribeTheFacesAsTheFilesDo) {
+  const std::vector<std::string> fromFiles = DescribeGameFonts(false);
+  if (fromFiles.empty()) GTEST_SKIP() << "the game's fonts are not installed";
+  const std::vector<std::string> fromCaches = DescribeGameFonts(true);
+  if (fromCaches.empty()) GTEST_SKIP() << "no valid system cache of the fonts' folders";
+  EXPECT_EQ(fromCaches, fromFiles);
+  // The collection's faces, one per region, all come along.
+  EXPECT_GT(fromFiles.size(), GameFontFiles().size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_cache.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "platform/compositor_fixture.h"
@@ -122,6 +123,39 @@ TEST_F(TextCacheTest, ALabelNotDrawnForAWhileIsForgotten) {
   node->SetActive(true);
   compositor.Draw(*root);
   EXPECT_EQ(Renders(), 2u);
+}
+
+// Labels the last frame did not draw keep their bitmaps up to a budget, the most recently drawn first:
+// a page of large labels left behind gives its memory back at once, small ones stay for a return.
+TEST(TextCacheUndrawn, BitmapsOfLabelsLeftBehindAreFreedBeyondTheBudgetOldestFirst) {
+  TextRenderer renderer;
+  TextCache cache(renderer);
+  auto makeLabel = [](const char* text, float fontSize) {
+    TextLabel label;
+    label.text = text;
+    label.autoSize = false;
+    label.fontSize = fontSize;
+    return label;
+  };
+  const Vector2 box{1800, 400};
+  const TextLabel large = makeLabel("Group 18 Elements", 160), older = makeLabel("Fe", 40), newer = makeLabel("Au", 40);
+  auto bytesOf = [](const CachedText& text) {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(text.surface)) *
+           static_cast<std::size_t>(cairo_image_surface_get_height(text.surface));
+  };
+  ASSERT_GT(bytesOf(cache.Get(large, box, 1.5f)), TextCache::kUndrawnBytes) << "the case needs a bitmap past the budget";
+  cache.Get(older, box, 1);
+  cache.EndFrame();
+  cache.Get(newer, box, 1);
+  cache.EndFrame();  // the large label and the older small one are left behind; the large one goes
+  cache.Get(newer, box, 1);
+  cache.EndFrame();
+  EXPECT_EQ(cache.EntryCount(), 2u);
+  const std::uint64_t renders = cache.RenderCount();
+  cache.Get(older, box, 1);
+  EXPECT_EQ(cache.RenderCount(), renders) << "a small label left behind keeps its bitmap";
+  cache.Get(large, box, 1.5f);
+  EXPECT_EQ(cache.RenderCount(), renders + 1) << "the large one is laid out again";
 }
 
 TEST(TextCacheEmpty, AnEmptyLabelIsNeverLaidOut) {
