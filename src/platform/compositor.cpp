@@ -62,25 +62,29 @@ struct Compositor::Impl {
   // One step of a frame's drawing, recorded by the visit and painted afterwards. Two frames whose
   // steps are equal look the same; where they differ is what needs painting again.
   struct Op {
-    enum class Kind : std::uint8_t { Fill, Paint, Clip, Unclip };
+    // Shape: a sprite drawn as its shapes through `m`, where a bitmap would have to be resampled.
+    enum class Kind : std::uint8_t { Fill, Paint, Shape, Clip, Unclip };
     Kind kind = Kind::Fill;
     bool axisAligned = false;     // Fill, Clip: the whole-pixel `box`; otherwise `rect` through `m`
-    Affine m;                     // Fill, Clip: local units to pixels; Paint: bitmap pixels to pixels
+    SpriteId sprite = SpriteId::Square;  // Shape: which, drawn in `rect` (its pixels at rest)
+    Affine m;                     // Fill, Clip: local units to pixels; Paint, Shape: bitmap pixels to pixels
     Rect rect;
     ClipBox box;                  // what the step can touch, in pixels
-    Color color;                  // Fill: its colour; Paint: the opacity in `a`
+    Color color;                  // Fill, Shape: its colour; Paint: the opacity in `a`
     cairo_surface_t* surface = nullptr;
-    std::uint64_t serial = 0;     // Paint: which bitmap, even when a new one takes a freed one's address
+    std::uint64_t serial = 0;     // Paint: which bitmap, even when a new one takes a freed one's address;
+                                  // Shape: what it draws, its opacity aside
     int item = -1;                // Paint: its entry in `items_` while an observer looks on
     bool Clipping() const { return kind == Kind::Clip || kind == Kind::Unclip; }
     // The same thing drawn, wherever it is now: the same bitmap, or a fill or clip of the same size.
     bool SameItem(const Op& was) const {
       if (kind != was.kind) return false;
-      if (kind == Kind::Paint) return serial == was.serial;
+      if (kind == Kind::Paint || kind == Kind::Shape) return serial == was.serial;
       return kind == Kind::Unclip || (rect == was.rect && (kind == Kind::Clip || color == was.color));
     }
     bool SameAs(const Op& was) const {
-      return kind == was.kind && axisAligned == was.axisAligned && SameAffine(m, was.m) && rect == was.rect &&
+      return kind == was.kind && axisAligned == was.axisAligned && sprite == was.sprite && SameAffine(m, was.m) &&
+             rect == was.rect &&
              color == was.color && surface == was.surface && serial == was.serial && box.x0 == was.box.x0 &&
              box.y0 == was.box.y0 && box.x1 == was.box.x1 && box.y1 == was.box.y1;
     }
@@ -93,6 +97,9 @@ struct Compositor::Impl {
   void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
   void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item = nullptr);
+  // The sprite `id` drawn in width x height pixels, mapped by `toPixel` as its bitmap would be.
+  void RecordShape(SpriteId id, int width, int height, Color tint, const Affine& toPixel);
+  void PaintShape(const Op& op);
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
   void PushClip(const Rect& r, const Affine& toPixel);
@@ -299,7 +306,7 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) const {
         if (!alone(shown_[j++])) return whole();
       }
     } else {
-      if (now.Clipping() || was.Clipping() || now.kind != was.kind) return whole();
+      if (now.Clipping() || was.Clipping()) return whole();
       add(now.box);
       add(was.box);
       ++i;
@@ -348,7 +355,7 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
     const Op& op = ops_[i];
     const bool outside = op.box.x1 <= damage.x0 || op.box.y1 <= damage.y0 || op.box.x0 >= damage.x1 ||
                          op.box.y0 >= damage.y1;
-    if (outside && (op.kind == Op::Kind::Fill || op.kind == Op::Kind::Paint)) continue;
+    if (outside && !op.Clipping()) continue;
     if (outside && op.kind == Op::Kind::Clip && observer_ == nullptr) {
       // Nothing inside a clip apart from the box reaches it: on to the clip's end.
       for (int depth = 1; depth > 0 && i + 1 < ops_.size();) {
@@ -377,6 +384,9 @@ void Compositor::Impl::PaintOp(const Op& op) {
   switch (op.kind) {
     case Op::Kind::Paint:
       PaintSurface(op.surface, op.m, op.color.a);
+      return;
+    case Op::Kind::Shape:
+      PaintShape(op);
       return;
     case Op::Kind::Unclip:
       cairo_restore(cr);
@@ -570,12 +580,18 @@ void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const A
   const int w = static_cast<int>(std::lround(std::hypot(axisX.x, axisX.y)));
   const int h = static_cast<int>(std::lround(std::hypot(axisY.x, axisY.y)));
   if (w < 1 || h < 1) return;
-  cairo_surface_t* sprite = sprites_.Get(id, w, h, image.color);
-  const int sw = cairo_image_surface_get_width(sprite);
-  const int sh = cairo_image_surface_get_height(sprite);
+  const int sw = std::min(w, SpriteCache::kMaxSide);
+  const int sh = std::min(h, SpriteCache::kMaxSide);
   // Sprite pixels (y down from the top edge) to the node's local space, then to the screen.
   const Affine spriteToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
                                Affine::Scale(r.width / static_cast<float>(sw), -r.height / static_cast<float>(sh));
+  // Tilted or scaled, its shapes cost far less drawn through the transform than its bitmap resampled.
+  // The observer inspects bitmaps; a translucent sprite whose shapes overlap needs one to fade whole.
+  if (observer_ == nullptr && !IsPlainTranslation(spriteToPixel) && (image.color.a >= 1 || SpriteShapesApart(id))) {
+    RecordShape(id, sw, sh, image.color, spriteToPixel);
+    return;
+  }
+  cairo_surface_t* sprite = sprites_.Get(id, sw, sh, image.color);
   PaintedItem item;
   item.node = &node;
   item.image = &image;
@@ -643,6 +659,51 @@ void Compositor::Impl::RecordPaint(cairo_surface_t* surface, const Affine& toPix
   // Rounding of the placement and the filter's reach.
   paint.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
   ops_.push_back(paint);
+}
+
+void Compositor::Impl::RecordShape(SpriteId id, int width, int height, Color tint, const Affine& toPixel) {
+  Op shape;
+  shape.kind = Op::Kind::Shape;
+  shape.sprite = id;
+  shape.m = toPixel;
+  shape.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  shape.color = SpriteCache::Quantised(tint);
+  shape.color.a = tint.a;
+  shape.serial = SpriteCache::Key(id, width, height, tint);
+  const auto corners = Corners(shape.rect, toPixel);
+  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+           std::max<double>(box.y1, c.y)};
+  }
+  // As a bitmap's: rounding of the placement and the antialiased edge.
+  shape.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  ops_.push_back(shape);
+}
+
+void Compositor::Impl::PaintShape(const Op& op) {
+  cairo_t* cr = cr_.get();
+  const double w = op.rect.width, h = op.rect.height;
+  const Color opaque{op.color.r, op.color.g, op.color.b, 1};
+  const TransformedCache::Drawing draw = [&](cairo_t* into) { DrawSprite(into, op.sprite, w, h, opaque); };
+  if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(op.serial, w, h, op.m, draw)) {
+    // Held at this tilt and size: its kept copy, placed to a quarter pixel.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_new_path(cr);
+    if (op.color.a >= 1) {
+      cairo_paint(cr);
+    } else {
+      cairo_paint_with_alpha(cr, op.color.a);
+    }
+    return;
+  }
+  cairo_save(cr);
+  const cairo_matrix_t m = ToCairo(op.m);
+  cairo_set_matrix(cr, &m);
+  DrawSprite(cr, op.sprite, w, h, op.color);
+  cairo_restore(cr);
 }
 
 void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {

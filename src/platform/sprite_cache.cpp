@@ -14,12 +14,23 @@ std::uint64_t Channel(float c) { return static_cast<std::uint64_t>(std::lround(s
 
 }  // namespace
 
-cairo_surface_t* SpriteCache::Get(SpriteId id, int width, int height, Color tint) {
+std::uint64_t SpriteCache::Key(SpriteId id, int width, int height, Color tint) {
   width = std::clamp(width, 1, kMaxSide);
   height = std::clamp(height, 1, kMaxSide);
   const std::uint64_t rgb = Channel(tint.r) << 16 | Channel(tint.g) << 8 | Channel(tint.b);
-  const std::uint64_t key = static_cast<std::uint64_t>(id) << 56 | static_cast<std::uint64_t>(width) << 42 |
-                            static_cast<std::uint64_t>(height) << 28 | rgb;
+  return static_cast<std::uint64_t>(id) << 56 | static_cast<std::uint64_t>(width) << 42 |
+         static_cast<std::uint64_t>(height) << 28 | rgb;
+}
+
+Color SpriteCache::Quantised(Color tint) {
+  return {static_cast<float>(Channel(tint.r)) / 255, static_cast<float>(Channel(tint.g)) / 255,
+          static_cast<float>(Channel(tint.b)) / 255, 1};
+}
+
+cairo_surface_t* SpriteCache::Get(SpriteId id, int width, int height, Color tint) {
+  width = std::clamp(width, 1, kMaxSide);
+  height = std::clamp(height, 1, kMaxSide);
+  const std::uint64_t key = Key(id, width, height, tint);
   Entry& entry = entries_[key];
   entry.lastUsed = frame_;
   if (entry.surface) return entry.surface.get();
@@ -31,9 +42,7 @@ cairo_surface_t* SpriteCache::Get(SpriteId id, int width, int height, Color tint
   if (frame_ > 0 && bytes_ + bytes > kBudgetBytes) EvictPreviousSize(key);
   entry.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   const ContextHandle cr(cairo_create(entry.surface.get()));
-  const Color quantised{static_cast<float>(rgb >> 16) / 255, static_cast<float>((rgb >> 8) & 0xff) / 255,
-                        static_cast<float>(rgb & 0xff) / 255, 1};
-  DrawSprite(cr.get(), id, width, height, quantised);
+  DrawSprite(cr.get(), id, width, height, Quantised(tint));
   cairo_surface_flush(entry.surface.get());
   entry.bytes = bytes;
   bytes_ += entry.bytes;

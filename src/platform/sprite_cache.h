@@ -30,6 +30,10 @@ class SpriteCache {
   // The sprite drawn at width x height pixels in the tint's colour (its opacity is left to the caller),
   // premultiplied ARGB32. The surface stays owned by the cache and valid until EndFrame evicts it.
   cairo_surface_t* Get(SpriteId id, int width, int height, Color tint);
+  // What Get draws for these: one key per sprite, clamped size and tint as quantised, and that tint,
+  // opaque (the sprite's colour is kept to 8 bits a channel, so near tints share an entry).
+  static std::uint64_t Key(SpriteId id, int width, int height, Color tint);
+  static Color Quantised(Color tint);
   void EndFrame();
 
   std::size_t EntryCount() const { return entries_.size(); }

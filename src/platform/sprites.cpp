@@ -289,6 +289,23 @@ std::optional<Margins> SpriteBorder(SpriteId id, double width, double height) {
   }
 }
 
+bool SpriteShapesApart(SpriteId id) {
+  switch (id) {
+    case SpriteId::Square:
+    case SpriteId::CellThin:
+    case SpriteId::CellMedium:
+    case SpriteId::CellThick:
+    case SpriteId::CellThinHighlight:
+    case SpriteId::CellMediumHighlight:
+    case SpriteId::CellThickHighlight:
+    case SpriteId::CustomBox:
+    case SpriteId::Panel:
+    case SpriteId::CellFrame:
+    case SpriteId::Pill: return true;
+    default: return false;
+  }
+}
+
 void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tint) {
   if (!(width > 0) || !(height > 0)) return;
   const double m = std::min(width, height);

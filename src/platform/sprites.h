@@ -65,6 +65,10 @@ std::optional<SpriteId> InlineIconSprite(int index);
 // pill's round ends. Nothing for icons, marks and the plain square.
 std::optional<Margins> SpriteBorder(SpriteId id, double width, double height);
 
+// True when the sprite's shapes never overlap: drawn translucent straight onto a picture, it looks as
+// its bitmap painted with that opacity does.
+bool SpriteShapesApart(SpriteId id);
+
 // Draws the sprite into the box (0, 0)-(width, height) of `cr`, in the current user space (y down),
 // multiplied by `tint` (its opacity included).
 void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tint);

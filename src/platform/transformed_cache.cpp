@@ -10,7 +10,7 @@
 namespace valence::platform {
 
 std::size_t TransformedCache::LinearHash::operator()(const Linear& k) const {
-  std::size_t h = std::hash<const void*>{}(k.source);
+  std::size_t h = std::hash<Identity>{}(k.source);
   for (const float f : {k.a, k.b, k.c, k.d}) h = h * 1000003u ^ std::bit_cast<std::uint32_t>(f);
   return h;
 }
@@ -27,6 +27,22 @@ std::size_t TransformedCache::EntryCount() const {
 
 std::optional<TransformedCache::Placed> TransformedCache::Get(cairo_surface_t* source, const Affine& m) {
   if (source == nullptr) return std::nullopt;
+  const Drawing paint = [source](cairo_t* cr) {
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+  };
+  return Find(reinterpret_cast<std::uintptr_t>(source), source, cairo_image_surface_get_width(source),
+              cairo_image_surface_get_height(source), m, paint);
+}
+
+std::optional<TransformedCache::Placed> TransformedCache::GetDrawn(std::uint64_t key, double width, double height,
+                                                                    const Affine& m, const Drawing& draw) {
+  return Find(key | kDrawn, nullptr, width, height, m, draw);
+}
+
+std::optional<TransformedCache::Placed> TransformedCache::Find(Identity source, cairo_surface_t* pin, double width,
+                                                               double height, const Affine& m, const Drawing& paint) {
   auto [seen, first] = seen_.try_emplace(Linear{source, m.a, m.b, m.c, m.d}, frame_);
   const bool steady = !first && frame_ - seen->second <= 1;
   seen->second = frame_;
@@ -39,7 +55,7 @@ std::optional<TransformedCache::Placed> TransformedCache::Get(cairo_surface_t* s
   const int phaseX = static_cast<int>(std::lround(fracX * kPhases));
   const int phaseY = static_cast<int>(std::lround(fracY * kPhases));
   Source& kept = sources_[source];
-  if (!kept.pin) kept.pin.reset(cairo_surface_reference(source));
+  if (!kept.pin && pin != nullptr) kept.pin.reset(cairo_surface_reference(pin));
   const auto found = std::find_if(kept.copies.begin(), kept.copies.end(), [&](const Copy& c) {
     return c.a == m.a && c.b == m.b && c.c == m.c && c.d == m.d && c.phaseX == phaseX && c.phaseY == phaseY;
   });
@@ -52,15 +68,15 @@ std::optional<TransformedCache::Placed> TransformedCache::Get(cairo_surface_t* s
     copy->d = m.d;
     copy->phaseX = phaseX;
     copy->phaseY = phaseY;
-    Resample(source, m, fracX, fracY, *copy);
+    Resample(width, height, m, fracX, fracY, *copy, paint);
   }
   copy->lastUsed = frame_;
   return Placed{copy->surface.get(), static_cast<int>(wholeX) + copy->left, static_cast<int>(wholeY) + copy->top};
 }
 
-void TransformedCache::Resample(cairo_surface_t* source, const Affine& m, double fracX, double fracY, Copy& copy) {
-  // The copy covers the bitmap's corners under the linear part, shifted by the phase.
-  const double w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+void TransformedCache::Resample(double w, double h, const Affine& m, double fracX, double fracY, Copy& copy,
+                                const Drawing& paint) {
+  // The copy covers the source's corners under the linear part, shifted by the phase.
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (const auto& [cx, cy] : {std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
     const double x = m.a * cx + m.c * cy + fracX, y = m.b * cx + m.d * cy + fracY;
@@ -80,9 +96,7 @@ void TransformedCache::Resample(cairo_surface_t* source, const Affine& m, double
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, fracX - copy.left, fracY - copy.top);
   cairo_set_matrix(cr.get(), &matrix);
-  cairo_set_source_surface(cr.get(), source, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-  cairo_paint(cr.get());
+  paint(cr.get());
   cairo_surface_flush(copy.surface.get());
   copy.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(copy.surface.get())) * static_cast<std::size_t>(height);
   bytes_ += copy.bytes;
@@ -104,7 +118,7 @@ void TransformedCache::FreeCopies(Drop drop) {
 void TransformedCache::EndFrame() {
   for (auto it = sources_.begin(); it != sources_.end();) {
     // Only the pin left: its owner has freed the bitmap.
-    if (cairo_surface_get_reference_count(it->second.pin.get()) > 1) {
+    if (!it->second.pin || cairo_surface_get_reference_count(it->second.pin.get()) > 1) {
       ++it;
       continue;
     }

@@ -9,6 +9,10 @@
 //   else paint bitmap through toPixel;   // first sight, or a transform that keeps changing
 //   cache.EndFrame();                    // once per frame
 //
+// A drawing made of shapes is kept the same way, drawn into its copy through the transform instead
+// of resampled (GetDrawn): it needs no bitmap of its own, and its copies are as sharp as when it is drawn
+// directly. Its key stands for what it draws; copies not asked for go as a bitmap's do.
+//
 // Where the bitmap lands is kept to a quarter pixel: one resampled copy per quarter-pixel phase, so a
 // tilted square that moves slowly glides instead of stepping whole pixels. A bitmap and linear part
 // (rotation and scale) are cached from the second frame in a row they are asked for; while either
@@ -26,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +60,12 @@ class TransformedCache {
   // The bitmap `source` mapped by `toPixel` (bitmap pixels to screen pixels), or nothing when it is to
   // be painted directly this frame.
   std::optional<Placed> Get(cairo_surface_t* source, const Affine& toPixel);
+  // The drawing `key` (the same key for the same drawing, whatever asks for it) of width x height
+  // units, mapped by `toPixel` (its units, y down, to screen pixels); `draw` paints it in its units
+  // when a copy is made. Nothing when it is to be drawn directly this frame.
+  using Drawing = std::function<void(cairo_t*)>;
+  std::optional<Placed> GetDrawn(std::uint64_t key, double width, double height, const Affine& toPixel,
+                                 const Drawing& draw);
   void EndFrame();
 
   std::size_t EntryCount() const;
@@ -71,23 +82,31 @@ class TransformedCache {
     std::size_t bytes = 0;
   };
   struct Source {
-    SurfaceHandle pin;  // a reference that pins the bitmap's identity
+    SurfaceHandle pin;  // a reference that pins the bitmap's identity; none for a drawing
     std::vector<Copy> copies;
   };
+  // A bitmap's address, or a drawing's key with the top bit set (no address has it).
+  using Identity = std::uint64_t;
+  static constexpr Identity kDrawn = Identity{1} << 63;
   struct Linear {
-    const cairo_surface_t* source;
+    Identity source;
     float a, b, c, d;
     friend bool operator==(const Linear&, const Linear&) = default;
   };
   struct LinearHash {
     std::size_t operator()(const Linear& k) const;
   };
-  void Resample(cairo_surface_t* source, const Affine& m, double fracX, double fracY, Copy& copy);
+  // The copy of `source` (a bitmap when `pin` is given) under the linear part of `m`, made with `paint`
+  // (the source in its own units, the context mapped) when it is not kept yet.
+  std::optional<Placed> Find(Identity source, cairo_surface_t* pin, double width, double height, const Affine& m,
+                             const Drawing& paint);
+  void Resample(double width, double height, const Affine& m, double fracX, double fracY, Copy& copy,
+                const Drawing& paint);
   // Frees the copies `drop` picks, and the sources left without any.
   template <typename Drop>
   void FreeCopies(Drop drop);
 
-  std::unordered_map<const cairo_surface_t*, Source> sources_;
+  std::unordered_map<Identity, Source> sources_;
   // Bitmap and linear part -> the frame it was last asked for.
   std::unordered_map<Linear, std::uint64_t, LinearHash> seen_;
   std::uint64_t frame_ = 0;
