@@ -12,6 +12,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { phoneChecks } from './phone_checks.mjs';
 import { checkReviewMode } from './review_mode_check.mjs';
+import { checkLineBreaks } from './line_break_check.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -342,6 +343,7 @@ try {
 
   await phoneChecks({ browser, origin, served, openPage, ok, state, settle, startQuiz, waitAnswered, check, phoneDir });
   await checkReviewMode({ openPage, ok, state, tap, turnTo, check, browser, shotsDir: phoneDir && path.join(phoneDir, 'review') });
+  await checkLineBreaks({ openPage, check });
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');
