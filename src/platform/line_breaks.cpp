@@ -3,6 +3,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <unicode/utext.h>
 
 #include <climits>
@@ -21,6 +22,7 @@ struct UTextCloser {
 
 struct LineBreaker::Impl {
   std::map<std::string, std::unique_ptr<icu::BreakIterator>, std::less<>> iterators;
+  const icu::UnicodeString nothing;  // what an iterator points at between calls
 
   // Null when ICU has no line rules at all (its data missing): then nothing breaks but line feeds.
   icu::BreakIterator* For(std::string_view languageName) {
@@ -53,7 +55,7 @@ std::vector<std::size_t> LineBreaker::Opportunities(std::string_view utf8, std::
     if (at > 0 && static_cast<std::size_t>(at) < utf8.size()) out.push_back(static_cast<std::size_t>(at));
   }
   // The iterator keeps no pointer into a text that is about to go.
-  lines->setText(icu::UnicodeString());
+  lines->setText(impl_->nothing);
   return out;
 }
 
