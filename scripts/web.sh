@@ -12,7 +12,7 @@ build=${1:-"$root/build-web"}
 [ $# -gt 0 ] && shift
 
 "$root/scripts/install_packages.sh" --no-recommends emscripten node-acorn cmake ninja-build nlohmann-json3-dev \
-  fonttools woff2 fonts-noto-core fonts-noto-cjk brotli
+  fonttools woff2 fonts-noto-core fonts-noto-cjk brotli icu-devtools
 
 # Library sources, once per build folder, through a private source list (the system's is left alone).
 third="$build/third_party"
@@ -28,6 +28,12 @@ if [ ! -f "$third/.complete" ]; then
   tar -xzf "$third"/download/pugixml_*.orig.tar.gz -C "$third"
   tar -xzf "$third"/download/icu_*.orig.tar.gz -C "$third" icu/source/common icu/source/stubdata icu/LICENSE
   touch "$third/.complete"
+fi
+# ICU's prebuilt data, from which the build takes the line-breaking rules (folders fetched before it was
+# needed lack it).
+icu_data=$(ls "$third"/icu/source/data/in/icudt*l.dat 2>/dev/null || true)
+if [ -z "$icu_data" ]; then
+  tar -xzf "$third"/download/icu_*.orig.tar.gz -C "$third" --wildcards 'icu/source/data/in/icudt*l.dat'
 fi
 
 # The desktop build's tools draw the page's icons and the manifest's pictures.

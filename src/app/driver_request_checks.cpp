@@ -14,6 +14,7 @@
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace valence::app {
 
@@ -47,6 +48,89 @@ int NestingDepth(std::string_view text, int limit) {
     }
   }
   return deepest;
+}
+
+// The request's tree, built as the library's own parser builds it, but held where ParseRequest can empty
+// it when the memory runs out part way: the library's tree, destroyed whole, first asks for a vector as
+// long as its longest array, and a module without memory then stops the whole page instead of answering.
+class RequestTree {
+ public:
+  json root;
+  bool repeats = false;
+  std::string repeated;  // the first key an object repeats
+
+  bool null() { return Add(nullptr); }
+  bool boolean(bool v) { return Add(v); }
+  bool number_integer(json::number_integer_t v) { return Add(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Add(v); }
+  bool number_float(json::number_float_t v, const std::string&) { return Add(v); }
+  bool string(std::string& v) { return Add(std::move(v)); }
+  bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))); }
+  bool start_object(std::size_t) {
+    open_.push_back(Place(json::object()));
+    keys_.emplace_back();
+    return true;
+  }
+  bool key(std::string& k) {
+    if (!keys_.back().insert(k).second && !repeats) {
+      repeats = true;
+      repeated = k;
+    }
+    key_ = k;
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    keys_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open_.push_back(Place(json::array()));
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    throw e;
+  }
+
+ private:
+  std::vector<json*> open_;  // the arrays and objects still open, innermost last
+  std::vector<std::set<std::string>> keys_;
+  std::string key_;
+
+  json* Place(json&& v) {
+    if (open_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(v));
+      return &parent.back();
+    }
+    json& slot = parent[key_];
+    slot = std::move(v);
+    return &slot;
+  }
+  bool Add(json v) {
+    Place(std::move(v));
+    return true;
+  }
+};
+
+// Empties a tree from its leaves up, which asks for no memory (the nesting is bounded).
+void EmptyFromLeaves(json& j) {
+  if (j.is_array()) {
+    for (json& e : j.get_ref<json::array_t&>()) EmptyFromLeaves(e);
+    j.get_ref<json::array_t&>().clear();
+  } else if (j.is_object()) {
+    for (auto& [k, v] : j.get_ref<json::object_t&>()) EmptyFromLeaves(v);
+    j.get_ref<json::object_t&>().clear();
+  }
 }
 
 }  // namespace
@@ -83,26 +167,15 @@ json ParseRequest(const std::string& line) {
     throw RequestRefused{"a request nests at most " + std::to_string(kMaxRequestDepth) +
                          " arrays and objects deep; this one goes deeper"};
   }
-  std::vector<std::set<std::string>> openObjects;
-  std::string repeated;
-  bool hasRepeat = false;
-  const json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::object_start) {
-      openObjects.emplace_back();
-    } else if (event == json::parse_event_t::object_end) {
-      if (!openObjects.empty()) openObjects.pop_back();
-    } else if (event == json::parse_event_t::key && !openObjects.empty()) {
-      const std::string key = parsed.get<std::string>();
-      if (!openObjects.back().insert(key).second && !hasRepeat) {
-        hasRepeat = true;
-        repeated = key;
-      }
-    }
-    return true;
-  };
-  json request = json::parse(line, callback, true);
-  if (hasRepeat) throw RequestRefused{"key '" + repeated + "' appears more than once in the request"};
-  return request;
+  RequestTree tree;
+  try {
+    json::sax_parse(line, &tree);
+  } catch (...) {
+    EmptyFromLeaves(tree.root);
+    throw;
+  }
+  if (tree.repeats) throw RequestRefused{"key '" + tree.repeated + "' appears more than once in the request"};
+  return std::move(tree.root);
 }
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include "platform/cjk_face.h"
 #include "platform/font_configuration.h"
+#include "platform/line_breaks.h"
+#include "platform/pango_line_breaks.h"
 #include "platform/rich_text_markup.h"
 
 namespace valence::platform {
@@ -160,6 +162,10 @@ PangoFontMap* NewFontMap() {
 struct TextRenderer::Impl {
   GObjectPtr<PangoFontMap> fontMap{NewFontMap()};
   GObjectPtr<PangoContext> context{pango_font_map_create_context(fontMap.get())};
+  LineBreaker lineBreaker;
+  // The last text's break opportunities: auto-size lays the same text out at many sizes.
+  std::string breaksText, breaksLanguage;
+  std::vector<std::size_t> breaks;
 
   Impl() {
     // At 72 dpi a point is a pixel, so the markup's sizes are device pixels.
@@ -190,8 +196,17 @@ struct TextRenderer::Impl {
     bool fits = true;
   };
 
+  const std::vector<std::size_t>& BreaksOf(std::string_view text, const std::string& language) {
+    if (text != breaksText || language != breaksLanguage) {
+      breaks = lineBreaker.Opportunities(text, language);
+      breaksText = text;
+      breaksLanguage = language;
+    }
+    return breaks;
+  }
+
   Laid Lay(const TextLabel& label, Vector2 box, float pixelsPerUnit, float fontSize, float opacity,
-           PangoWrapMode wrapMode) const {
+           PangoWrapMode wrapMode) {
     Laid laid;
     laid.fontPixels = std::max(0.01, static_cast<double>(fontSize) * pixelsPerUnit);
     laid.scale = laid.fontPixels / kLayoutPixels;
@@ -255,6 +270,8 @@ struct TextRenderer::Impl {
     laid.availWidth = availW;
     laid.availHeight = availH;
     if (label.wrap) {
+      // Lines break where the page's do (line_breaks.h), not at every break Pango's own rules allow.
+      FollowLineBreaks(layout, BreaksOf(plain, label.language));
       pango_layout_set_width(layout, static_cast<int>(availW * PANGO_SCALE));
       pango_layout_set_wrap(layout, wrapMode);
     }
@@ -326,7 +343,7 @@ struct TextRenderer::Impl {
     return true;
   }
 
-  Laid LayFitted(const TextLabel& label, Vector2 box, float pixelsPerUnit, float opacity) const {
+  Laid LayFitted(const TextLabel& label, Vector2 box, float pixelsPerUnit, float opacity) {
     const float fixed = std::clamp(label.fontSize, 0.01f, kMaxFontSize);
     if (!label.autoSize) return Lay(label, box, pixelsPerUnit, fixed, opacity, PANGO_WRAP_WORD_CHAR);
     const float top = std::clamp(label.fontSizeMax, 0.01f, kMaxFontSize);
@@ -536,6 +553,23 @@ TextMetrics TextRenderer::Measure(const TextLabel& label, Vector2 size, float pi
   pango_context_set_matrix(impl_->context.get(), nullptr);
   const Impl::Laid laid = impl_->LayFitted(label, size, pixelsPerUnit, 1);
   return Impl::MetricsOf(laid, pixelsPerUnit);
+}
+
+std::vector<std::string> TextRenderer::Lines(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  pango_context_set_matrix(impl_->context.get(), nullptr);
+  const Impl::Laid laid = impl_->LayFitted(label, size, pixelsPerUnit, 1);
+  const std::string_view text = pango_layout_get_text(laid.layout.get());
+  std::vector<std::string> lines;
+  for (GSList* l = pango_layout_get_lines_readonly(laid.layout.get()); l != nullptr; l = l->next) {
+    const auto* line = static_cast<PangoLayoutLine*>(l->data);
+    const auto from = std::min(text.size(), static_cast<std::size_t>(std::max(0, line->start_index)));
+    std::string shown(text.substr(from, static_cast<std::size_t>(std::max(0, line->length))));
+    for (const std::string_view control : {"\u202D", "\u202C", "\n"}) {
+      for (auto at = shown.find(control); at != std::string::npos; at = shown.find(control)) shown.erase(at, control.size());
+    }
+    lines.push_back(std::move(shown));
+  }
+  return lines;
 }
 
 TextMetrics TextRenderer::Draw(cairo_t* cr, const TextLabel& label, Vector2 size, float pixelsPerUnit, float opacity) {

@@ -51,6 +51,9 @@ class TextRenderer {
   // Draws the label into the box (0, 0)-(size * pixelsPerUnit) of `cr`, whose origin is the box's top
   // left, in device pixels, with the label's colour multiplied by `opacity`.
   TextMetrics Draw(cairo_t* cr, const TextLabel& label, Vector2 size, float pixelsPerUnit, float opacity = 1);
+  // The label's lines as Measure lays them out, each as the text it shows (a line's spaces at its end
+  // included), without markup, bidi controls or line feeds; an icon is U+FFFC. For tests and probes.
+  std::vector<std::string> Lines(const TextLabel& label, Vector2 size, float pixelsPerUnit);
 
  private:
   struct Impl;

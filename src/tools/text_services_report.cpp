@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "catalogue/element_translations.h"
+#include "platform/line_breaks.h"
 #include "platform/text_services.h"
+#include "tools/shown_texts.h"
 
 namespace valence {
 
@@ -40,6 +42,26 @@ std::string TextServicesReport() {
       }
     }
     for (const double f : kFractions) line(language, "percent", std::to_string(f), platform::FormatPercentWholeDevice(f, language));
+  }
+  // Where each shown text may break a line, as "a |b": both front ends must wrap alike.
+  platform::LineBreaker breaker;
+  std::size_t index = 0;
+  std::string_view previous;
+  for (const ShownText& shown : ShownTexts()) {
+    index = shown.language == previous ? index + 1 : 1;
+    previous = shown.language;
+    const std::vector<std::size_t> breaks = breaker.Opportunities(shown.text, shown.language);
+    std::string marked;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < shown.text.size(); ++i) {
+      if (next < breaks.size() && breaks[next] == i) {
+        marked += '|';
+        ++next;
+      }
+      if (shown.text[i] == '\n') marked += "\\n";
+      else marked += shown.text[i];
+    }
+    line(shown.language, "lineBreaks", std::to_string(index), marked);
   }
   return out;
 }

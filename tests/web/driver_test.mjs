@@ -92,7 +92,7 @@ async function everyLineAnsweredWithinBounds() {
 async function moduleShortOfMemory() {
   const context = await browser.createBrowserContext();
   const page = await openPage(context, site, '?driver=1&seed=5&lang=English');
-  for (const spare of [1024, 4096, 65536, 262144]) {
+  for (const spare of [1024, 4096, 65536, 262144, 400000]) {
     const answer = await page.evaluate((spare) => {
       const p = valenceNewString('[' + '0,'.repeat(300000) + '0]');
       const grow = wasmMemory.grow;

@@ -15,6 +15,7 @@ import { checkReviewMode } from './review_mode_check.mjs';
 import { pageServingChecks } from './page_serving_checks.mjs';
 import { layoutReadChecks } from './layout_read_checks.mjs';
 import { safeAreaCheck } from './safe_area_check.mjs';
+import { checkLineBreaks } from './line_break_check.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -348,6 +349,7 @@ try {
   await pageServingChecks({ browser, buildWeb, desktopBinary, check });
   await layoutReadChecks({ browser, origin, desktopBinary, check });
   await safeAreaCheck({ browser, origin, ok, state, startQuiz, check, phoneDir }).catch((e) => check(false, `safeAreaCheck: ${e && e.stack || e}`));
+  await checkLineBreaks({ openPage, check });
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');

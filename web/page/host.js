@@ -225,6 +225,7 @@ var ValenceHost = (function () {
       // The PNG the driver's screenshot request wrote to `path`, as a data URL.
       screenshot: (path) => ValenceCanvas.screenshot(path),
       textReport: () => takeString(_valence_text_report()),
+      wrapLines: (language, text, width) => takeString(callWithString(_valence_wrap_lines, language + '\n' + text, width)),
       // The same JSON lines as --driver, each answered, never thrown; settles once the writes the
       // request made are durable, with "stored": false when one of them failed.
       async request(line) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cjk_face.h"
+#include "platform/line_breaks.h"
 #include "platform/rich_text_markup.h"
 #include "platform/text_renderer.h"
 #include "platform/web/canvas_text.h"
@@ -130,12 +131,6 @@ char32_t DecodeAt(std::string_view s, std::size_t i, std::size_t n) {
   return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
 }
 
-// Ideographs, kana and Hangul break anywhere, as line breaking does for them.
-bool BreaksAround(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF);
-}
-
 bool IsBidiControl(char32_t c) { return c == 0x202D || c == 0x202C; }
 
 // Fonts for Latin, Cyrillic and Arabic first; then the CJK face of the label's language.
@@ -209,6 +204,7 @@ struct TextRenderer::Impl {
   };
   struct Laid {
     std::string plain;
+    std::string language;  // the label's, whose line-break rules apply
     std::vector<Run> runs;
     RichTextMarkup markup;
     std::vector<Line> lines;
@@ -222,6 +218,7 @@ struct TextRenderer::Impl {
   };
 
   std::unordered_map<std::string, TextExtent> measured;
+  LineBreaker lineBreaker;
 
   std::string Font(const Run& run, std::string_view) const {
     return std::string(run.italic ? "italic " : "") + (run.heavy ? "800 " : "700 ") + std::to_string(run.px) + "px " +
@@ -245,10 +242,13 @@ struct TextRenderer::Impl {
     return nullptr;
   }
 
-  // Splits the text into pieces of one style between break opportunities.
+  // Splits the text into pieces of one style between break opportunities (line_breaks.h): a piece that
+  // starts at one is marked breakBefore.
   std::vector<Piece> Pieces(const Laid& laid) {
     std::vector<Piece> pieces;
     const std::string_view text = laid.plain;
+    const std::vector<std::size_t> opportunities = lineBreaker.Opportunities(text, laid.language);
+    std::size_t nextOpportunity = 0;
     std::size_t runIndex = 0;
     Piece current;
     auto flush = [&] {
@@ -261,10 +261,14 @@ struct TextRenderer::Impl {
       pieces.push_back(std::move(current));
       current = Piece{};
     };
-    bool breakNext = false;
+    // An opportunity before a bidi control, which is not drawn, belongs to the character after it.
+    bool breakHere = false;
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
       const char32_t c = DecodeAt(text, i, n);
+      for (; nextOpportunity < opportunities.size() && opportunities[nextOpportunity] <= i; ++nextOpportunity) {
+        breakHere = true;
+      }
       while (runIndex + 1 < laid.runs.size() && i >= laid.runs[runIndex].end) ++runIndex;
       if (laid.runs.empty()) break;
       const Run* run = &laid.runs[runIndex];
@@ -280,9 +284,7 @@ struct TextRenderer::Impl {
         }
       }
       const bool space = c == ' ' || c == '\t';
-      const bool around = BreaksAround(c);
-      if (c == '\n' || sprite || around || space != current.space || run != current.run || stroke != current.stroke ||
-          breakNext) {
+      if (c == '\n' || sprite || breakHere || space != current.space || run != current.run || stroke != current.stroke) {
         flush();
       }
       if (c == '\n') {
@@ -290,7 +292,7 @@ struct TextRenderer::Impl {
         p.run = run;
         p.newline = true;
         pieces.push_back(p);
-        breakNext = false;
+        breakHere = false;
         i += n;
         continue;
       }
@@ -303,9 +305,9 @@ struct TextRenderer::Impl {
         p.ascent = em * kSpriteAscent;
         p.descent = em * (1 - kSpriteAscent);
         p.text = "\uFFFC";
-        p.breakBefore = breakNext;
+        p.breakBefore = breakHere;
         pieces.push_back(std::move(p));
-        breakNext = false;
+        breakHere = false;
         i += n;
         continue;
       }
@@ -313,11 +315,10 @@ struct TextRenderer::Impl {
         current.run = run;
         current.stroke = stroke;
         current.space = space;
-        current.breakBefore = breakNext || around || (!pieces.empty() && pieces.back().space && !space);
+        current.breakBefore = breakHere;
       }
       current.text.append(text.substr(i, n));
-      breakNext = around || space;
-      if (space) breakNext = false;  // the break comes before the next word, marked as it starts
+      breakHere = false;
       i += n;
     }
     flush();
@@ -424,6 +425,7 @@ struct TextRenderer::Impl {
     laid.fontPixels = std::max(0.01, static_cast<double>(fontSize) * pixelsPerUnit);
     laid.alignment = label.alignment;
     laid.wrap = label.wrap;
+    laid.language = label.language;
     laid.spriteSet = label.spriteSet;
     RichTextStyle style;
     style.color = label.color;
@@ -579,6 +581,17 @@ TextRenderer::~TextRenderer() = default;
 
 TextMetrics TextRenderer::Measure(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
   return Impl::MetricsOf(impl_->LayFitted(label, size, pixelsPerUnit, 1), pixelsPerUnit);
+}
+
+std::vector<std::string> TextRenderer::Lines(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  const Impl::Laid laid = impl_->LayFitted(label, size, pixelsPerUnit, 1);
+  std::vector<std::string> lines;
+  for (const Impl::Line& line : laid.lines) {
+    std::string shown;
+    for (const Impl::Piece& p : line.pieces) shown += p.text;
+    lines.push_back(std::move(shown));
+  }
+  return lines;
 }
 
 TextMetrics TextRenderer::Draw(cairo_t* cr, const TextLabel& label, Vector2 size, float pixelsPerUnit, float opacity) {
