@@ -55,7 +55,7 @@ TEST(EndColumnsLook, EveryRowOfAColumnIsSetInOneSize) {
 }
 
 // A run of `questions` elements, `right` of them answered right, shown on the end screen at rest.
-void EndRun(DriverHarness& h, int questions, int right) {
+void BadgeEndRun(DriverHarness& h, int questions, int right) {
   GameController& g = h.Game();
   g.currentGameMode = "Standard Mode";
   g.currentGameFormat = &GameController::multipleChoiceGameFormat;
@@ -74,7 +74,7 @@ void EndRun(DriverHarness& h, int questions, int right) {
   ASSERT_EQ(g.currentMenu, 6);
 }
 
-bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+bool LiesInside(const platform::Rect& inner, const platform::Rect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
          inner.y + inner.height <= outer.y + outer.height;
 }
@@ -89,14 +89,14 @@ TEST(EndColumnsLook, TheBadgeSitsOnTheBandAndTheScoreMakesRoomForIt) {
   const float authoredBand = band->Width();
   const platform::Vector3 authoredScore = score->LocalPosition();
 
-  EndRun(h, 18, 12);  // the first result of its kind is a new best
+  BadgeEndRun(h, 18, 12);  // the first result of its kind is a new best
   ASSERT_TRUE(badge->ActiveInHierarchy());
   const platform::Rect b = badge->WorldBounds(), s = band->WorldBounds(), t = score->WorldBounds();
-  EXPECT_TRUE(Inside(b, s)) << "the badge, tilted, lies within the band";
+  EXPECT_TRUE(LiesInside(b, s)) << "the badge, tilted, lies within the band";
   EXPECT_LE(t.x + t.width, b.x) << "the score's box ends before the badge";
   EXPECT_NEAR(s.x + s.width / 2, 960, 0.5) << "the band stays centred";
 
-  EndRun(h, 18, 6);  // no new best: the band is the score's alone again
+  BadgeEndRun(h, 18, 6);  // no new best: the band is the score's alone again
   ASSERT_FALSE(badge->ActiveInHierarchy());
   EXPECT_FLOAT_EQ(band->Width(), authoredBand);
   EXPECT_FLOAT_EQ(score->LocalPosition().x, authoredScore.x);
@@ -110,10 +110,10 @@ TEST(EndColumnsLook, InALanguageReadFromTheRightTheBadgeSitsAtTheBandsLeftEnd) {
   const platform::UiNode* band = g.sceneRoot->Find("e_WhiteFade");
   const platform::UiNode* score = g.sceneRoot->Find("e_score");
   ASSERT_TRUE(badge && band && score);
-  EndRun(h, 18, 12);
+  BadgeEndRun(h, 18, 12);
   ASSERT_TRUE(badge->ActiveInHierarchy());
   const platform::Rect b = badge->WorldBounds(), s = band->WorldBounds(), t = score->WorldBounds();
-  EXPECT_TRUE(Inside(b, s));
+  EXPECT_TRUE(LiesInside(b, s));
   EXPECT_GE(t.x, b.x + b.width) << "the score's box starts after the badge";
   EXPECT_GT(badge->LocalRotation(), 0) << "tilted the other way, as in a mirror";
 }
@@ -133,7 +133,7 @@ TEST(EndColumnsLook, TheListsPanelHugsAShortListAndKeepsItsRoomForALongOne) {
   ASSERT_TRUE(panel && band && restart && content);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.questions);
-    EndRun(h, c.questions, c.questions);
+    BadgeEndRun(h, c.questions, c.questions);
     const platform::Rect p = panel->WorldBounds(), l = content->WorldBounds();
     const platform::Rect top = band->WorldBounds(), bottom = restart->WorldBounds();
     // The room between the score's band and the restart button, less the gaps authored around it.

@@ -311,18 +311,18 @@ TEST(PastResultsScenario, OpenedFromTheLevelMenuItGrowsOverItChoosesByTapAndCanc
 namespace valence {
 namespace {
 
-struct ScreenRect {
+struct CornerRect {
   double x0, y0, x1, y1;
 };
 
-ScreenRect WorldRect(testing::DriverHarness& h, const std::string& name) {
+CornerRect CornerWorldRect(testing::DriverHarness& h, const std::string& name) {
   const json r = h.Ok({{"cmd", "get"}, {"name", name}})["worldRect"];
   const double x = r[0], y = r[1], w = r[2], hgt = r[3];
   return {x, y, x + w, y + hgt};
 }
 
 // The clear distance between two rectangles at their nearest.
-double Gap(const ScreenRect& a, const ScreenRect& b) {
+double CornerGap(const CornerRect& a, const CornerRect& b) {
   return std::hypot(std::max({0.0, a.x0 - b.x1, b.x0 - a.x1}), std::max({0.0, a.y0 - b.y1, b.y0 - a.y1}));
 }
 
@@ -339,12 +339,12 @@ TEST(PastResultsScenario, TheCloseCrossAndTheCornerButtonsStandClearAtEveryShape
     TapButton(h, "m3_Select_Button");
     TapButton(h, "pastResultsButton");
     ASSERT_EQ(State(h)["currentMenu"], 11);
-    const ScreenRect cross = WorldRect(h, "m11_pastResults_Cancel_Button");
-    const ScreenRect gear = WorldRect(h, "settingsButton");
-    const ScreenRect back = WorldRect(h, "backButton");
-    const ScreenRect box = WorldRect(h, "m11_pastResults_BackgroundBox");
+    const CornerRect cross = CornerWorldRect(h, "m11_pastResults_Cancel_Button");
+    const CornerRect gear = CornerWorldRect(h, "settingsButton");
+    const CornerRect back = CornerWorldRect(h, "backButton");
+    const CornerRect box = CornerWorldRect(h, "m11_pastResults_BackgroundBox");
     const double unit = (gear.x1 - gear.x0) / 130;  // the settings button is 130 units wide
-    EXPECT_GE(Gap(cross, gear), 48 * unit);
+    EXPECT_GE(CornerGap(cross, gear), 48 * unit);
     EXPECT_GE(gear.x0 - box.x1, 34.5 * unit) << "the settings button beside the box";
     EXPECT_GE(box.x0 - back.x1, 34.5 * unit) << "the back button beside the box";
     // The cross stays in the box's corner.
