@@ -172,9 +172,60 @@ class Checker final : public PaintObserver {
     if (item.image != nullptr || d.guarded) drawn_.push_back(std::move(d));
   }
 
+  // Buttons too close to each other, once the whole frame is drawn.
+  void CheckCrowding(const Compositor& frame) {
+    const double least = options_.crowdingUnits * frame.Mapping().scale;
+    if (!(least > 0)) return;
+    std::vector<std::pair<const Drawn*, Box>> buttons;
+    for (const Drawn& d : drawn_) {
+      if (!d.guarded || d.hidden || d.sliding || d.item.image == nullptr || d.item.node->button() == nullptr) continue;
+      const Rect r = d.item.node->LocalRect();
+      const Box b = Bounds(d.item.nodeToPixel, r.x, r.y, r.width, r.height);
+      // What shows of it: a scroll view's clip and the screen cut it.
+      const Box seen{std::max(b.x0, d.region.x0), std::max(b.y0, d.region.y0), std::min(b.x1, d.region.x1), std::min(b.y1, d.region.y1)};
+      if (seen.x1 > seen.x0 && seen.y1 > seen.y0) buttons.emplace_back(&d, seen);
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        const UiNode& first = *buttons[i].first->item.node;
+        const UiNode& later = *buttons[j].first->item.node;
+        if (Related(first, later) || OneGroup(first, later) || reportedPairs_.count({&first, &later}) != 0) continue;
+        const Box& a = buttons[i].second;
+        const Box& b = buttons[j].second;
+        const double gap = std::hypot(std::max({0.0, a.x0 - b.x1, b.x0 - a.x1}), std::max({0.0, a.y0 - b.y1, b.y0 - a.y1}));
+        if (gap >= least) continue;
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "%.1f px from the button ", gap);
+        std::string text = detail + first.Path();
+        std::snprintf(detail, sizeof detail, ", less than the %.1f px kept clear between buttons", least);
+        Report(later, LayoutProblemKind::Crowding, text + detail);
+      }
+    }
+  }
+
   std::vector<LayoutProblem> problems;
 
  private:
+  // Buttons laid out together form one group and may stand close: siblings in a row or a column (one
+  // side in common), or buttons of one size held within two levels of a common node (table cells, some
+  // in slots of their own; answer boxes in their frames).
+  static bool OneGroup(const UiNode& a, const UiNode& b) {
+    const auto same = [](float x, float y) { return std::fabs(x - y) < 1; };
+    const Vector2 sa = a.Size(), sb = b.Size();
+    if (a.Parent() == b.Parent()) return same(sa.x, sb.x) || same(sa.y, sb.y);
+    if (!same(sa.x, sb.x) || !same(sa.y, sb.y)) return false;
+    const auto near = [](const UiNode& n) {
+      const UiNode* parent = n.Parent();
+      return std::array<const UiNode*, 2>{parent, parent != nullptr ? parent->Parent() : nullptr};
+    };
+    for (const UiNode* x : near(a)) {
+      for (const UiNode* y : near(b)) {
+        if (x != nullptr && x == y) return true;
+      }
+    }
+    return false;
+  }
+
   Box Region(const PaintedItem& item, const Compositor& frame) const {
     const Box b = Bounds(item.bitmapToPixel, 0, 0, cairo_image_surface_get_width(item.bitmap),
                          cairo_image_surface_get_height(item.bitmap));
@@ -576,6 +627,7 @@ std::string_view LayoutProblemKindName(LayoutProblemKind kind) {
     case LayoutProblemKind::Offscreen: return "offscreen";
     case LayoutProblemKind::Overlap: return "overlap";
     case LayoutProblemKind::SeeThrough: return "see-through";
+    case LayoutProblemKind::Crowding: return "crowding";
   }
   return "overflow";
 }
@@ -609,6 +661,7 @@ bool IsMeaningfulMark(SpriteId sprite) {
 std::vector<LayoutProblem> CheckLayout(Compositor& compositor, UiNode& root, const LayoutCheckOptions& options) {
   Checker checker(options, compositor.Text());
   compositor.DrawInspected(root, checker);
+  checker.CheckCrowding(compositor);
   return std::move(checker.problems);
 }
 

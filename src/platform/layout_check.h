@@ -25,7 +25,10 @@
 //   what lies between it and them, is less than opaque); named once, by the surface;
 // - overlap: a text's ink or a button's area (what it paints at half its fullest coverage or more) has
 //   12 pixels or more under a later item (an image's area without a 4-pixel rim) that is not its own ancestor or descendant; an image that hides
-//   all of it (a panel shown over a menu) or reaches around all of it (a selection frame) does not count. Named by what is covered, once per coverer.
+//   all of it (a panel shown over a menu) or reaches around all of it (a selection frame) does not count. Named by what is covered, once per coverer;
+// - crowding: two buttons, neither inside the other, closer than `crowdingUnits` (reference units, as the
+//   screen scales them) at their nearest; buttons laid out together (siblings in a row or a column, like
+//   cells in like slots) are one group and may stand close. Named by the later one, once per pair.
 // Ink is the layout's (Pango's) ink, thick strokes included. Problems come in drawing order.
 
 #include <string>
@@ -38,9 +41,9 @@
 
 namespace valence::platform {
 
-enum class LayoutProblemKind { Overflow, Clip, WordCut, Contrast, Offscreen, Overlap, SeeThrough };
+enum class LayoutProblemKind { Overflow, Clip, WordCut, Contrast, Offscreen, Overlap, SeeThrough, Crowding };
 
-// "overflow", "clip", "word-cut", "contrast", "offscreen", "overlap", "see-through".
+// "overflow", "clip", "word-cut", "contrast", "offscreen", "overlap", "see-through", "crowding".
 std::string_view LayoutProblemKindName(LayoutProblemKind kind);
 
 struct LayoutProblem {
@@ -54,6 +57,9 @@ struct LayoutCheckOptions {
   double textContrast = 4.5;
   double markContrast = 3.0;
   double tolerancePixels = 1.0;
+  // The clear gap between two buttons that are not one group, so that neither reads as part of the
+  // other and a thumb tells them apart: half the side of the smallest corner control (the close cross).
+  double crowdingUnits = 48;
   // Subtrees that move across the screen's edges and through scroll views by design; their labels are
   // still checked against their own rectangles and for contrast. They neither cover nor are covered, and
   // they are what a see-through surface shows.

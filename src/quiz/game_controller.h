@@ -499,6 +499,19 @@ class GameController {
   // One row per question of the run just ended, in asking order; sizes the list's content to them.
   void PopulateEndResultsScroller();
   void UniformEndColumnSizes();
+  // The list's panel and view hug a list shorter than the room they were authored with, centred in it.
+  void FitEndListPanel(float contentHeight);
+  // The score's band makes room at its end for the new-best badge, which sits on it (at the left end
+  // in a language read from the right), or takes the band alone again.
+  void FitScoreBandToBadge(bool badge);
+  struct EndScoreBand {
+    bool recorded = false;
+    float bandWidth = 0, scoreX = 0, scoreWidth = 0, badgeX = 0, badgeRotation = 0;  // as authored
+  } endScoreBand;
+  struct EndListFrame {
+    bool recorded = false;
+    platform::Vector2 panelMin, panelMax, viewMin, viewMax;  // as authored
+  } endListFrame;
   // The end screen's entrance; it also compares and stores the best score, once per end screen.
   Task EndScoreTransition();
   // What a row shows for element `e` of the run just ended.

@@ -44,6 +44,7 @@ platform::Task GameController::EndScoreTransition() {
   using platform::WaitForSeconds;
   hasShownEndScoreTransition = true;
   isNewHighScore = UpdateHighScore();
+  FitScoreBandToBadge(isNewHighScore);
   const std::string scoreText = UpdateScoreText() + kTimeTag + ConvertSecToMinSec(timerVal);
   SetLabelText(e_score, scoreText);
   ShowRateApp();

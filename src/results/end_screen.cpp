@@ -87,6 +87,29 @@ void GameController::PopulateEndResultsScroller() {
   const float height = gridRows == 0 ? 0 : (cellHeight + spacing) * static_cast<float>(gridRows) - spacing;
   e_Scroll_Content->SetSize({e_Scroll_Content->Width(), height});
   e_Scroll_Content->SetLocalPosition({0, -height / 2, 0});
+  FitEndListPanel(height);
+}
+
+void GameController::FitEndListPanel(float contentHeight) {
+  if (e_BackFade == nullptr || e_Scroller == nullptr) return;
+  if (!endListFrame.recorded) {
+    endListFrame = {true, e_BackFade->OffsetMin(), e_BackFade->OffsetMax(), e_Scroller->OffsetMin(), e_Scroller->OffsetMax()};
+  }
+  const EndListFrame& f = endListFrame;
+  e_BackFade->SetOffsetMin(f.panelMin);
+  e_BackFade->SetOffsetMax(f.panelMax);
+  e_Scroller->SetOffsetMin(f.viewMin);
+  e_Scroller->SetOffsetMax(f.viewMax);
+  // Above and below the rows, as much room as between them.
+  const float spacing = e_Scroll_Content->gridLayout() ? e_Scroll_Content->gridLayout()->spacing.y : 0;
+  const float spare = e_Scroller->Height() - (contentHeight + 2 * spacing);
+  // A list as tall as its view, or taller, scrolls in the whole room.
+  if (!(spare > 0) || contentHeight <= 0) return;
+  const platform::Vector2 half{0, spare / 2};
+  e_BackFade->SetOffsetMin(f.panelMin + half);
+  e_BackFade->SetOffsetMax(f.panelMax - half);
+  e_Scroller->SetOffsetMin(f.viewMin + half);
+  e_Scroller->SetOffsetMax(f.viewMax - half);
 }
 
 // Each column of the list in one size, the largest at which every row's text fits, so that no row
@@ -117,6 +140,32 @@ void GameController::UniformEndColumnSizes() {
       if (platform::TextLabel* label = row->*column) label->fontSizeMax = std::max(label->fontSizeMin, size);
     }
   }
+}
+
+void GameController::FitScoreBandToBadge(bool badge) {
+  if (e_WhiteFade == nullptr || e_score == nullptr || e_newHighScore == nullptr) return;
+  EndScoreBand& b = endScoreBand;
+  if (!b.recorded) {
+    b = {true, e_WhiteFade->Width(), e_score->LocalPosition().x, e_score->Width(), e_newHighScore->LocalPosition().x,
+         e_newHighScore->LocalRotation()};
+  }
+  // The score keeps the margin it has from the band's ends, and as much again from the badge.
+  const float margin = std::max(0.0f, (b.bandWidth - b.scoreWidth) / 2);
+  float bandWidth = b.bandWidth, scoreX = b.scoreX, scoreWidth = b.scoreWidth;
+  const bool rightToLeft = currentLanguage != nullptr && currentLanguage == arabic.get();
+  const float side = rightToLeft ? -1.0f : 1.0f;
+  if (badge) {
+    const float half = e_newHighScore->Width() / 2;
+    bandWidth = std::max(b.bandWidth, 2 * (b.badgeX + half + margin));
+    const float left = -bandWidth / 2 + margin, right = b.badgeX - half - margin;
+    scoreX = side * (left + right) / 2;
+    scoreWidth = right - left;
+  }
+  e_WhiteFade->SetSize({bandWidth, e_WhiteFade->Height()});
+  e_score->SetLocalPosition({scoreX, e_score->LocalPosition().y, 0});
+  e_score->SetSize({scoreWidth, e_score->Height()});
+  e_newHighScore->SetLocalPosition({side * b.badgeX, e_newHighScore->LocalPosition().y, 0});
+  e_newHighScore->SetLocalRotation(side * b.badgeRotation);
 }
 
 }  // namespace valence

@@ -86,6 +86,7 @@ platform::Task GameController::ShowMenu(int nextMenu, ButtonTransition thisButto
       // A second arrival shows again what the first one's entrance ended on.
       if (hasShownEndScoreTransition) {
         if (isNewHighScore) {
+          FitScoreBandToBadge(true);  // on the side the language reads from, which may have changed
           SetShown(e_newHighScore, true);
         } else if (showRateAppButton) {
           SetShown(e_RateApp, true);

@@ -48,6 +48,12 @@ std::string OnGreen(const std::string& label) {
          "<node name=\"L\" size=\"300 200\">" + label + "</node></node>";
 }
 
+// A button on a pale plate, centred at `pos`.
+std::string CrowdButton(const std::string& name, const std::string& pos, const std::string& size) {
+  return "<node name=\"" + name + "\" pos=\"" + pos + "\" size=\"" + size +
+         "\"><image sprite=\"panel\" color=\"#E8ECF2FF\"/><button/></node>";
+}
+
 struct Found {
   std::string name;
   std::string kind;
@@ -142,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
              "<node name=\"Over\" size=\"800 400\"><image sprite=\"panel\" color=\"#FFFFFFFF\"/>"
              "<node name=\"L\" size=\"600 200\">" + Label("Oxygen") + "</node></node>",
              {}},
+        Case{"a close cross 37 units beside a settings button crowds it",
+             CrowdButton("Close", "0 0", "96 96") + CrowdButton("Gear", "150 0", "130 130"), {{"Gear", "crowding"}}},
+        Case{"a close cross 57 units beside a settings button stands clear",
+             CrowdButton("Close", "0 0", "96 96") + CrowdButton("Gear", "170 0", "130 130"), {}},
+        Case{"a cross diagonally off a corner button by 30 and 30 units crowds it",
+             CrowdButton("Close", "0 0", "96 96") + CrowdButton("Gear", "143 143", "130 130"), {{"Gear", "crowding"}}},
+        Case{"buttons of one column stand close",
+             CrowdButton("First", "0 60", "640 124") + CrowdButton("Second", "0 -60", "640 100"), {}},
+        Case{"like cells in like slots stand close",
+             "<node name=\"SlotA\" pos=\"0 0\" size=\"100 100\">" + CrowdButton("CellA", "0 0", "90 90") + "</node>"
+             "<node name=\"SlotB\" pos=\"100 0\" size=\"100 100\">" + CrowdButton("CellB", "0 0", "90 90") + "</node>",
+             {}},
+        Case{"buttons of one size far apart in the tree are no group",
+             "<node name=\"Bar\" pos=\"0 0\" size=\"400 200\"><node name=\"Tools\" size=\"400 200\">"
+             "<node name=\"Holder\" size=\"200 200\">" + CrowdButton("CellA", "0 0", "90 90") + "</node></node></node>" +
+                 CrowdButton("CellB", "100 0", "90 90"),
+             {{"CellB", "crowding"}}},
         Case{"a selection frame laid around a cell marks it",
              "<node name=\"Cell\" size=\"200 200\"><image sprite=\"cell_medium\" color=\"#FFFFFFFF\"/><button/></node>"
              "<node name=\"Frame\" size=\"212 212\"><image sprite=\"cell_frame\" color=\"#2A6FCCFF\"/></node>",

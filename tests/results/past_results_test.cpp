@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -302,6 +303,54 @@ TEST(PastResultsScenario, OpenedFromTheLevelMenuItGrowsOverItChoosesByTapAndCanc
   TapButton(h, "pastResultsButton");
   EXPECT_EQ(State(h)["currentPastResultsElementNumber"], 8);
   EXPECT_EQ(h.Ok({{"cmd", "get"}, {"name", "m11_pastResults_MoreInfo_AtomicName"}})["label"]["text"], "Oxygen");
+}
+
+}  // namespace
+}  // namespace valence
+
+namespace valence {
+namespace {
+
+struct CornerRect {
+  double x0, y0, x1, y1;
+};
+
+CornerRect CornerWorldRect(testing::DriverHarness& h, const std::string& name) {
+  const json r = h.Ok({{"cmd", "get"}, {"name", name}})["worldRect"];
+  const double x = r[0], y = r[1], w = r[2], hgt = r[3];
+  return {x, y, x + w, y + hgt};
+}
+
+// The clear distance between two rectangles at their nearest.
+double CornerGap(const CornerRect& a, const CornerRect& b) {
+  return std::hypot(std::max({0.0, a.x0 - b.x1, b.x0 - a.x1}), std::max({0.0, a.y0 - b.y1, b.y0 - a.y1}));
+}
+
+// The box's corner holds the close cross, the screen's corner the settings button: at every shape of
+// screen the two stand a clear gap apart (half the cross's side), and the box's sides keep clear of the
+// corner buttons by the margin those keep from the screen's top.
+TEST(PastResultsScenario, TheCloseCrossAndTheCornerButtonsStandClearAtEveryShape) {
+  for (const char* screen : {"1920x1080", "2340x1080", "1280x800", "1024x768", "1080x1920"}) {
+    SCOPED_TRACE(screen);
+    testing::DriverHarness h({"--dt", "0.02", "--lang", "English", "--screen", screen});
+    h.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    TapButton(h, "m1_Start_Button");
+    TapButton(h, "m2_Select_Button");
+    TapButton(h, "m3_Select_Button");
+    TapButton(h, "pastResultsButton");
+    ASSERT_EQ(State(h)["currentMenu"], 11);
+    const CornerRect cross = CornerWorldRect(h, "m11_pastResults_Cancel_Button");
+    const CornerRect gear = CornerWorldRect(h, "settingsButton");
+    const CornerRect back = CornerWorldRect(h, "backButton");
+    const CornerRect box = CornerWorldRect(h, "m11_pastResults_BackgroundBox");
+    const double unit = (gear.x1 - gear.x0) / 130;  // the settings button is 130 units wide
+    EXPECT_GE(CornerGap(cross, gear), 48 * unit);
+    EXPECT_GE(gear.x0 - box.x1, 34.5 * unit) << "the settings button beside the box";
+    EXPECT_GE(box.x0 - back.x1, 34.5 * unit) << "the back button beside the box";
+    // The cross stays in the box's corner.
+    EXPECT_LT(box.x1 - cross.x1, 40 * unit);
+    EXPECT_LT(cross.y0 - box.y0, 40 * unit);
+  }
 }
 
 }  // namespace

@@ -60,9 +60,14 @@ std::vector<Allowance> Allowances() {
   return allowed;
 }
 
-bool Allowed(const std::vector<Allowance>& allowed, const std::string& screen, const json& problem) {
-  for (const Allowance& a : allowed) {
-    if (fnmatch(a.screen.c_str(), screen.c_str(), 0) == 0 && a.kind == problem["kind"] && a.name == problem["name"]) return true;
+// Marks in `used` the allowance that covers the problem, if one does.
+bool Allowed(const std::vector<Allowance>& allowed, const std::string& screen, const json& problem, std::vector<bool>& used) {
+  for (std::size_t i = 0; i < allowed.size(); ++i) {
+    const Allowance& a = allowed[i];
+    if (fnmatch(a.screen.c_str(), screen.c_str(), 0) == 0 && a.kind == problem["kind"] && a.name == problem["name"]) {
+      used[i] = true;
+      return true;
+    }
   }
   return false;
 }
@@ -84,6 +89,7 @@ TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
   testing::DriverHarness h({"--dt", "0.0333", "--seed", "5", "--prefs", prefs, "--screen",
                             std::to_string(walk.width) + "x" + std::to_string(walk.height)});
   const std::vector<Allowance> allowed = walk.look ? std::vector<Allowance>{} : Allowances();
+  std::vector<bool> used(allowed.size(), false);
   std::vector<std::string> visited;
   std::string found;
   app::TourScreens([&](const json& request) { return h.Send(request); },
@@ -91,13 +97,22 @@ TEST_P(LayoutWalk, EveryScreenHasNothingToFind) {
                      visited.push_back(screen);
                      const json answer = h.Ok({{"cmd", "layout"}});
                      for (const json& p : answer["problems"]) {
-                       if (Allowed(allowed, screen, p)) continue;
+                       if (Allowed(allowed, screen, p, used)) continue;
                        found += screen + ": " + p["kind"].get<std::string>() + " " + p["path"].get<std::string>() +
                                 " — " + p["detail"].get<std::string>() + "\n";
                      }
                    });
   EXPECT_EQ(visited, app::TourScreenNames());
   EXPECT_EQ(found, "") << walk.language << " at " << walk.width << "x" << walk.height;
+  // An allowance that finds nothing to allow no longer says what the screens are. English shows every
+  // fade listed; some languages show fewer (Arabic's percentages and the typed answers of Chinese and
+  // Japanese are not faded).
+  if (walk.language != "English") return;
+  std::string unused;
+  for (std::size_t i = 0; i < allowed.size(); ++i) {
+    if (!used[i]) unused += allowed[i].screen + " " + allowed[i].kind + " " + allowed[i].name + "\n";
+  }
+  EXPECT_EQ(unused, "") << "allowances never used in " << walk.language << " at " << walk.width << "x" << walk.height;
 }
 
 std::vector<Walk> AllWalks() {
