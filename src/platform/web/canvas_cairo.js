@@ -104,7 +104,9 @@ var ValenceCanvas = (function () {
       const canvas = document.createElement('canvas');
       canvas.width = w; canvas.height = h;
       const ctx = wrap(canvas.getContext('2d'));
-      return add({ canvas, ctx, recorder: null });
+      // `smooth`: the context's image smoothing as drawImage last set it (null: as the canvas starts),
+      // kept beside its saved states so that a setting already there costs no call.
+      return add({ canvas, ctx, recorder: null, smooth: null, saved: [] });
     },
     createRecording() { const r = new Recorder(); return add({ canvas: null, ctx: r, recorder: r }); },
     destroy(id) {
@@ -115,6 +117,38 @@ var ValenceCanvas = (function () {
     },
     canvas(id) { return surfaces[id] && surfaces[id].canvas; },
     ctx(id) { return surfaces[id].ctx; },
+    save(id) {
+      const s = surfaces[id];
+      if (s.saved) s.saved.push(s.smooth);
+      s.ctx.save();
+    },
+    restore(id) {
+      const s = surfaces[id];
+      if (s.saved) s.smooth = s.saved.length ? s.saved.pop() : null;
+      s.ctx.restore();
+    },
+    // Draws canvas `src` on canvas `dst`: through the transform (a..f), which the context keeps
+    // afterwards, or when `placed` is false at the offset (e, f) under the context's own transform.
+    drawImage(dst, src, a, b, c, d, e, f, alpha, smooth, placed) {
+      const s = surfaces[dst];
+      const from = surfaces[src].canvas;
+      if (from.width === 0 || from.height === 0) return;
+      const ctx = s.ctx;
+      const wanted = smooth ? 'high' : false;
+      if (s.smooth !== wanted) {
+        ctx.imageSmoothingEnabled = smooth;
+        if (smooth) ctx.imageSmoothingQuality = 'high';
+        s.smooth = wanted;
+      }
+      if (alpha < 1) ctx.globalAlpha = alpha;
+      if (placed) {
+        ctx.setTransform(a, b, c, d, e, f);
+        ctx.drawImage(from, 0, 0);
+      } else {
+        ctx.drawImage(from, e, f);
+      }
+      if (alpha < 1) ctx.globalAlpha = 1;
+    },
     inkExtents(id) {
       const r = surfaces[id].recorder;
       if (!r || !(r.x1 > r.x0) || !(r.y1 > r.y0)) return [0, 0, 0, 0];
