@@ -6,6 +6,8 @@ var ValenceCanvas = (function () {
   const surfaces = [null];
   const free = [];
   const scratch = document.createElement('canvas').getContext('2d');
+  const measured = new Map();
+  if (document.fonts) document.fonts.addEventListener('loadingdone', () => measured.clear());
 
   // Keeps the drawing commands of a recording surface and the bounds of the ink they make.
   class Recorder {
@@ -246,11 +248,18 @@ var ValenceCanvas = (function () {
       return 'data:image/png;base64,' + btoa(text);
     },
     color(r, g, b, a) { return `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`; },
+    // Fitting a label measures the same runs again and again; a face that finishes loading changes them.
     measure(font, text) {
+      const key = font + '\n' + text;
+      let m = measured.get(key);
+      if (m) return m;
       scratch.font = font;
       const t = scratch.measureText(text);
-      return [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent, t.actualBoundingBoxAscent,
+      m = [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent, t.actualBoundingBoxAscent,
         t.actualBoundingBoxDescent, t.actualBoundingBoxLeft, t.actualBoundingBoxRight];
+      if (measured.size > 20000) measured.clear();
+      measured.set(key, m);
+      return m;
     },
   };
 })();
