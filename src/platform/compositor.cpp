@@ -166,11 +166,9 @@ struct Compositor::Impl {
   std::unordered_map<const UiNode*, int> groupVisits_;
   std::vector<GroupItem> groupItems_;
   std::uint64_t frame_ = 0;
-#ifdef __EMSCRIPTEN__
-  bool cardGroups_ = true;
-#else
+  // Off for now in the page too: there the title gains a fifth of its frame rate with them, but a still
+  // quiz question woke 7 frames a second instead of 2 on the throttled phone, not yet understood.
   bool cardGroups_ = false;
-#endif
   PngWriter png_;  // last: its worker finishes before the rest goes
 };
 

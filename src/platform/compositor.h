@@ -90,8 +90,7 @@ class Compositor {
   void SetBackground(Color color);
   // Paints each tilted card (an image and the few labels and images on it) that holds still against
   // what lies on it from one bitmap of them all, composed upright: one paint instead of one an item,
-  // a little softer at the edges. On in the page, where every paint is a call into a canvas; off
-  // unless asked for elsewhere. Kept pictures always paint every item.
+  // a little softer at the edges. Off unless asked for; kept pictures always paint every item.
   void SetCardGroups(bool on);
 
   // Sizes the root to the screen, lays out grids and draws the frame. Only what differs from the last
