@@ -1,133 +1,245 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The browser build on a phone: 412x915 CSS pixels at 2.625 device pixels each, touch, the CPU throttled
-// 4x (Emulation.setCPUThrottlingRate), the page running in real time as a player's does.
-//   node bench/browser_phone.mjs BUILD_WEB_DIR [--runs 3] [--rate 4]
+// The browser build on a phone held sideways: 915x412 CSS pixels at 2.625 device pixels each, touch, the
+// CPU throttled 4x (Emulation.setCPUThrottlingRate), the plain page running in real time as a player's
+// does (no driver: the buttons are pressed through the page's copy of the screen in words).
+//   node bench/browser_phone.mjs BUILD_WEB_DIR [--runs 3] [--rate 4] [--profile DIR] [--trace DIR]
 // puppeteer-core comes from tests/web/node_modules (scripts/web-test.sh installs it).
-// Prints, as medians of the runs: the first frame (navigation to the first frame shown, desktop and
-// phone), the title's frames a second and the game's frame work (ms in _valence_frame; over 16.7 ms
-// counted), the frame work over ten multiple-choice answers, and the share of the main thread kept busy on a
-// still question and on the title (Performance.getMetrics TaskDuration over the wall time).
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
+// Prints, as medians of the runs:
+// - first frame: navigation to the first frame shown, desktop (1920x1080, unthrottled) and phone, with
+//   when the module's download ended, when the fonts were ready and when the game started;
+// - title, multiple-choice answers (ten, 2.5 s each) and a still question: frames a second, the frames
+//   shown late (a frame asked for at once that came more than half a refresh after the next one, and
+//   the refreshes missed), the page's frame work (each animation-frame callback, ms: median, 95th,
+//   worst, how many over 16.7 ms) and the share of the main thread kept busy (TaskDuration).
+// --profile DIR writes CPU profiles of the phone's title and answers there and prints where the main
+// thread's samples go; --trace DIR writes a Chromium trace of the phone's load and title there and prints
+// the main thread's time by event.
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-
-// puppeteer-core as the browser test installs it (tests/web/package-lock.json).
-const puppeteer = createRequire(new URL('../tests/web/package.json', import.meta.url))('puppeteer-core');
+import { launch, serve } from '../tests/web/harness.mjs';
 
 const argv = process.argv.slice(2);
 const buildWeb = argv[0];
-const option = (name, fallback) => { const i = argv.indexOf(name); return i < 0 ? fallback : Number(argv[i + 1]); };
-const runs = option('--runs', 3);
-const rate = option('--rate', 4);
+const option = (name, fallback) => { const i = argv.indexOf(name); return i < 0 ? fallback : argv[i + 1]; };
+const runs = Number(option('--runs', 3));
+const rate = Number(option('--rate', 4));
+const profileDir = option('--profile', null);
+const traceDir = option('--trace', null);
+for (const dir of [profileDir, traceDir]) if (dir) mkdirSync(dir, { recursive: true });
 
-const server = http.createServer((req, res) => {
-  const name = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
-  try {
-    const type = name.endsWith('.wasm') ? 'application/wasm' : name.endsWith('.js') ? 'text/javascript' : 'text/html';
-    res.writeHead(200, { 'Content-Type': type }).end(readFileSync(path.join(buildWeb, path.basename(name))));
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-const args = ['--disable-gpu', '--no-first-run'];
-if (process.getuid() === 0) args.push('--no-sandbox');
-
+const refresh = 1000 / 60;
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+const percentile = (v, p) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN; };
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
-const phone = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const desk = { width: 1920, height: 1080, deviceScaleFactor: 1 };
+
+// Every animation-frame callback of the page: its time stamp, how long it ran, and whether it asked for
+// the next frame itself (so a gap after it is a late frame, not a sleep).
+function logFrames() {
+  const raf = window.requestAnimationFrame.bind(window);
+  const log = [];
+  let running = false, asked = false;
+  window.benchFrames = log;
+  window.requestAnimationFrame = (callback) => {
+    if (running) asked = true;
+    return raf((t) => {
+      running = true;
+      asked = false;
+      const begin = performance.now();
+      try { callback(t); } finally {
+        running = false;
+        log.push([t, performance.now() - begin, asked]);
+      }
+    });
+  };
+}
 
 async function open(browser, viewport, throttle) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.evaluateOnNewDocument(logFrames);
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.setViewport(viewport);
-  await page.goto(origin + '/index.html?driver=1&seed=3&lang=English');
+  if (throttle && traceDir && !open.traced) await page.tracing.start({ path: path.join(traceDir, 'load.json') });
+  await page.goto(`${site.origin}/index.html?seed=3&lang=English`);
   await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 120000 });
-  const firstFrame = await page.evaluate(() => window.valence.timing.firstFrameAt);
-  return { context, page, cdp, firstFrame };
+  if (throttle && traceDir && !open.traced) {
+    await page.tracing.stop();
+    open.traced = true;
+    await summarizeTrace(path.join(traceDir, 'load.json'), 'phone load');
+  }
+  const start = await page.evaluate(() => {
+    const wasm = performance.getEntriesByType('resource').find((e) => /valence\.wasm$/.test(e.name));
+    return { first: window.valence.timing.firstFrameAt, wasm: wasm ? wasm.responseEnd : NaN,
+      fonts: window.ValenceFonts && ValenceFonts.readyAt ? ValenceFonts.readyAt() : NaN };
+  });
+  return { context, page, cdp, start };
 }
-const req = async (page, o) => JSON.parse(await page.evaluate((l) => window.valence.request(l), JSON.stringify(o)));
-const frameCount = (page) => page.evaluate(() => window.valence.frameTimes().length);
+
 async function busy(cdp) {
   const m = (await cdp.send('Performance.getMetrics')).metrics;
   return m.find((x) => x.name === 'TaskDuration').value;
 }
-// Frames run and the game's frame work over `ms` of wall time.
-async function window_(page, cdp, ms) {
-  const before = await page.evaluate(() => window.valence.frameTimes());
+
+// The frames of `ms` of wall time, from the moment `act` (if any) has run.
+async function measure(page, cdp, ms, act, profileName) {
+  const mark = await page.evaluate(() => window.benchFrames.length);
   const busy0 = await busy(cdp);
+  if (profileName) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
   const t0 = Date.now();
+  if (act) await act();
   await wait(ms);
-  const after = await page.evaluate(() => window.valence.frameTimes());
+  const frames = await page.evaluate((m) => window.benchFrames.slice(m), mark);
   const seconds = (Date.now() - t0) / 1000;
   const busyShare = (await busy(cdp)) - busy0;
-  // frameTimes keeps the last 2000; these windows are shorter.
-  const fresh = after.slice(Math.max(0, after.length - (after.length - before.length)));
-  return { fps: fresh.length / seconds, work: fresh, busyPct: (100 * busyShare) / seconds };
+  if (profileName) {
+    const { profile } = await cdp.send('Profiler.stop');
+    writeFileSync(path.join(profileDir, profileName + '.cpuprofile'), JSON.stringify(profile));
+    summarizeProfile(profile, profileName);
+  }
+  let late = 0, missed = 0;
+  for (let i = 1; i < frames.length; ++i) {
+    if (!frames[i - 1][2]) continue;
+    const gap = frames[i][0] - frames[i - 1][0];
+    if (gap > 1.5 * refresh) { ++late; missed += Math.round(gap / refresh) - 1; }
+  }
+  return { frames: frames.length, seconds, late, missed, work: frames.map((f) => f[1]), busy: busyShare };
 }
 
-const results = { deskFirst: [], phoneFirst: [], titleFps: [], titleWork: [], titleOver: [], titleBusy: [],
-  answerFps: [], answerWork: [], answerOver: [], stillBusy: [], stillFps: [] };
+function summarizeProfile(profile, name) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const keyOf = (n) => `${n.callFrame.functionName || '(anonymous)'} ${n.callFrame.url ? path.basename(n.callFrame.url) : ''}`.trim();
+  const self = new Map(), total = new Map();
+  for (const id of profile.samples) {
+    const key = keyOf(byId.get(id));
+    self.set(key, (self.get(key) || 0) + 1);
+    const seen = new Set();
+    for (let at = id; at !== undefined; at = parent.get(at)) seen.add(keyOf(byId.get(at)));
+    for (const k of seen) total.set(k, (total.get(k) || 0) + 1);
+  }
+  const count = profile.samples.length;
+  const show = (map, what) => {
+    console.log(`  profile ${name}: ${count} samples; by ${what}:`);
+    for (const [key, n] of [...map.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25)) {
+      console.log(`    ${(100 * n / count).toFixed(1).padStart(5)} %  ${key}`);
+    }
+  };
+  show(self, 'self time');
+  show(total, 'time with callees');
+}
+
+async function summarizeTrace(file, name) {
+  const { readFileSync } = await import('node:fs');
+  const events = JSON.parse(readFileSync(file, 'utf8')).traceEvents;
+  const main = events.find((e) => e.name === 'thread_name' && e.args && e.args.name === 'CrRendererMain');
+  if (!main) return;
+  const mine = events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X' && e.dur);
+  const total = new Map();
+  for (const e of mine) total.set(e.name, (total.get(e.name) || 0) + e.dur / 1000);
+  const top = [...total.entries()].sort((a, b) => b[1] - a[1]).slice(0, 20);
+  console.log(`  trace ${name} (main thread, ms by event, nested events counted in each):`);
+  for (const [key, ms] of top) console.log(`    ${ms.toFixed(1).padStart(8)}  ${key}`);
+  const marks = events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X' && e.dur > 20000 / rate)
+    .sort((a, b) => a.ts - b.ts).slice(0, 40);
+  const t0 = Math.min(...events.filter((e) => e.ts > 0).map((e) => e.ts));
+  console.log('  long events (start ms, duration ms, name, what):');
+  for (const e of marks) {
+    const what = e.args && e.args.data ? (e.args.data.url || e.args.data.functionName || e.args.data.type || '') : '';
+    console.log(`    ${((e.ts - t0) / 1000).toFixed(0).padStart(6)} ${(e.dur / 1000).toFixed(1).padStart(7)}  ${e.name} ${what}`);
+  }
+}
+
+// Presses the game's button whose words are `label`, once the screen's entrance shows it.
+async function press(page, label) {
+  for (let tries = 0; tries < 40; ++tries) {
+    const i = await page.evaluate((l) => [...document.querySelectorAll('#screen-words button')].findIndex((b) => b.textContent === l), label);
+    if (i >= 0) return page.evaluate((k) => document.querySelectorAll('#screen-words button')[k].click(), i);
+    await wait(250);
+  }
+  throw new Error(`no button "${label}"`);
+}
+// The answers of a multiple-choice question, as the page's copy of the screen lists them.
+const options = (page) => page.evaluate(() => [...document.querySelectorAll('#screen-words button')]
+  .map((b, i) => [b.textContent, i]).filter(([t]) => /^\d/.test(t)).map(([, i]) => i));
+
+const site = await serve(buildWeb);
+const results = [];
 for (let run = 0; run < runs; ++run) {
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-    userDataDir: mkdtempSync(path.join(os.tmpdir(), 'valence-phone-')) });
+  const browser = await launch();
+  const r = {};
   {
     const d = await open(browser, desk, false);
-    results.deskFirst.push(d.firstFrame);
+    r.desk = d.start;
     await d.context.close();
   }
-  const { context, page, cdp, firstFrame } = await open(browser, phone, true);
-  results.phoneFirst.push(firstFrame);
+  const { context, page, cdp, start } = await open(browser, phone, true);
+  r.phone = start;
   await wait(3000);  // the title's entrance
-  const title = await window_(page, cdp, 5000);
-  results.titleFps.push(title.fps);
-  results.titleWork.push(median(title.work));
-  results.titleOver.push(title.work.filter((t) => t > 16.7).length / 5);
-  results.titleBusy.push(title.busyPct);
-  for (const name of ['m1_Start_Button', 'm2_Next_Button', 'm2_Select_Button', 'm3_Select_Button', 'm4_Next_Button', 'm4_Start_Button']) {
-    await req(page, { cmd: 'tap', name });
-    await wait(2500);
+  const profiling = profileDir && run === 0;
+  if (traceDir && run === 0) await page.tracing.start({ path: path.join(traceDir, 'title.json') });
+  r.title = await measure(page, cdp, 5000, null, profiling ? 'title' : null);
+  if (traceDir && run === 0) {
+    await page.tracing.stop();
+    await summarizeTrace(path.join(traceDir, 'title.json'), 'title');
   }
-  if (process.env.VALENCE_BENCH_RAW) console.log(JSON.stringify((await req(page, { cmd: 'state' })).state));
-  const still = await window_(page, cdp, 5000);
-  results.stillBusy.push(still.busyPct);
-  results.stillFps.push(still.fps);
-  const answers = { frames: 0, seconds: 0, work: [] };
+  // Multiple choice, the first questions and ten elements.
+  for (const label of ['Start', 'Next', 'Select', 'Select', 'Next', 'Start']) {
+    await press(page, label);
+    await wait(label === 'Start' || label === 'Select' ? 1500 : 800);
+  }
+  await wait(3000);  // the question's entrance
+  r.still = await measure(page, cdp, 4000);
+  const answers = [];
   for (let q = 0; q < 10; ++q) {
-    const s = (await req(page, { cmd: 'state' })).state;
-    const opts = s.multipleChoiceOptions || [];
-    const right = opts.indexOf(s.currentElement);
-    const pick = q % 3 ? right : opts.findIndex((o, k) => o !== null && k !== right);
-    if (pick < 0) break;
-    await req(page, { cmd: 'tap', name: `q_Option_${pick + 1}` });
-    const a = await window_(page, cdp, 2500);
-    answers.frames += a.work.length;
-    answers.seconds += 2.5;
-    answers.work.push(...a.work);
+    let choices = [];
+    for (let tries = 0; tries < 20 && choices.length === 0; ++tries) {
+      choices = await options(page);
+      if (!choices.length) await wait(250);
+    }
+    if (!choices.length) break;
+    const pick = choices[(q * 5) % choices.length];
+    answers.push(await measure(page, cdp, 2500,
+      () => page.evaluate((k) => document.querySelectorAll('#screen-words button')[k].click(), pick),
+      profiling && q === 0 ? 'answer' : null));
   }
-  const sorted = [...answers.work].sort((a, b) => a - b);
-  results.answerFps.push(sorted[Math.floor(sorted.length * 0.95)]);
-  results.answerWork.push(median(answers.work));
-  results.answerWorst = (results.answerWorst || []).concat([sorted[sorted.length - 1]]);
-  results.answerOver.push(answers.work.filter((t) => t > 16.7).length / 10);
+  r.answers = {
+    frames: answers.reduce((s, a) => s + a.frames, 0), seconds: answers.reduce((s, a) => s + a.seconds, 0),
+    late: answers.reduce((s, a) => s + a.late, 0), missed: answers.reduce((s, a) => s + a.missed, 0),
+    work: answers.flatMap((a) => a.work), busy: answers.reduce((s, a) => s + a.busy, 0), count: answers.length,
+  };
+  results.push(r);
   await context.close();
   await browser.close();
 }
+await site.close();
+
 const f = (v, d = 1) => Number(median(v)).toFixed(d);
-if (process.env.VALENCE_BENCH_RAW) console.log(JSON.stringify(results));
-console.log(`browser, medians of ${runs} runs, phone 412x915@2.625 with the CPU throttled ${rate}x:`);
-console.log(`  first frame: desktop ${f(results.deskFirst, 0)} ms, phone ${f(results.phoneFirst, 0)} ms`);
-console.log(`  title: ${f(results.titleFps)} frames/s, game's frame work median ${f(results.titleWork, 2)} ms, ` +
-  `${f(results.titleOver)} frames/s over 16.7 ms, main thread busy ${f(results.titleBusy)} %`);
-console.log(`  multiple-choice answers: frame work median ${f(results.answerWork, 2)} ms, 95th ${f(results.answerFps, 2)} ms, ` +
-  `worst ${f(results.answerWorst, 2)} ms, ` +
-  `${f(results.answerOver)} frames over 16.7 ms per answer`);
-console.log(`  still question: ${f(results.stillFps)} frames/s, main thread busy ${f(results.stillBusy)} %`);
-server.close();
+const each = (get) => results.map(get);
+const line = (name, key, perAnswer) => {
+  const per = (x) => (perAnswer ? x / each((r) => r[key].count)[0] : x);
+  console.log(`  ${name}: ${f(each((r) => r[key].frames / r[key].seconds))} frames/s, ` +
+    `${f(each((r) => per(r[key].late)))} frames late (${f(each((r) => per(r[key].missed)))} refreshes missed)` +
+    `${perAnswer ? ' per answer' : ` in ${f(each((r) => r[key].seconds), 0)} s`}; ` +
+    `frame work median ${f(each((r) => median(r[key].work)), 2)}, 95th ${f(each((r) => percentile(r[key].work, 0.95)), 2)}, ` +
+    `worst ${f(each((r) => Math.max(0, ...r[key].work)), 2)} ms, ` +
+    `${f(each((r) => per(r[key].work.filter((t) => t > refresh).length)))} over 16.7 ms${perAnswer ? ' per answer' : ''}; ` +
+    `main thread busy ${f(each((r) => 100 * r[key].busy / r[key].seconds))} %`);
+};
+console.log(`browser, medians of ${runs} runs; phone 915x412@2.625 (sideways), touch, CPU throttled ${rate}x, real time:`);
+console.log(`  first frame: desktop ${f(each((r) => r.desk.first), 0)} ms (module downloaded ${f(each((r) => r.desk.wasm), 0)}, ` +
+  `fonts ready ${f(each((r) => r.desk.fonts), 0)}), phone ${f(each((r) => r.phone.first), 0)} ms (module ` +
+  `${f(each((r) => r.phone.wasm), 0)}, fonts ${f(each((r) => r.phone.fonts), 0)}); each run: ` +
+  results.map((r) => `${r.desk.first.toFixed(0)}/${r.phone.first.toFixed(0)}`).join(' '));
+line('title', 'title', false);
+line('multiple-choice answers', 'answers', true);
+line('still question', 'still', false);

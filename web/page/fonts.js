@@ -24,3 +24,5 @@ var ValenceFonts = (function () {
     readyAt: () => readyAt,
   };
 })();
+// They load while the module downloads and compiles, not after.
+ValenceFonts.ready();

@@ -31,6 +31,7 @@ var ValenceHost = (function () {
     if (requestFrame) requestFrame();
   };
   const timing = { navigationToFirstFrame: null, firstFrameAt: null };
+  let storeOpened = null;
 
   function words() {
     const out = [];
@@ -272,7 +273,13 @@ var ValenceHost = (function () {
     },
     runtimeReady() {
       runtimeReady = true;
-      Promise.all([ValenceStore.open('valence'), ValenceFonts.ready()]).then(() => { storeReady = true; start(); });
+      Promise.all([ValenceHost.moduleLoaded(), ValenceFonts.ready()]).then(() => { storeReady = true; start(); });
+    },
+    // The module's script has run (its store is there, its WebAssembly still compiling): the store opens
+    // meanwhile, as the fonts have been loading since the page began.
+    moduleLoaded() {
+      if (!storeOpened) storeOpened = ValenceStore.open('valence');
+      return storeOpened;
     },
     present(surface) {
       const canvas = ValenceCanvas.canvas(surface);

@@ -57,6 +57,16 @@ struct _cairo {
   State state;
   std::vector<State> stack;
   bool hasPoint = false;
+  // The canvas's path holds nothing: a new path asks nothing of it.
+  bool pathEmpty = true;
+  // The transform the canvas has now, which follows `state.matrix` only when something is drawn (a paint
+  // may leave its placement there); saved and restored with the canvas's state.
+  struct Applied {
+    cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
+    bool known = false;
+  };
+  Applied applied;
+  std::vector<Applied> appliedStack;
   _cairo_pattern pattern;
 };
 
@@ -75,8 +85,8 @@ EM_JS(void, vc_read_rect, (int id, int x, int y, int w, int h, unsigned char* pt
   ValenceCanvas.readRect(id, x, y, w, h, ptr, alphaStride);
 });
 EM_JS(int, vc_capture, (int id, const char* name), { return ValenceCanvas.capture(id, UTF8ToString(name)) ? 1 : 0; });
-EM_JS(void, vc_save, (int id), { ValenceCanvas.ctx(id).save(); });
-EM_JS(void, vc_restore, (int id), { ValenceCanvas.ctx(id).restore(); });
+EM_JS(void, vc_save, (int id), { ValenceCanvas.save(id); });
+EM_JS(void, vc_restore, (int id), { ValenceCanvas.restore(id); });
 EM_JS(void, vc_transform, (int id, double a, double b, double c, double d, double e, double f), {
   ValenceCanvas.ctx(id).setTransform(a, b, c, d, e, f);
 });
@@ -118,6 +128,10 @@ EM_JS(void, vc_paint_surface, (int dst, int src, double a, double b, double c, d
                                double x, double y, double alpha, int smooth), {
   ValenceCanvas.paintSurface(dst, src, [a, b, c, d, e, f], x, y, alpha, smooth != 0);
 });
+EM_JS(void, vc_draw_image, (int dst, int src, double a, double b, double c, double d, double e, double f,
+                            double alpha, int smooth, int placed), {
+  ValenceCanvas.drawImage(dst, src, a, b, c, d, e, f, alpha, smooth != 0, placed != 0);
+});
 EM_JS(void, vc_text, (int id, int stroke, const char* text, double x, double y, const char* font, double width,
                       double r, double g, double b, double a), {
   const ctx = ValenceCanvas.ctx(id);
@@ -147,9 +161,24 @@ int Ctx(cairo_t* cr) {
   return cr->target->id;
 }
 
+bool SameMatrix(const cairo_matrix_t& p, const cairo_matrix_t& q) {
+  return p.xx == q.xx && p.yx == q.yx && p.xy == q.xy && p.yy == q.yy && p.x0 == q.x0 && p.y0 == q.y0;
+}
+
+// The canvas takes the context's transform before anything that uses it (points, strokes, text): each
+// call into the canvas costs the page, and the compositor sets a transform around every paint.
 void ApplyMatrix(cairo_t* cr) {
   const cairo_matrix_t& m = cr->state.matrix;
+  if (cr->applied.known && SameMatrix(cr->applied.matrix, m)) return;
   vc_transform(Ctx(cr), m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
+  cr->applied = {m, true};
+}
+
+// The path gets points: the canvas's path is no longer empty.
+int PathCtx(cairo_t* cr) {
+  ApplyMatrix(cr);
+  cr->pathEmpty = false;
+  return Ctx(cr);
 }
 
 cairo_matrix_t Multiply(const cairo_matrix_t& outer, const cairo_matrix_t& inner) {
@@ -302,7 +331,6 @@ cairo_t* cairo_create(cairo_surface_t* target) {
   cr->target = target;
   cr->pattern.owner = cr;
   vc_save(target->id);
-  ApplyMatrix(cr);
   vc_begin_path(target->id);
   return cr;
 }
@@ -316,6 +344,7 @@ void cairo_destroy(cairo_t* cr) {
 
 void cairo_save(cairo_t* cr) {
   cr->stack.push_back(cr->state);
+  cr->appliedStack.push_back(cr->applied);
   vc_save(Ctx(cr));
 }
 
@@ -323,6 +352,8 @@ void cairo_restore(cairo_t* cr) {
   if (cr->stack.empty()) return;
   cr->state = cr->stack.back();
   cr->stack.pop_back();
+  cr->applied = cr->appliedStack.back();
+  cr->appliedStack.pop_back();
   vc_restore(Ctx(cr));
 }
 
@@ -330,25 +361,15 @@ void cairo_matrix_init(cairo_matrix_t* m, double xx, double yx, double xy, doubl
   *m = {xx, yx, xy, yy, x0, y0};
 }
 
-void cairo_identity_matrix(cairo_t* cr) {
-  cr->state.matrix = {1, 0, 0, 1, 0, 0};
-  ApplyMatrix(cr);
-}
+void cairo_identity_matrix(cairo_t* cr) { cr->state.matrix = {1, 0, 0, 1, 0, 0}; }
 
-void cairo_set_matrix(cairo_t* cr, const cairo_matrix_t* m) {
-  cr->state.matrix = *m;
-  ApplyMatrix(cr);
-}
+void cairo_set_matrix(cairo_t* cr, const cairo_matrix_t* m) { cr->state.matrix = *m; }
 
 void cairo_translate(cairo_t* cr, double tx, double ty) {
   cr->state.matrix = Multiply(cr->state.matrix, {1, 0, 0, 1, tx, ty});
-  ApplyMatrix(cr);
 }
 
-void cairo_scale(cairo_t* cr, double sx, double sy) {
-  cr->state.matrix = Multiply(cr->state.matrix, {sx, 0, 0, sy, 0, 0});
-  ApplyMatrix(cr);
-}
+void cairo_scale(cairo_t* cr, double sx, double sy) { cr->state.matrix = Multiply(cr->state.matrix, {sx, 0, 0, sy, 0, 0}); }
 
 void cairo_set_operator(cairo_t* cr, cairo_operator_t op) { cr->state.op = op; }
 
@@ -378,33 +399,34 @@ void cairo_set_line_join(cairo_t* cr, cairo_line_join_t join) { cr->state.join =
 void cairo_set_fill_rule(cairo_t* cr, cairo_fill_rule_t rule) { cr->state.fillRule = rule; }
 
 void cairo_new_path(cairo_t* cr) {
-  vc_begin_path(Ctx(cr));
+  if (!cr->pathEmpty) vc_begin_path(Ctx(cr));
+  cr->pathEmpty = true;
   cr->hasPoint = false;
 }
 
 void cairo_new_sub_path(cairo_t* cr) { cr->hasPoint = false; }
 
 void cairo_move_to(cairo_t* cr, double x, double y) {
-  vc_move_to(Ctx(cr), x, y);
+  vc_move_to(PathCtx(cr), x, y);
   cr->hasPoint = true;
 }
 
 void cairo_line_to(cairo_t* cr, double x, double y) {
-  if (cr->hasPoint) vc_line_to(Ctx(cr), x, y);
-  else vc_move_to(Ctx(cr), x, y);
+  if (cr->hasPoint) vc_line_to(PathCtx(cr), x, y);
+  else vc_move_to(PathCtx(cr), x, y);
   cr->hasPoint = true;
 }
 
 void cairo_curve_to(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (!cr->hasPoint) vc_move_to(Ctx(cr), x1, y1);
-  vc_curve_to(Ctx(cr), x1, y1, x2, y2, x3, y3);
+  if (!cr->hasPoint) vc_move_to(PathCtx(cr), x1, y1);
+  vc_curve_to(PathCtx(cr), x1, y1, x2, y2, x3, y3);
   cr->hasPoint = true;
 }
 
 namespace {
 void Arc(cairo_t* cr, double xc, double yc, double radius, double a1, double a2, bool negative) {
   // A new sub-path starts at the arc; otherwise the arc joins the current point with a line, as in Cairo.
-  if (!cr->hasPoint) vc_move_to(Ctx(cr), xc + radius * std::cos(a1), yc + radius * std::sin(a1));
+  if (!cr->hasPoint) vc_move_to(PathCtx(cr), xc + radius * std::cos(a1), yc + radius * std::sin(a1));
   constexpr double kTurn = 2 * 3.14159265358979323846;
   if (!negative) {
     while (a2 < a1) a2 += kTurn;
@@ -412,7 +434,7 @@ void Arc(cairo_t* cr, double xc, double yc, double radius, double a1, double a2,
     while (a2 > a1) a2 -= kTurn;
   }
   // The canvas takes a sweep of a whole turn or more as exactly one turn, as Cairo draws it.
-  vc_arc(Ctx(cr), xc, yc, radius, a1, a2, negative ? 1 : 0);
+  vc_arc(PathCtx(cr), xc, yc, radius, a1, a2, negative ? 1 : 0);
   cr->hasPoint = true;
 }
 }  // namespace
@@ -423,17 +445,20 @@ void cairo_arc_negative(cairo_t* cr, double xc, double yc, double r, double a1, 
 }
 
 void cairo_rectangle(cairo_t* cr, double x, double y, double w, double h) {
-  vc_rect(Ctx(cr), x, y, w, h);
+  vc_rect(PathCtx(cr), x, y, w, h);
   cr->hasPoint = true;
 }
 
-void cairo_close_path(cairo_t* cr) { vc_close_path(Ctx(cr)); }
+void cairo_close_path(cairo_t* cr) { vc_close_path(PathCtx(cr)); }
 
 namespace {
 void Fill(cairo_t* cr, bool keep) {
   const State& s = cr->state;
   vc_fill(Ctx(cr), s.fillRule == CAIRO_FILL_RULE_EVEN_ODD, s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3], keep ? 1 : 0);
-  if (!keep) cr->hasPoint = false;
+  if (!keep) {
+    cr->hasPoint = false;
+    cr->pathEmpty = true;
+  }
 }
 }  // namespace
 
@@ -442,13 +467,16 @@ void cairo_fill_preserve(cairo_t* cr) { Fill(cr, true); }
 
 void cairo_stroke(cairo_t* cr) {
   const State& s = cr->state;
+  ApplyMatrix(cr);  // the line width is in user units
   vc_stroke(Ctx(cr), s.lineWidth, s.cap, s.join, s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3]);
   cr->hasPoint = false;
+  cr->pathEmpty = true;
 }
 
 void cairo_clip(cairo_t* cr) {
   vc_clip(Ctx(cr), cr->state.fillRule == CAIRO_FILL_RULE_EVEN_ODD);
   cr->hasPoint = false;
+  cr->pathEmpty = true;
 }
 
 void cairo_reset_clip(cairo_t* cr) {
@@ -458,7 +486,9 @@ void cairo_reset_clip(cairo_t* cr) {
   vc_restore(id);
   vc_save(id);
   for (std::size_t i = 0; i < cr->stack.size(); ++i) vc_save(id);
-  ApplyMatrix(cr);
+  // The saves now hold the transform the canvas had at cairo_create, which is not known here.
+  cr->applied = {};
+  for (auto& saved : cr->appliedStack) saved = {};
 }
 
 void cairo_paint_with_alpha(cairo_t* cr, double alpha) {
@@ -468,8 +498,21 @@ void cairo_paint_with_alpha(cairo_t* cr, double alpha) {
     return;
   }
   const cairo_matrix_t& m = s.sourceMatrix;
-  vc_paint_surface(Ctx(cr), s.sourceSurface->id, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, s.sourceX, s.sourceY, alpha,
-                   s.filter == CAIRO_FILTER_NEAREST ? 0 : 1);
+  const int smooth = s.filter == CAIRO_FILTER_NEAREST ? 0 : 1;
+  if (cr->target->recording || s.sourceSurface->recording) {
+    // Recordings replay their own transforms and settings, inside a save and restore of their own.
+    vc_paint_surface(Ctx(cr), s.sourceSurface->id, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, s.sourceX, s.sourceY, alpha,
+                     smooth);
+    return;
+  }
+  // One canvas onto another: one call, which leaves the placement as the canvas's transform, or, for a
+  // plain offset under no transform, draws at the offset and leaves the transform as it was.
+  const cairo_matrix_t place = Multiply(m, {1, 0, 0, 1, s.sourceX, s.sourceY});
+  const bool offsetOnly = m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 && cr->applied.known &&
+                          SameMatrix(cr->applied.matrix, {1, 0, 0, 1, 0, 0});
+  vc_draw_image(Ctx(cr), s.sourceSurface->id, place.xx, place.yx, place.xy, place.yy, place.x0, place.y0, alpha, smooth,
+                offsetOnly ? 0 : 1);
+  if (!offsetOnly) cr->applied = {place, true};
 }
 
 void cairo_paint(cairo_t* cr) { cairo_paint_with_alpha(cr, 1); }
@@ -480,6 +523,7 @@ namespace valence::platform::web {
 
 void CanvasText(cairo_t* cr, const std::string& text, double x, double y, const std::string& font, double strokeWidth,
                 const double rgba[4]) {
+  ApplyMatrix(cr);
   vc_text(Ctx(cr), strokeWidth > 0 ? 1 : 0, text.c_str(), x, y, font.c_str(), strokeWidth, rgba[0], rgba[1], rgba[2],
           rgba[3]);
 }

@@ -7,6 +7,8 @@ var ValenceCanvas = (function () {
   const free = [];
   const scratch = document.createElement('canvas').getContext('2d');
   const spareMasks = [];  // see createMask
+  const measured = new Map();
+  if (document.fonts) document.fonts.addEventListener('loadingdone', () => measured.clear());
 
   // Keeps the drawing commands of a recording surface and the bounds of the ink they make.
   class Recorder {
@@ -105,7 +107,9 @@ var ValenceCanvas = (function () {
       const canvas = document.createElement('canvas');
       canvas.width = w; canvas.height = h;
       const ctx = wrap(canvas.getContext('2d'));
-      return add({ canvas, ctx, recorder: null });
+      // `smooth`: the context's image smoothing as drawImage last set it (null: as the canvas starts),
+      // kept beside its saved states so that a setting already there costs no call.
+      return add({ canvas, ctx, recorder: null, smooth: null, saved: [] });
     },
     // Alpha masks on canvases kept from earlier masks: the layout check makes two for each item it checks,
     // and a new canvas with its context costs more than what is drawn into it. A kept canvas holds no
@@ -114,7 +118,7 @@ var ValenceCanvas = (function () {
       const spare = spareMasks.pop();
       if (!spare) return this.createImage(w, h);
       spare.canvas.width = w; spare.canvas.height = h;
-      return add({ canvas: spare.canvas, ctx: spare.ctx, recorder: null });
+      return add({ canvas: spare.canvas, ctx: spare.ctx, recorder: null, smooth: null, saved: [] });
     },
     destroyMask(id) {
       const s = surfaces[id];
@@ -133,6 +137,38 @@ var ValenceCanvas = (function () {
     },
     canvas(id) { return surfaces[id] && surfaces[id].canvas; },
     ctx(id) { return surfaces[id].ctx; },
+    save(id) {
+      const s = surfaces[id];
+      if (s.saved) s.saved.push(s.smooth);
+      s.ctx.save();
+    },
+    restore(id) {
+      const s = surfaces[id];
+      if (s.saved) s.smooth = s.saved.length ? s.saved.pop() : null;
+      s.ctx.restore();
+    },
+    // Draws canvas `src` on canvas `dst`: through the transform (a..f), which the context keeps
+    // afterwards, or when `placed` is false at the offset (e, f) under the context's own transform.
+    drawImage(dst, src, a, b, c, d, e, f, alpha, smooth, placed) {
+      const s = surfaces[dst];
+      const from = surfaces[src].canvas;
+      if (from.width === 0 || from.height === 0) return;
+      const ctx = s.ctx;
+      const wanted = smooth ? 'high' : false;
+      if (s.smooth !== wanted) {
+        ctx.imageSmoothingEnabled = smooth;
+        if (smooth) ctx.imageSmoothingQuality = 'high';
+        s.smooth = wanted;
+      }
+      if (alpha < 1) ctx.globalAlpha = alpha;
+      if (placed) {
+        ctx.setTransform(a, b, c, d, e, f);
+        ctx.drawImage(from, 0, 0);
+      } else {
+        ctx.drawImage(from, e, f);
+      }
+      if (alpha < 1) ctx.globalAlpha = 1;
+    },
     inkExtents(id) {
       const r = surfaces[id].recorder;
       if (!r || !(r.x1 > r.x0) || !(r.y1 > r.y0)) return [0, 0, 0, 0];
@@ -257,11 +293,18 @@ var ValenceCanvas = (function () {
       return 'data:image/png;base64,' + btoa(text);
     },
     color(r, g, b, a) { return `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`; },
+    // Fitting a label measures the same runs again and again; a face that finishes loading changes them.
     measure(font, text) {
+      const key = font + '\n' + text;
+      let m = measured.get(key);
+      if (m) return m;
       scratch.font = font;
       const t = scratch.measureText(text);
-      return [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent, t.actualBoundingBoxAscent,
+      m = [t.width, t.fontBoundingBoxAscent, t.fontBoundingBoxDescent, t.actualBoundingBoxAscent,
         t.actualBoundingBoxDescent, t.actualBoundingBoxLeft, t.actualBoundingBoxRight];
+      if (measured.size > 20000) measured.clear();
+      measured.set(key, m);
+      return m;
     },
   };
 })();
