@@ -7,9 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <map>
-#include <unordered_map>
 
 #include "platform/cairo_handles.h"
 #include "platform/grid_layout.h"
@@ -103,8 +100,6 @@ struct Compositor::Impl {
   // The sprite `id` drawn in width x height pixels, mapped by `toPixel` as its bitmap would be.
   void RecordShape(SpriteId id, int width, int height, Color tint, const Affine& toPixel);
   void PaintShape(const Op& op);
-  // The paints from `first` on, of `node` and what lies on it, as one bitmap (see Group).
-  void PaintAsGroup(const UiNode& node, const Affine& toPixel, std::size_t first);
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
   void PushClip(const Rect& r, const Affine& toPixel);
@@ -145,37 +140,6 @@ struct Compositor::Impl {
   PaintObserver* observer_ = nullptr;
   const Compositor* self_ = nullptr;
   std::vector<PaintedItem> items_;
-  // A tilted card that holds still against what lies on it (an element square with its labels) is
-  // painted from one bitmap of them all, composed upright once: one paint instead of one per item, and
-  // one tilted copy to keep. From the second frame in a row its items are the same, and never for a
-  // kept picture, which paints every item as it is.
-  struct GroupItem {
-    std::uint64_t serial = 0;
-    float x = 0, y = 0, sx = 1, sy = 1;  // placement in the card's upright pixels
-    float alpha = 1;
-    // The card's own motion moves its items by float rounding, far below what a pixel shows.
-    bool Near(const GroupItem& o) const {
-      constexpr float kPlace = 1.0f / 64, kScale = 1e-4f;
-      return serial == o.serial && alpha == o.alpha && std::fabs(x - o.x) <= kPlace && std::fabs(y - o.y) <= kPlace &&
-             std::fabs(sx - o.sx) <= kScale && std::fabs(sy - o.sy) <= kScale;
-    }
-  };
-  struct Group {
-    std::vector<GroupItem> items;
-    std::uint64_t sameSince = 0;  // the frame its items became what they are
-    std::uint64_t lastFrame = 0;
-    SurfaceHandle bitmap;         // composed from `items`, with its top left at (x, y)
-    float x = 0, y = 0;
-  };
-  static constexpr std::size_t kMaxGroupItems = 8;
-  // By node and by its visit in the frame: a tiled card is visited once a tile, with what each tile shows.
-  std::map<std::pair<const UiNode*, int>, Group> groups_;
-  std::unordered_map<const UiNode*, int> groupVisits_;
-  std::vector<GroupItem> groupItems_;
-  std::uint64_t frame_ = 0;
-  // Off for now in the page too: there the title gains a fifth of its frame rate with them, but a still
-  // quiz question woke 7 frames a second instead of 2 on the throttled phone, not yet understood.
-  bool cardGroups_ = false;
   PngWriter png_;  // last: its worker finishes before the rest goes
 };
 
@@ -194,10 +158,6 @@ int Compositor::Height() const { return impl_->height_; }
 void Compositor::SetBackground(Color color) {
   impl_->background_ = color;
   impl_->repaintAll_ = true;
-}
-void Compositor::SetCardGroups(bool on) {
-  impl_->cardGroups_ = on;
-  if (!on) impl_->groups_.clear();
 }
 bool Compositor::Draw(UiNode& root) { return impl_->Draw(root, false); }
 void Compositor::DrawForCapture(UiNode& root) { impl_->Draw(root, true); }
@@ -256,10 +216,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   pendingViewports_.clear();
   ops_.clear();
   items_.clear();
-  if (!exact) ++frame_;
-  groupVisits_.clear();
   VisitNode(root, mapping_.WorldToPixelMatrix(), false);
-  if (!exact) std::erase_if(groups_, [&](const auto& g) { return g.second.lastFrame != frame_; });
   damage_.clear();
   if (exact || repaintAll_) {
     damage_.push_back({0, 0, static_cast<double>(width_), static_cast<double>(height_)});
@@ -504,7 +461,6 @@ void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool
 }
 
 void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool drawing) {
-  const std::size_t first = ops_.size();
   // A viewport found inside its scroll view clips itself and everything below it.
   int clipsPushed = 0;
   if (!pendingViewports_.empty()) {
@@ -537,7 +493,6 @@ void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool dr
   }
 
   for (const auto& child : node.Children()) VisitNode(*child, toPixel, drawing);
-  if (drawing && clipsPushed == 0 && node.image() && !IsAxisAligned(toPixel)) PaintAsGroup(node, toPixel, first);
 
   if (viewportBelow) {
     // An inactive viewport was never reached; forget it.
@@ -749,71 +704,6 @@ void Compositor::Impl::PaintShape(const Op& op) {
   cairo_set_matrix(cr, &m);
   DrawSprite(cr, op.sprite, w, h, op.color);
   cairo_restore(cr);
-}
-
-void Compositor::Impl::PaintAsGroup(const UiNode& node, const Affine& toPixel, std::size_t first) {
-  const std::size_t count = ops_.size() - first;
-  if (!cardGroups_ || exact_ || observer_ != nullptr) return;
-  const int visit = groupVisits_[&node]++;
-  if (count < 2 || count > kMaxGroupItems) return;
-  // Upright pixels of the card: its own units scaled to pixels, y down, turned as it is on the screen.
-  const float scale = std::hypot(toPixel.a, toPixel.b);
-  if (!(scale > 0) || std::fabs(std::hypot(toPixel.c, toPixel.d) - scale) > 1e-3f * scale ||
-      std::fabs(toPixel.a * toPixel.c + toPixel.b * toPixel.d) > 1e-3f * scale * scale) {
-    return;
-  }
-  const Affine groupToPixel = toPixel * Affine::Scale(1 / scale, -1 / scale);
-  const Affine pixelToGroup = groupToPixel.Inverse();
-  groupItems_.clear();
-  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (std::size_t i = first; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
-    if (op.kind != Op::Kind::Paint) return;
-    // Upright on the card, at its own size to within rounding of the bitmap's pixels.
-    const Affine q = pixelToGroup * op.m;
-    constexpr float kTolerance = 0.02f;
-    if (std::fabs(q.b) > 1e-3f || std::fabs(q.c) > 1e-3f || std::fabs(q.a - 1) > kTolerance ||
-        std::fabs(q.d - 1) > kTolerance) {
-      return;
-    }
-    groupItems_.push_back({op.serial, q.tx, q.ty, q.a, q.d, op.color.a});
-    x0 = std::min(x0, q.tx);
-    y0 = std::min(y0, q.ty);
-    x1 = std::max(x1, q.tx + q.a * static_cast<float>(cairo_image_surface_get_width(op.surface)));
-    y1 = std::max(y1, q.ty + q.d * static_cast<float>(cairo_image_surface_get_height(op.surface)));
-  }
-  Group& group = groups_[{&node, visit}];
-  const bool same = group.items.size() == groupItems_.size() &&
-                    std::equal(groupItems_.begin(), groupItems_.end(), group.items.begin(),
-                               [](const GroupItem& a, const GroupItem& b) { return a.Near(b); });
-  if (!same) {
-    // Something on the card changed (a fade, a new label): its items are painted one by one meanwhile.
-    group.items = groupItems_;
-    group.sameSince = frame_;
-    group.bitmap.reset();
-  }
-  group.lastFrame = frame_;
-  if (group.sameSince == frame_) return;
-  if (!group.bitmap) {
-    group.x = std::floor(x0);
-    group.y = std::floor(y0);
-    const int w = static_cast<int>(std::ceil(x1 - group.x)), h = static_cast<int>(std::ceil(y1 - group.y));
-    group.bitmap.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
-    ContextHandle cr(cairo_create(group.bitmap.get()));
-    for (std::size_t i = first; i < ops_.size(); ++i) {
-      const GroupItem& item = group.items[i - first];
-      const cairo_matrix_t m = ToCairo({item.sx, 0, 0, item.sy, item.x - group.x, item.y - group.y});
-      cairo_set_matrix(cr.get(), &m);
-      cairo_set_source_surface(cr.get(), ops_[i].surface, 0, 0);
-      const bool whole = item.sx == 1 && item.sy == 1 && item.x == std::floor(item.x) && item.y == std::floor(item.y);
-      cairo_pattern_set_filter(cairo_get_source(cr.get()), whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-      cairo_paint_with_alpha(cr.get(), item.alpha);
-    }
-    cairo_surface_flush(group.bitmap.get());
-  }
-  ops_.resize(first);
-  RecordPaint(group.bitmap.get(), groupToPixel * Affine::Translation({group.x, group.y}), 1);
-  ++stats_.groupsPainted;
 }
 
 void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {

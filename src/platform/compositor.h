@@ -38,7 +38,6 @@ struct FrameStats {
   int imagesDrawn = 0;
   int labelsDrawn = 0;  // labels that put ink on the frame
   std::int64_t pixelsPainted = 0;  // the area of the boxes painted again
-  int groupsPainted = 0;  // tilted cards painted from one bitmap of their items
 };
 
 // A box of whole pixels, from the top left.
@@ -88,10 +87,6 @@ class Compositor {
   int Height() const;
   // The colour under everything, a pale grey unless changed.
   void SetBackground(Color color);
-  // Paints each tilted card (an image and the few labels and images on it) that holds still against
-  // what lies on it from one bitmap of them all, composed upright: one paint instead of one an item,
-  // a little softer at the edges. Off unless asked for; kept pictures always paint every item.
-  void SetCardGroups(bool on);
 
   // Sizes the root to the screen, lays out grids and draws the frame. Only what differs from the last
   // frame is painted again, in boxes around each change (apart, each pixel painted once); false when
