@@ -20,11 +20,11 @@
 #include "app/command_line.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
-#include "platform/compositor.h"
-#include "platform/grid_layout.h"
-#include "platform/headless_screen.h"
-#include "platform/heap_tuning.h"
-#include "platform/ui_node.h"
+#include "platform/draw/compositor.h"
+#include "platform/scene/grid_layout.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/core/heap_tuning.h"
+#include "platform/scene/ui_node.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/rich_text_markup.h"
+#include "platform/text/rich_text_markup.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
-#include "platform/preferences_store.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
 #include "quiz/game_controller.h"
 #include "results/stored_values.h"
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "localization/accessible_names.h"
-#include "platform/text_services.h"
+#include "platform/text/text_services.h"
 
 namespace valence::app {
 

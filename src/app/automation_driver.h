@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/game_app.h"
-#include "platform/layout_check.h"
+#include "platform/check/layout_check.h"
 
 namespace valence::app {
 

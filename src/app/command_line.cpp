@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/screen_tour.h"
-#include "platform/device_info.h"
+#include "platform/device/device_info.h"
 
 namespace valence::app {
 

@@ -16,10 +16,10 @@
 #include "app/game_app.h"
 #include "app/screen_tour.h"
 #include "app/touch_targets.h"
-#include "platform/contact_sheet.h"
-#include "platform/headless_screen.h"
-#include "platform/log.h"
-#include "platform/preferences_store.h"
+#include "platform/check/contact_sheet.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
 
 namespace valence::app {
 namespace {

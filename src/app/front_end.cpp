@@ -14,11 +14,11 @@
 #include "app/frame_pacing.h"
 #include "app/window_memory.h"
 #include "packaging/icon.h"
-#include "platform/cjk_coverage.h"
-#include "platform/compositor.h"
-#include "platform/heap_tuning.h"
-#include "platform/headless_screen.h"
-#include "platform/sdl_window.h"
+#include "platform/font/cjk_coverage.h"
+#include "platform/draw/compositor.h"
+#include "platform/core/heap_tuning.h"
+#include "platform/screen/headless_screen.h"
+#include "platform/screen/sdl_window.h"
 
 namespace valence::app {
 

@@ -7,9 +7,9 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
-#include "platform/field_caret.h"
-#include "platform/layout_check.h"
-#include "platform/screen.h"
+#include "platform/input/field_caret.h"
+#include "platform/check/layout_check.h"
+#include "platform/screen/screen.h"
 
 namespace valence::platform {
 class Compositor;

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "app/game_scene.h"
-#include "platform/log_file.h"
-#include "platform/open_url.h"
-#include "platform/scene_loader.h"
-#include "platform/screen_mapping.h"
+#include "platform/core/log_file.h"
+#include "platform/device/open_url.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/screen_mapping.h"
 
 namespace valence::app {
 

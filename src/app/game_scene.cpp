@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/scene_files.h"
-#include "platform/scene_loader.h"
+#include "platform/scene/scene_loader.h"
 
 namespace valence::app {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence::app {
 

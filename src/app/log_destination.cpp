@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/log_file.h"
+#include "platform/core/log_file.h"
 
 namespace valence::app {
 

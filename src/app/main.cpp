@@ -9,7 +9,7 @@
 #include "app/front_end.h"
 #include "app/game_app.h"
 #include "app/log_destination.h"
-#include "platform/font_configuration.h"
+#include "platform/font/font_configuration.h"
 
 int main(int argc, char** argv) {
   using namespace valence::app;

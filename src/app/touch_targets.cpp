@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/ui_raycast.h"
+#include "platform/input/ui_raycast.h"
 
 namespace valence::app {
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 
 namespace valence::app {
 

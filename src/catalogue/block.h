@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -6,8 +6,8 @@
 
 #include "catalogue/block.h"
 #include "catalogue/category.h"
-#include "platform/components.h"
-#include "platform/decimal.h"
+#include "platform/scene/components.h"
+#include "platform/core/decimal.h"
 #include "results/end_result.h"
 
 namespace valence {

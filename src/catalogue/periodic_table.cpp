@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/decimal.h"
+#include "platform/core/decimal.h"
 
 namespace valence {
 namespace {

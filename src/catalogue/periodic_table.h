@@ -8,7 +8,7 @@
 #include "catalogue/category.h"
 #include "catalogue/element.h"
 #include "catalogue/empty_block.h"
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

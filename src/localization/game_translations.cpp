@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/preferences_store.h"
-#include "platform/rich_text_markup.h"
-#include "platform/text_services.h"
+#include "platform/store/preferences_store.h"
+#include "platform/text/rich_text_markup.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

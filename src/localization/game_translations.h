@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "localization/ui_strings.h"
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device_info.h"
-#include "platform/preferences_store.h"
-#include "platform/text_services.h"
+#include "platform/device/device_info.h"
+#include "platform/store/preferences_store.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "catalogue/element_translations.h"
-#include "platform/text_services.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

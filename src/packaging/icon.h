@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_renderer.h"
+#include "platform/text/text_renderer.h"
 
 typedef struct _cairo cairo_t;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

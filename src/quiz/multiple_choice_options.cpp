@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/text_services.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

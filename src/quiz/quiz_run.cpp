@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "quiz/game_controller.h"
 #include "ui/label_access.h"
 #include "ui/scene_edits.h"

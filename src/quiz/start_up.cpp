@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_info.h"
-#include "platform/event_system.h"
-#include "platform/frame_tasks.h"
-#include "platform/log.h"
-#include "platform/scene_binder.h"
+#include "platform/device/device_info.h"
+#include "platform/input/event_system.h"
+#include "platform/core/frame_tasks.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_binder.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "catalogue/element_translations.h"
-#include "platform/decimal.h"
-#include "platform/text_services.h"
+#include "platform/core/decimal.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/event_system.h"
-#include "platform/frame_tasks.h"
-#include "platform/rich_text_markup.h"
-#include "platform/text_services.h"
+#include "platform/input/event_system.h"
+#include "platform/core/frame_tasks.h"
+#include "platform/text/rich_text_markup.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 #include "ui/label_access.h"
 #include "ui/transitions.h"

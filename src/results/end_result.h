@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/components.h"
-#include "platform/ui_node.h"
+#include "platform/scene/components.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "catalogue/periodic_table.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "platform/rich_text_markup.h"
+#include "platform/text/rich_text_markup.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/frame_tasks.h"
+#include "platform/core/frame_tasks.h"
 #include "quiz/game_controller.h"
 #include "ui/label_access.h"
 #include "ui/transitions.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_tasks.h"
+#include "platform/core/frame_tasks.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

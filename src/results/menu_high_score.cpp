@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "platform/device_info.h"
-#include "platform/preferences_store.h"
-#include "platform/text_services.h"
+#include "platform/device/device_info.h"
+#include "platform/store/preferences_store.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 #include "ui/label_access.h"
 #include "ui/scene_edits.h"

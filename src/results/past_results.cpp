@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/device_info.h"
-#include "platform/grid_layout.h"
-#include "platform/preferences_store.h"
-#include "platform/text_services.h"
+#include "platform/device/device_info.h"
+#include "platform/scene/grid_layout.h"
+#include "platform/store/preferences_store.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 #include "ui/label_access.h"
 

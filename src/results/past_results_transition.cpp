@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/frame_tasks.h"
+#include "platform/core/frame_tasks.h"
 #include "quiz/game_controller.h"
 #include "ui/transitions.h"
 

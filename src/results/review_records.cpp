@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/preferences_store.h"
-#include "platform/wall_clock.h"
+#include "platform/store/preferences_store.h"
+#include "platform/core/wall_clock.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

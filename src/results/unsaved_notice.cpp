@@ -2,8 +2,8 @@
 #include <string>
 
 #include "localization/unsaved_progress_notice.h"
-#include "platform/preferences_store.h"
-#include "platform/text_services.h"
+#include "platform/store/preferences_store.h"
+#include "platform/text/text_services.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_info.h"
-#include "platform/frame_tasks.h"
-#include "platform/log.h"
-#include "platform/preferences_store.h"
-#include "platform/random.h"
+#include "platform/device/device_info.h"
+#include "platform/core/frame_tasks.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
+#include "platform/core/random.h"
 #include "quiz/game_controller.h"
 #include "ui/scene_edits.h"
 

@@ -10,7 +10,7 @@
 #include "localization/typed_answer_captions.h"
 #include "localization/ui_strings.h"
 #include "localization/unsaved_progress_notice.h"
-#include "platform/text_services.h"
+#include "platform/text/text_services.h"
 
 namespace valence {
 namespace {

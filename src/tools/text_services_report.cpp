@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "catalogue/element_translations.h"
-#include "platform/line_breaks.h"
-#include "platform/text_services.h"
+#include "platform/text/line_breaks.h"
+#include "platform/text/text_services.h"
 #include "tools/shown_texts.h"
 
 namespace valence {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/device/audio.h"
 
 namespace valence {
 

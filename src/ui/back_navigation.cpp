@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The back button and the hardware back key.
 
-#include "platform/frame_tasks.h"
+#include "platform/core/frame_tasks.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/event_system.h"
+#include "platform/input/event_system.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -5,7 +5,7 @@
 // on every step; with colour-blind colours chosen, the results' orange-to-blue steps instead, which stay
 // apart for players who tell red from green (or blue from yellow) poorly.
 
-#include "platform/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace valence {
 

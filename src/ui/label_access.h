@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "catalogue/periodic_table.h"
-#include "platform/geometry.h"
-#include "platform/ui_node.h"
+#include "platform/core/geometry.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "localization/look_settings_texts.h"
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 #include "quiz/game_controller.h"
 #include "results/result_colours.h"
 

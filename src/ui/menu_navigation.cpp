@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/frame_tasks.h"
+#include "platform/core/frame_tasks.h"
 #include "quiz/game_controller.h"
 #include "ui/transitions.h"
 

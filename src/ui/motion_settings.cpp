@@ -6,7 +6,7 @@
 #include <string>
 
 #include "localization/accessible_names.h"
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 #include "quiz/game_controller.h"
 #include "ui/level_miniature.h"
 

@@ -4,8 +4,8 @@
 // Keeps an object exactly as wide as its parent by scaling it evenly, so it keeps its proportions.
 // It scales once when attached and then, once per frame, again whenever the parent's width has changed.
 
-#include "platform/frame_tasks.h"
-#include "platform/ui_node.h"
+#include "platform/core/frame_tasks.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalogue/element.h"
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "localization/review_strings.h"
-#include "platform/frame_tasks.h"
+#include "platform/core/frame_tasks.h"
 #include "quiz/game_controller.h"
 #include "ui/label_access.h"
 

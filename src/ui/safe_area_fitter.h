@@ -17,8 +17,8 @@
 
 #include <vector>
 
-#include "platform/device_info.h"
-#include "platform/ui_node.h"
+#include "platform/device/device_info.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

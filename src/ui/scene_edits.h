@@ -3,7 +3,7 @@
 
 // Switches for scene references that may be absent (objects of screens a scene leaves out).
 
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/device_info.h"
-#include "platform/screen_mapping.h"
+#include "platform/device/device_info.h"
+#include "platform/scene/screen_mapping.h"
 #include "quiz/game_controller.h"
 #include "ui/parent_width_scaler.h"
 #include "ui/safe_area_fitter.h"

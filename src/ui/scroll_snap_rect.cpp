@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/frame_tasks.h"
-#include "platform/log.h"
+#include "platform/core/frame_tasks.h"
+#include "platform/core/log.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

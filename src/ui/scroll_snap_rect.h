@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/components.h"
-#include "platform/geometry.h"
-#include "platform/ui_node.h"
+#include "platform/scene/components.h"
+#include "platform/core/geometry.h"
+#include "platform/scene/ui_node.h"
 #include "ui/audio_source.h"
 
 namespace valence {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/grid_layout.h"
+#include "platform/scene/grid_layout.h"
 
 namespace valence {
 

@@ -7,9 +7,9 @@
 // The first step runs inside Start; the step in which progress reaches 1 sets exactly the end value and
 // the task ends one frame later. An object without the animated component (or null) ends the task at once.
 
-#include "platform/frame_tasks.h"
-#include "platform/geometry.h"
-#include "platform/ui_node.h"
+#include "platform/core/frame_tasks.h"
+#include "platform/core/geometry.h"
+#include "platform/scene/ui_node.h"
 
 namespace valence {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "support/driver_harness.h"
 
 namespace valence::app {

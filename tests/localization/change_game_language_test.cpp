@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "localization/game_translations.h"
-#include "platform/preferences_store.h"
-#include "platform/text_services.h"
-#include "platform/rich_text_markup.h"
+#include "platform/store/preferences_store.h"
+#include "platform/text/text_services.h"
+#include "platform/text/rich_text_markup.h"
 #include "support/game_fixture.h"
 
 namespace valence {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/preferences_store.h"
-#include "platform/text_services.h"
+#include "platform/store/preferences_store.h"
+#include "platform/text/text_services.h"
 #include "support/driver_harness.h"
 #include "support/game_fixture.h"
 

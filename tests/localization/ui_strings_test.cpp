@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "localization/game_translations.h"
-#include "platform/text_services.h"
+#include "platform/text/text_services.h"
 #include "support/game_fixture.h"
 
 namespace valence {

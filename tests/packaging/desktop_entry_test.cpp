@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ui_node.h"
+#include "platform/scene/ui_node.h"
 #include "support/driver_harness.h"
 #include "support/game_fixture.h"
 

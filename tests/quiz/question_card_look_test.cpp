@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_renderer.h"
+#include "platform/text/text_renderer.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"
 

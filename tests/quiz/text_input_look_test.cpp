@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_renderer.h"
+#include "platform/text/text_renderer.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"
 #include "support/screen_pixels.h"

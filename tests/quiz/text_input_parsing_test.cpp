@@ -8,8 +8,8 @@
 #include <string>
 
 #include "catalogue/element_translations.h"
-#include "platform/decimal.h"
-#include "platform/text_services.h"
+#include "platform/core/decimal.h"
+#include "platform/text/text_services.h"
 #include "support/game_fixture.h"
 
 namespace valence {

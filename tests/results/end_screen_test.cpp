@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 #include "support/driver_harness.h"
 #include "support/game_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 #include "support/game_fixture.h"
 
 namespace valence {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "localization/game_translations.h"
-#include "platform/text_renderer.h"
-#include "platform/text_services.h"
+#include "platform/text/text_renderer.h"
+#include "platform/text/text_services.h"
 #include "support/driver_harness.h"
 
 namespace valence {

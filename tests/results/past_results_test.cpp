@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/preferences_store.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
 #include "support/driver_harness.h"
 #include "support/game_fixture.h"
 #include "support/quiz_play.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/layout_check.h"
+#include "platform/check/layout_check.h"
 #include "quiz/game_controller.h"
 
 namespace valence {

@@ -8,7 +8,7 @@
 
 #include "app/accessible_screen.h"
 #include "catalogue/element_translations.h"
-#include "platform/text_services.h"
+#include "platform/text/text_services.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/compositor.h"
+#include "platform/draw/compositor.h"
 #include "support/driver_harness.h"
 
 namespace valence {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/rich_text_markup.h"
+#include "platform/text/rich_text_markup.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"
 

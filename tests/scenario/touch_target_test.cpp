@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/touch_targets.h"
-#include "platform/ui_raycast.h"
+#include "platform/input/ui_raycast.h"
 #include "support/driver_harness.h"
 
 namespace valence::testing {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/preferences_store.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
 #include "support/driver_harness.h"
 #include "support/process_group.h"
 #include "support/virtual_display.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/driver_harness.h"
 
-#include "platform/compositor.h"
+#include "platform/draw/compositor.h"
 
 #include <gtest/gtest.h>
 

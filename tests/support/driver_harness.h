@@ -13,7 +13,7 @@
 #include "app/command_line.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
-#include "platform/headless_screen.h"
+#include "platform/screen/headless_screen.h"
 
 namespace valence::testing {
 

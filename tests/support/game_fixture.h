@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/device_info.h"
-#include "platform/event_system.h"
-#include "platform/frame_tasks.h"
-#include "platform/log.h"
-#include "platform/preferences_store.h"
-#include "platform/random.h"
+#include "platform/device/audio.h"
+#include "platform/device/device_info.h"
+#include "platform/input/event_system.h"
+#include "platform/core/frame_tasks.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
+#include "platform/core/random.h"
 #include "quiz/game_controller.h"
 
 namespace valence::testing {

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/compositor.h"
-#include "platform/geometry.h"
+#include "platform/draw/compositor.h"
+#include "platform/core/geometry.h"
 
 namespace valence::testing {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/compositor.h"
+#include "platform/draw/compositor.h"
 
 namespace valence::testing {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/screen_tour.h"
-#include "platform/log.h"
-#include "platform/preferences_store.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
 #include "support/driver_harness.h"
 
 namespace valence {

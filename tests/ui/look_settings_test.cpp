@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/preferences_store.h"
+#include "platform/core/log.h"
+#include "platform/store/preferences_store.h"
 #include "results/result_colours.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cairo_handles.h"
-#include "platform/sprites.h"
-#include "platform/text_renderer.h"
+#include "platform/draw/cairo_handles.h"
+#include "platform/draw/sprites.h"
+#include "platform/text/text_renderer.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"
 #include "support/screen_pixels.h"

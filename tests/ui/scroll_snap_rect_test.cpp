@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/device/audio.h"
 #include "support/game_fixture.h"
 
 namespace valence {

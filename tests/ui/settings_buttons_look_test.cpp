@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/screen_tour.h"
-#include "platform/text_renderer.h"
+#include "platform/text/text_renderer.h"
 #include "support/driver_harness.h"
 
 namespace valence {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "platform/preferences_store.h"
+#include "platform/store/preferences_store.h"
 #include "support/driver_harness.h"
 
 namespace valence {

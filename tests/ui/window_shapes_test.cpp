@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/compositor.h"
+#include "platform/draw/compositor.h"
 #include "support/driver_harness.h"
 #include "support/quiz_play.h"
 

@@ -20,8 +20,8 @@
 #include "app/frame_pacing.h"
 #include "app/front_end.h"
 #include "app/game_app.h"
-#include "platform/compositor.h"
-#include "platform/web/web_screen.h"
+#include "platform/draw/compositor.h"
+#include "platform/screen/web_screen.h"
 #include "tools/text_services_report.h"
 
 // clang-format off

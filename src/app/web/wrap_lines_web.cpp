@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_renderer.h"
+#include "platform/text/text_renderer.h"
 
 extern "C" {
 

@@ -1,0 +1,764 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/draw/compositor.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/draw/cairo_handles.h"
+#include "platform/scene/grid_layout.h"
+#include "platform/draw/png_writer.h"
+#include "platform/draw/sprite_cache.h"
+#include "platform/draw/text_cache.h"
+#include "platform/draw/sprites.h"
+#include "platform/draw/transformed_cache.h"
+
+namespace valence::platform {
+namespace {
+
+cairo_matrix_t ToCairo(const Affine& m) {
+  cairo_matrix_t c;
+  cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return c;
+}
+
+// True when `m` only translates (up to rounding of the pixel size), so a bitmap can be copied
+// pixel for pixel.
+bool IsPlainTranslation(const Affine& m) {
+  constexpr float kTolerance = 2e-3f;
+  return std::fabs(m.b) < kTolerance && std::fabs(m.c) < kTolerance && std::fabs(m.a - 1) < kTolerance &&
+         std::fabs(m.d - 1) < kTolerance;
+}
+
+bool IsAxisAligned(const Affine& m) { return m.b == 0 && m.c == 0; }
+
+std::array<Vector2, 4> Corners(const Rect& r, const Affine& m) {
+  return {m.Apply(r.Min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.height})};
+}
+
+bool SameAffine(const Affine& p, const Affine& q) {
+  return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+// The key under which a bitmap's serial number is attached to it.
+const cairo_user_data_key_t kSerialKey{};
+
+}  // namespace
+
+struct Compositor::Impl {
+  struct ClipBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double Area() const { return (x1 - x0) * (y1 - y0); }
+    ClipBox Union(const ClipBox& b) const {
+      return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+    }
+    bool Overlaps(const ClipBox& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    bool Covers(const ClipBox& b) const { return x0 <= b.x0 && y0 <= b.y0 && x1 >= b.x1 && y1 >= b.y1; }
+  };
+
+  // One step of a frame's drawing, recorded by the visit and painted afterwards. Two frames whose
+  // steps are equal look the same; where they differ is what needs painting again.
+  struct Op {
+    // Shape: a sprite drawn as its shapes through `m`, where a bitmap would have to be resampled.
+    enum class Kind : std::uint8_t { Fill, Paint, Shape, Clip, Unclip };
+    Kind kind = Kind::Fill;
+    bool axisAligned = false;     // Fill, Clip: the whole-pixel `box`; otherwise `rect` through `m`
+    SpriteId sprite = SpriteId::Square;  // Shape: which, drawn in `rect` (its pixels at rest)
+    Affine m;                     // Fill, Clip: local units to pixels; Paint, Shape: bitmap pixels to pixels
+    Rect rect;
+    ClipBox box;                  // what the step can touch, in pixels
+    Color color;                  // Fill, Shape: its colour; Paint: the opacity in `a`
+    cairo_surface_t* surface = nullptr;
+    std::uint64_t serial = 0;     // Paint: which bitmap, even when a new one takes a freed one's address;
+                                  // Shape: what it draws, its opacity aside
+    int item = -1;                // Paint: its entry in `items_` while an observer looks on
+    bool Clipping() const { return kind == Kind::Clip || kind == Kind::Unclip; }
+    // The same thing drawn, wherever it is now: the same bitmap, or a fill or clip of the same size.
+    bool SameItem(const Op& was) const {
+      if (kind != was.kind) return false;
+      if (kind == Kind::Paint || kind == Kind::Shape) return serial == was.serial;
+      return kind == Kind::Unclip || (rect == was.rect && (kind == Kind::Clip || color == was.color));
+    }
+    bool SameAs(const Op& was) const {
+      return kind == was.kind && axisAligned == was.axisAligned && sprite == was.sprite && SameAffine(m, was.m) &&
+             rect == was.rect &&
+             color == was.color && surface == was.surface && serial == was.serial && box.x0 == was.box.x0 &&
+             box.y0 == was.box.y0 && box.x1 == was.box.x1 && box.y1 == was.box.y1;
+    }
+  };
+
+  void Resize(int width, int height);
+  bool Draw(UiNode& root, bool exact);
+  void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
+  void VisitContent(UiNode& node, const Affine& toPixel, bool drawing);
+  void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
+  void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
+  void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item = nullptr);
+  // The sprite `id` drawn in width x height pixels, mapped by `toPixel` as its bitmap would be.
+  void RecordShape(SpriteId id, int width, int height, Color tint, const Affine& toPixel);
+  void PaintShape(const Op& op);
+  // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
+  void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
+  void PushClip(const Rect& r, const Affine& toPixel);
+  void PopClip();
+  bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
+  // The pixels that differ from the last frame painted, in whole-pixel boxes apart from each other;
+  // none when nothing differs.
+  void Damage(std::vector<ClipBox>& boxes) const;
+  void Paint(const ClipBox& damage);
+  // The last opaque fill outside every clip that covers `damage` (it leaves nothing of what lies below
+  // to be seen); the size of `ops_` when none does.
+  std::size_t CoveringFill(const ClipBox& damage) const;
+  void PaintOp(const Op& op);
+  std::uint64_t SerialOf(cairo_surface_t* surface);
+
+  int width_ = 1;
+  int height_ = 1;
+  Color background_{0.945f, 0.953f, 0.965f, 1};
+  SurfaceHandle surface_;
+  ContextHandle cr_;
+  ScreenMapping mapping_;
+  FrameStats stats_;
+  ClipBox clip_;
+  std::vector<ClipBox> clipStack_;
+  std::vector<const UiNode*> pendingViewports_;
+  TextRenderer textRenderer_;
+  TextCache textCache_{textRenderer_};
+  SpriteCache sprites_;
+  TransformedCache transformed_;
+  std::vector<Op> ops_;
+  std::vector<Op> shown_;  // the steps of the frame in the image
+  bool repaintAll_ = true;
+  std::vector<ClipBox> damage_;
+  std::vector<PixelBox> damagedBoxes_;
+  std::uint64_t nextSerial_ = 0;
+  std::uint64_t paintedFrames_ = 0;
+  bool exact_ = false;  // a kept picture: every bitmap resampled afresh, the caches of moving ones untouched
+  PaintObserver* observer_ = nullptr;
+  const Compositor* self_ = nullptr;
+  std::vector<PaintedItem> items_;
+  PngWriter png_;  // last: its worker finishes before the rest goes
+};
+
+Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->self_ = this;
+  impl_->pendingViewports_.reserve(16);
+  impl_->clipStack_.reserve(16);
+  impl_->Resize(width, height);
+}
+
+Compositor::~Compositor() = default;
+
+void Compositor::Resize(int width, int height) { impl_->Resize(width, height); }
+int Compositor::Width() const { return impl_->width_; }
+int Compositor::Height() const { return impl_->height_; }
+void Compositor::SetBackground(Color color) {
+  impl_->background_ = color;
+  impl_->repaintAll_ = true;
+}
+bool Compositor::Draw(UiNode& root) { return impl_->Draw(root, false); }
+void Compositor::DrawForCapture(UiNode& root) { impl_->Draw(root, true); }
+void Compositor::DrawInspected(UiNode& root, PaintObserver& observer) {
+  impl_->observer_ = &observer;
+  impl_->Draw(root, true);
+  impl_->observer_ = nullptr;
+  impl_->items_.clear();
+}
+std::uint64_t Compositor::PaintedFrames() const { return impl_->paintedFrames_; }
+const std::vector<PixelBox>& Compositor::DamagedBoxes() const { return impl_->damagedBoxes_; }
+bool Compositor::Damaged(int& x, int& y, int& width, int& height) const {
+  const auto& boxes = impl_->damagedBoxes_;
+  x = y = width = height = 0;
+  if (boxes.empty()) return false;
+  int x1 = 0, y1 = 0;
+  x = boxes[0].x;
+  y = boxes[0].y;
+  for (const PixelBox& b : boxes) {
+    x = std::min(x, b.x);
+    y = std::min(y, b.y);
+    x1 = std::max(x1, b.x + b.width);
+    y1 = std::max(y1, b.y + b.height);
+  }
+  width = x1 - x;
+  height = y1 - y;
+  return true;
+}
+const ScreenMapping& Compositor::Mapping() const { return impl_->mapping_; }
+const FrameStats& Compositor::Stats() const { return impl_->stats_; }
+cairo_surface_t* Compositor::Surface() const { return impl_->surface_.get(); }
+TextRenderer& Compositor::Text() { return impl_->textRenderer_; }
+std::uint64_t Compositor::TextRenderCount() const { return impl_->textCache_.RenderCount(); }
+std::uint64_t Compositor::SpriteRasterCount() const { return impl_->sprites_.RasterCount(); }
+std::uint64_t Compositor::ResampleCount() const { return impl_->transformed_.ResampleCount(); }
+
+void Compositor::Impl::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (surface_ && width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  cr_.reset();
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+  cr_.reset(cairo_create(surface_.get()));
+  transformed_.SetFrameSize(width_, height_);
+  repaintAll_ = true;
+}
+
+bool Compositor::Impl::Draw(UiNode& root, bool exact) {
+  mapping_ = FitRootToScreen(root, {static_cast<float>(width_), static_cast<float>(height_)});
+  stats_ = {};
+  textCache_.SetExact(exact);
+  exact_ = exact;
+  clip_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+  pendingViewports_.clear();
+  ops_.clear();
+  items_.clear();
+  VisitNode(root, mapping_.WorldToPixelMatrix(), false);
+  damage_.clear();
+  if (exact || repaintAll_) {
+    damage_.push_back({0, 0, static_cast<double>(width_), static_cast<double>(height_)});
+  } else {
+    Damage(damage_);
+  }
+  damagedBoxes_.clear();
+  for (const ClipBox& box : damage_) {
+    Paint(box);
+    const PixelBox b{static_cast<int>(box.x0), static_cast<int>(box.y0), static_cast<int>(box.x1 - box.x0),
+                     static_cast<int>(box.y1 - box.y0)};
+    stats_.pixelsPainted += static_cast<std::int64_t>(b.width) * b.height;
+    damagedBoxes_.push_back(b);
+  }
+  const bool changed = !damage_.empty();
+  if (changed) ++paintedFrames_;
+  repaintAll_ = false;
+  std::swap(ops_, shown_);
+  sprites_.EndFrame();
+  textCache_.EndFrame();
+  if (!exact) transformed_.EndFrame();
+  return changed;
+}
+
+void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) const {
+  const ClipBox all{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+  const auto whole = [&] {
+    boxes.assign(1, all);
+  };
+  const auto add = [&](const ClipBox& raw) {
+    // Whole pixels, inside the screen.
+    ClipBox b{std::max(0.0, std::floor(raw.x0)), std::max(0.0, std::floor(raw.y0)), std::min(all.x1, std::ceil(raw.x1)),
+              std::min(all.y1, std::ceil(raw.y1))};
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    for (std::size_t i = 0; i < boxes.size();) {
+      // Boxes that overlap are joined, so that no pixel is painted twice; so are boxes so close that
+      // one box around both costs little more than the two.
+#ifdef __EMSCRIPTEN__
+      constexpr double kSpareArea = 384 * 384;  // each box costs the page calls into the canvas
+#else
+      constexpr double kSpareArea = 32 * 32;
+#endif
+      const ClipBox joined = b.Union(boxes[i]);
+      if (!b.Overlaps(boxes[i]) && joined.Area() > b.Area() + boxes[i].Area() + kSpareArea) {
+        ++i;
+        continue;
+      }
+      b = joined;
+      boxes[i] = boxes.back();
+      boxes.pop_back();
+      i = 0;  // the larger box may now reach others
+    }
+    boxes.push_back(b);
+  };
+  // The steps of both frames are paired in order; a step is taken for an insertion or a removal when its
+  // item is found a little further on in the other frame. A step changed, inserted or removed damages
+  // where it paints; one that clips changes what everything inside it shows.
+  constexpr std::size_t kLookAhead = 8;
+  const std::size_t n = ops_.size(), m = shown_.size();
+  std::size_t i = 0, j = 0;
+  const auto alone = [&](const Op& op) {
+    if (op.Clipping()) return false;
+    add(op.box);
+    return true;
+  };
+  while (i < n && j < m) {
+    const Op& now = ops_[i];
+    const Op& was = shown_[j];
+    if (now.SameAs(was)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    std::size_t inserted = 0, removed = 0;
+    if (!now.SameItem(was)) {
+      for (std::size_t d = 1; d <= kLookAhead && inserted == 0 && removed == 0; ++d) {
+        if (i + d < n && ops_[i + d].SameItem(was)) inserted = d;
+        else if (j + d < m && now.SameItem(shown_[j + d])) removed = d;
+      }
+    }
+    if (inserted > 0) {
+      for (; inserted > 0; --inserted) {
+        if (!alone(ops_[i++])) return whole();
+      }
+    } else if (removed > 0) {
+      for (; removed > 0; --removed) {
+        if (!alone(shown_[j++])) return whole();
+      }
+    } else {
+      if (now.Clipping() || was.Clipping()) return whole();
+      add(now.box);
+      add(was.box);
+      ++i;
+      ++j;
+    }
+  }
+  for (; i < n; ++i) {
+    if (!alone(ops_[i])) return whole();
+  }
+  for (; j < m; ++j) {
+    if (!alone(shown_[j])) return whole();
+  }
+}
+
+std::size_t Compositor::Impl::CoveringFill(const ClipBox& damage) const {
+  std::size_t found = ops_.size();
+  if (observer_ != nullptr) return found;  // the observer sees every item painted
+  int depth = 0;
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (op.kind == Op::Kind::Clip) ++depth;
+    if (op.kind == Op::Kind::Unclip) --depth;
+    if (op.kind == Op::Kind::Fill && depth == 0 && op.axisAligned && op.color.a >= 1 && op.box.Covers(damage)) found = i;
+  }
+  return found;
+}
+
+void Compositor::Impl::Paint(const ClipBox& damage) {
+  cairo_t* cr = cr_.get();
+  cairo_reset_clip(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
+  cairo_clip(cr);
+  // An opaque fill over the whole box paints every pixel: neither the background nor what lies below
+  // it needs painting first.
+  std::size_t first = CoveringFill(damage);
+  if (first == ops_.size()) {
+    first = 0;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, background_.r, background_.g, background_.b, background_.a);
+    cairo_paint(cr);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  for (std::size_t i = first; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    const bool outside = op.box.x1 <= damage.x0 || op.box.y1 <= damage.y0 || op.box.x0 >= damage.x1 ||
+                         op.box.y0 >= damage.y1;
+    if (outside && !op.Clipping()) continue;
+    if (outside && op.kind == Op::Kind::Clip && observer_ == nullptr) {
+      // Nothing inside a clip apart from the box reaches it: on to the clip's end.
+      for (int depth = 1; depth > 0 && i + 1 < ops_.size();) {
+        const Op::Kind kind = ops_[++i].kind;
+        depth += kind == Op::Kind::Clip ? 1 : kind == Op::Kind::Unclip ? -1 : 0;
+      }
+      continue;
+    }
+    if (observer_ == nullptr || op.item < 0) {
+      PaintOp(op);
+      continue;
+    }
+    const PaintedItem& item = items_[static_cast<std::size_t>(op.item)];
+    cairo_surface_flush(surface_.get());
+    observer_->BeforePaint(item, *self_);
+    PaintOp(op);
+    cairo_surface_flush(surface_.get());
+    observer_->AfterPaint(item, *self_);
+  }
+  cairo_reset_clip(cr);
+  cairo_surface_flush(surface_.get());
+}
+
+void Compositor::Impl::PaintOp(const Op& op) {
+  cairo_t* cr = cr_.get();
+  switch (op.kind) {
+    case Op::Kind::Paint:
+      PaintSurface(op.surface, op.m, op.color.a);
+      return;
+    case Op::Kind::Shape:
+      PaintShape(op);
+      return;
+    case Op::Kind::Unclip:
+      cairo_restore(cr);
+      return;
+    case Op::Kind::Fill:
+    case Op::Kind::Clip:
+      break;
+  }
+  if (op.kind == Op::Kind::Clip) cairo_save(cr);
+  cairo_new_path(cr);
+  if (op.axisAligned) {
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, op.box.x0, op.box.y0, op.box.x1 - op.box.x0, op.box.y1 - op.box.y0);
+  } else {
+    const cairo_matrix_t m = ToCairo(op.m);
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, op.rect.x, op.rect.y, op.rect.width, op.rect.height);
+    cairo_identity_matrix(cr);
+  }
+  if (op.kind == Op::Kind::Clip) {
+    cairo_clip(cr);
+  } else {
+    cairo_set_source_rgba(cr, op.color.r, op.color.g, op.color.b, op.color.a);
+    cairo_fill(cr);
+  }
+}
+
+std::uint64_t Compositor::Impl::SerialOf(cairo_surface_t* surface) {
+  if (void* data = cairo_surface_get_user_data(surface, &kSerialKey)) return reinterpret_cast<std::uintptr_t>(data);
+  const std::uint64_t serial = ++nextSerial_;
+  cairo_surface_set_user_data(surface, &kSerialKey, reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial)), nullptr);
+  return serial;
+}
+
+void Compositor::Impl::VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing) {
+  if (!node.ActiveSelf()) return;
+  if (const Canvas* canvas = node.canvas()) {
+    if (!canvas->enabled) return;
+    drawing = true;
+  }
+  const Affine toPixel = parentToPixel * node.LocalMatrix();
+  const Tiling* tiling = node.tiling();
+  if (!tiling) {
+    VisitContent(node, toPixel, drawing);
+    return;
+  }
+  // The tiles whose reach (their cell and a quarter period beyond) meets the screen, on each axis.
+  const Affine toLocal = toPixel.Inverse();
+  const std::array<Vector2, 4> screen = {toLocal.Apply({0, 0}), toLocal.Apply({static_cast<float>(width_), 0}),
+                                         toLocal.Apply({static_cast<float>(width_), static_cast<float>(height_)}),
+                                         toLocal.Apply({0, static_cast<float>(height_)})};
+  const auto tiles = [&](float period, float Vector2::*axis) {
+    if (!(period > 0)) return std::pair<int, int>{0, 0};
+    float lo = screen[0].*axis, hi = lo;
+    for (const Vector2& corner : screen) {
+      lo = std::min(lo, corner.*axis);
+      hi = std::max(hi, corner.*axis);
+    }
+    constexpr int kMaxTiles = 32;  // per side: a tiny period must not stall the frame
+    const int first = std::max(-kMaxTiles, static_cast<int>(std::floor(lo / period - 0.75f)) + 1);
+    const int last = std::min(kMaxTiles, static_cast<int>(std::ceil(hi / period + 0.75f)) - 1);
+    return std::pair<int, int>{first, last};
+  };
+  const auto [x0, x1] = tiles(tiling->period.x, &Vector2::x);
+  const auto [y0, y1] = tiles(tiling->period.y, &Vector2::y);
+  for (int ky = y0; ky <= y1; ++ky) {
+    for (int kx = x0; kx <= x1; ++kx) {
+      const Vector2 offset{static_cast<float>(kx) * tiling->period.x, static_cast<float>(ky) * tiling->period.y};
+      VisitContent(node, toPixel * Affine::Translation(offset), drawing);
+    }
+  }
+}
+
+void Compositor::Impl::VisitContent(UiNode& node, const Affine& toPixel, bool drawing) {
+  // A viewport found inside its scroll view clips itself and everything below it.
+  int clipsPushed = 0;
+  if (!pendingViewports_.empty()) {
+    const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), &node);
+    if (it != pendingViewports_.end()) {
+      pendingViewports_.erase(it);
+      PushClip(node.LocalRect(), toPixel);
+      ++clipsPushed;
+    }
+  }
+
+  if (drawing) {
+    if (const Image* image = node.image(); image && image->enabled) DrawImage(node, *image, toPixel);
+    if (const TextLabel* label = node.label(); label && label->enabled) DrawLabel(node, *label, toPixel);
+  }
+
+  ApplyGridLayout(node);
+
+  const UiNode* viewportBelow = nullptr;
+  if (const ScrollView* view = node.scrollView()) {
+    const UiNode* clipNode = view->viewport ? view->viewport : &node;
+    if (clipNode != &node && clipNode->IsDescendantOf(node)) {
+      viewportBelow = clipNode;
+      pendingViewports_.push_back(clipNode);
+    } else {
+      const Affine clipToPixel = clipNode == &node ? toPixel : mapping_.WorldToPixelMatrix() * clipNode->WorldMatrix();
+      PushClip(clipNode->LocalRect(), clipToPixel);
+      ++clipsPushed;
+    }
+  }
+
+  for (const auto& child : node.Children()) VisitNode(*child, toPixel, drawing);
+
+  if (viewportBelow) {
+    // An inactive viewport was never reached; forget it.
+    const auto it = std::find(pendingViewports_.begin(), pendingViewports_.end(), viewportBelow);
+    if (it != pendingViewports_.end()) pendingViewports_.erase(it);
+  }
+  for (; clipsPushed > 0; --clipsPushed) PopClip();
+}
+
+void Compositor::Impl::PopClip() {
+  Op unclip;
+  unclip.kind = Op::Kind::Unclip;
+  unclip.box = clip_;
+  ops_.push_back(unclip);
+  clip_ = clipStack_.back();
+  clipStack_.pop_back();
+}
+
+void Compositor::Impl::PushClip(const Rect& r, const Affine& toPixel) {
+  const auto corners = Corners(r, toPixel);
+  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+           std::max<double>(box.y1, c.y)};
+  }
+  Op clip;
+  clip.kind = Op::Kind::Clip;
+  clip.axisAligned = IsAxisAligned(toPixel);
+  // Whole pixels keep an upright clip a cheap region and its edge sharp.
+  if (clip.axisAligned) box = {std::round(box.x0), std::round(box.y0), std::round(box.x1), std::round(box.y1)};
+  clip.m = toPixel;
+  clip.rect = r;
+  clip.box = box;
+  ops_.push_back(clip);
+  const ClipBox saved = clip_;
+  clip_ = {std::max(clip_.x0, box.x0), std::max(clip_.y0, box.y0), std::min(clip_.x1, box.x1),
+           std::min(clip_.y1, box.y1)};
+  clipStack_.push_back(saved);
+}
+
+bool Compositor::Impl::OutsideClip(const Rect& r, const Affine& toPixel) const {
+  const auto corners = Corners(r, toPixel);
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const Vector2& c : corners) {
+    x0 = std::min<double>(x0, c.x);
+    y0 = std::min<double>(y0, c.y);
+    x1 = std::max<double>(x1, c.x);
+    y1 = std::max<double>(y1, c.y);
+  }
+  return x1 <= clip_.x0 || y1 <= clip_.y0 || x0 >= clip_.x1 || y0 >= clip_.y1;
+}
+
+void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const Affine& toPixel) {
+  if (!(image.color.a > 0)) return;
+  const Rect r = node.LocalRect();
+  if (!(r.width > 0) || !(r.height > 0) || OutsideClip(r, toPixel)) return;
+  const SpriteId id = FindSprite(image.sprite).value_or(SpriteId::Square);
+  ++stats_.imagesDrawn;
+
+  if (id == SpriteId::Square) {
+    Op fill;
+    fill.kind = Op::Kind::Fill;
+    fill.axisAligned = IsAxisAligned(toPixel);
+    fill.m = toPixel;
+    fill.rect = r;
+    fill.color = image.color;
+    const auto corners = Corners(r, toPixel);
+    if (fill.axisAligned) {
+      fill.box = {std::round(std::min(corners[0].x, corners[2].x)), std::round(std::min(corners[0].y, corners[2].y)),
+                  std::round(std::max(corners[0].x, corners[2].x)), std::round(std::max(corners[0].y, corners[2].y))};
+    } else {
+      fill.box = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+      for (const Vector2& c : corners) {
+        fill.box = {std::min<double>(fill.box.x0, c.x), std::min<double>(fill.box.y0, c.y),
+                    std::max<double>(fill.box.x1, c.x), std::max<double>(fill.box.y1, c.y)};
+      }
+      fill.box = {fill.box.x0 - 1, fill.box.y0 - 1, fill.box.x1 + 1, fill.box.y1 + 1};
+    }
+    ops_.push_back(fill);
+    return;
+  }
+
+  const Vector2 axisX = toPixel.ApplyLinear({r.width, 0});
+  const Vector2 axisY = toPixel.ApplyLinear({0, r.height});
+  const int w = static_cast<int>(std::lround(std::hypot(axisX.x, axisX.y)));
+  const int h = static_cast<int>(std::lround(std::hypot(axisY.x, axisY.y)));
+  if (w < 1 || h < 1) return;
+  const int sw = std::min(w, SpriteCache::kMaxSide);
+  const int sh = std::min(h, SpriteCache::kMaxSide);
+  // Sprite pixels (y down from the top edge) to the node's local space, then to the screen.
+  const Affine spriteToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
+                               Affine::Scale(r.width / static_cast<float>(sw), -r.height / static_cast<float>(sh));
+  // Tilted or scaled, its shapes cost far less drawn through the transform than its bitmap resampled.
+  // The observer inspects bitmaps; a translucent sprite whose shapes overlap needs one to fade whole.
+  if (observer_ == nullptr && !IsPlainTranslation(spriteToPixel) && (image.color.a >= 1 || SpriteShapesApart(id))) {
+    RecordShape(id, sw, sh, image.color, spriteToPixel);
+    return;
+  }
+  cairo_surface_t* sprite = sprites_.Get(id, sw, sh, image.color);
+  PaintedItem item;
+  item.node = &node;
+  item.image = &image;
+  item.nodeToPixel = toPixel;
+  RecordPaint(sprite, spriteToPixel, image.color.a, &item);
+}
+
+void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel) {
+  if (!(label.color.a > 0) || label.text.empty()) return;
+  const Rect r = node.LocalRect();
+  const float pixelsPerUnit = std::hypot(toPixel.a, toPixel.b);
+  if (!(pixelsPerUnit > 0)) return;
+  const CachedText& text = textCache_.Get(label, {r.width, r.height}, pixelsPerUnit);
+  if (!text.surface) return;
+  const int sw = cairo_image_surface_get_width(text.surface);
+  const int sh = cairo_image_surface_get_height(text.surface);
+  const float unitsPerPixel = 1 / text.pixelsPerUnit;
+  const Affine textToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
+                             Affine::Scale(unitsPerPixel, -unitsPerPixel) * Affine::Translation(text.offset);
+  const Rect surfaceRect{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
+  if (OutsideClip(surfaceRect, textToPixel)) return;
+  ++stats_.labelsDrawn;
+  PaintedItem item;
+  item.node = &node;
+  item.label = &label;
+  item.nodeToPixel = toPixel;
+  item.text = &text.metrics;
+  item.boxToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) * Affine::Scale(unitsPerPixel, -unitsPerPixel);
+  item.boxPixels = {r.width * text.pixelsPerUnit, r.height * text.pixelsPerUnit};
+  if (label.clip) {
+    const Margins& m = label.margin;
+    PushClip({r.x + m.left, r.y + m.bottom, std::max(0.0f, r.width - m.left - m.right),
+              std::max(0.0f, r.height - m.top - m.bottom)},
+             toPixel);
+  }
+  RecordPaint(text.surface, textToPixel, label.color.a, &item);
+  if (label.clip) PopClip();
+}
+
+void Compositor::Impl::RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item) {
+  Op paint;
+  if (observer_ != nullptr && item != nullptr) {
+    item->bitmap = surface;
+    item->bitmapToPixel = toPixel;
+    item->opacity = alpha;
+    item->clip = {static_cast<float>(clip_.x0), static_cast<float>(clip_.y0), static_cast<float>(clip_.x1 - clip_.x0),
+                  static_cast<float>(clip_.y1 - clip_.y0)};
+    item->clipped = !clipStack_.empty();
+    paint.item = static_cast<int>(items_.size());
+    items_.push_back(*item);
+  }
+  paint.kind = Op::Kind::Paint;
+  paint.m = toPixel;
+  paint.color.a = alpha;
+  paint.surface = surface;
+  paint.serial = SerialOf(surface);
+  const Rect bitmap{0, 0, static_cast<float>(cairo_image_surface_get_width(surface)),
+                    static_cast<float>(cairo_image_surface_get_height(surface))};
+  const auto corners = Corners(bitmap, toPixel);
+  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+           std::max<double>(box.y1, c.y)};
+  }
+  // Rounding of the placement and the filter's reach.
+  paint.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  ops_.push_back(paint);
+}
+
+void Compositor::Impl::RecordShape(SpriteId id, int width, int height, Color tint, const Affine& toPixel) {
+  Op shape;
+  shape.kind = Op::Kind::Shape;
+  shape.sprite = id;
+  shape.m = toPixel;
+  shape.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  shape.color = SpriteCache::Quantised(tint);
+  shape.color.a = tint.a;
+  shape.serial = SpriteCache::Key(id, width, height, tint);
+  const auto corners = Corners(shape.rect, toPixel);
+  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+           std::max<double>(box.y1, c.y)};
+  }
+  // As a bitmap's: rounding of the placement and the antialiased edge.
+  shape.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  ops_.push_back(shape);
+}
+
+void Compositor::Impl::PaintShape(const Op& op) {
+  cairo_t* cr = cr_.get();
+  const double w = op.rect.width, h = op.rect.height;
+  const Color opaque{op.color.r, op.color.g, op.color.b, 1};
+  const TransformedCache::Drawing draw = [&](cairo_t* into) { DrawSprite(into, op.sprite, w, h, opaque); };
+  if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(op.serial, w, h, op.m, draw)) {
+    // Held at this tilt and size: its kept copy, placed to a quarter pixel.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_new_path(cr);
+    if (op.color.a >= 1) {
+      cairo_paint(cr);
+    } else {
+      cairo_paint_with_alpha(cr, op.color.a);
+    }
+    return;
+  }
+  cairo_save(cr);
+  const cairo_matrix_t m = ToCairo(op.m);
+  cairo_set_matrix(cr, &m);
+  DrawSprite(cr, op.sprite, w, h, op.color);
+  cairo_restore(cr);
+}
+
+void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
+  cairo_t* cr = cr_.get();
+  if (IsPlainTranslation(toPixel)) {
+    // Whole-pixel placement: a straight copy, no filtering.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  } else if (const auto placed = exact_ ? std::nullopt : transformed_.Get(surface, toPixel)) {
+    // Tilted or scaled the same way as last frame: its resampled copy, placed to a quarter pixel.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  } else {
+    const cairo_matrix_t m = ToCairo(toPixel);
+    cairo_set_matrix(cr, &m);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  }
+  cairo_new_path(cr);
+  if (alpha >= 1) {
+    cairo_paint(cr);
+  } else {
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_identity_matrix(cr);
+}
+
+bool Compositor::Capture(const std::string& path) const {
+  cairo_surface_flush(Surface());
+  return impl_->png_.Write(path, Pixels(), Width(), Height(), Stride());
+}
+
+bool Compositor::CaptureLater(const std::string& path) const {
+  cairo_surface_flush(Surface());
+  return impl_->png_.WriteLater(path, Pixels(), Width(), Height(), Stride());
+}
+
+void Compositor::WaitForCaptures() const { impl_->png_.Wait(); }
+
+const std::uint8_t* Compositor::Pixels() const { return cairo_image_surface_get_data(Surface()); }
+
+int Compositor::Stride() const { return cairo_image_surface_get_stride(Surface()); }
+
+Pixel Compositor::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {};
+  std::uint32_t word = 0;
+  const std::uint8_t* row = Pixels() + static_cast<std::ptrdiff_t>(y) * Stride();
+  std::memcpy(&word, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof word);
+  const auto channel = [&](int shift) { return static_cast<unsigned>((word >> shift) & 0xffu); };
+  const unsigned a = channel(24);
+  if (a == 0) return {};
+  const auto unpremultiply = [&](unsigned c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+  return {unpremultiply(channel(16)), unpremultiply(channel(8)), unpremultiply(channel(0)), static_cast<std::uint8_t>(a)};
+}
+
+}  // namespace valence::platform

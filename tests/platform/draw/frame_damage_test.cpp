@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Frames that show what the last one showed are not painted; a change repaints only its box, and the
+// result is the picture a whole repaint makes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/draw/compositor_fixture.h"
+
+namespace valence::platform {
+namespace {
+
+// Boxes, a label and a scroll view's clipped content, upright so that every repaint is exact.
+// What lies under everything else: nothing, or a fill that may let the background through.
+enum class Backdrop { None, Opaque, Translucent, OpaqueHalf, OpaqueClipped };
+
+struct DamageScene : testing::CompositorFixture {
+  UiNode* box = nullptr;
+  UiNode* other = nullptr;
+  UiNode* caption = nullptr;
+  UiNode* content = nullptr;
+  explicit DamageScene(Backdrop backdrop = Backdrop::None) {
+    switch (backdrop) {
+      case Backdrop::None: break;
+      case Backdrop::Opaque: Box(*root, "Backdrop", {0, 0}, {1920, 1080}, {0.5f, 0.55f, 0.6f, 1}); break;
+      case Backdrop::Translucent: Box(*root, "Backdrop", {0, 0}, {1920, 1080}, {0.5f, 0.55f, 0.6f, 0.5f}); break;
+      case Backdrop::OpaqueHalf: Box(*root, "Backdrop", {0, 0}, {960, 1080}, {0.5f, 0.55f, 0.6f, 1}); break;
+      case Backdrop::OpaqueClipped: {
+        UiNode& frame = Box(*root, "Frame", {0, 0}, {1920, 1080}, {0.1f, 0.1f, 0.4f, 1});
+        frame.AddScrollView().viewport = &frame;
+        Box(frame, "Backdrop", {-200, -200}, {2400, 1500}, {0.5f, 0.55f, 0.6f, 1});
+        Box(frame, "Hidden", {600, 600}, {100, 100}, {0.9f, 0.9f, 0.9f, 1});
+        break;
+      }
+    }
+    box = &Box(*root, "Box", {100, 100}, {80, 60}, {0.9f, 0.3f, 0.2f, 1});
+    other = &Box(*root, "Other", {1500, 800}, {200, 120}, {0.2f, 0.6f, 0.9f, 1});
+    caption = &Box(*root, "Caption", {600, 500}, {400, 100}, {1, 1, 1, 0});
+    TextLabel& label = caption->AddLabel();
+    label.text = "Iron";
+    label.fontSize = 50;
+    UiNode& view = Box(*root, "View", {1000, 100}, {300, 200}, {0.3f, 0.3f, 0.3f, 1});
+    view.AddScrollView().viewport = &view;
+    content = &Box(view, "Content", {0, 0}, {200, 150}, {0.95f, 0.8f, 0.1f, 1});
+  }
+};
+
+bool SameImage(const Compositor& a, const Compositor& b) {
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (!(a.PixelAt(x, y) == b.PixelAt(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+TEST(FrameDamage, AnUnchangedFrameIsNotPainted) {
+  DamageScene s;
+  EXPECT_TRUE(s.compositor.Draw(*s.root));
+  const std::uint64_t painted = s.compositor.PaintedFrames();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(s.compositor.Draw(*s.root));
+  EXPECT_EQ(s.compositor.PaintedFrames(), painted);
+  int x = 0, y = 0, w = 0, h = 0;
+  EXPECT_FALSE(s.compositor.Damaged(x, y, w, h));
+  s.compositor.DrawForCapture(*s.root);
+  EXPECT_EQ(s.compositor.PaintedFrames(), painted + 1) << "a capture always paints";
+}
+
+TEST(FrameDamage, EveryChangeShowsAsAWholeRepaintWouldShowIt) {
+  struct Change {
+    const char* what;
+    std::function<void(DamageScene&)> apply;
+  };
+  const Change changes[] = {
+      {"move", [](DamageScene& s) { s.box->anchoredPosition = {300, 260}; }},
+      {"colour", [](DamageScene& s) { s.box->image()->color = {0.1f, 0.8f, 0.2f, 1}; }},
+      {"opacity", [](DamageScene& s) { s.box->image()->color.a = 0.5f; }},
+      {"hide", [](DamageScene& s) { s.box->SetActive(false); }},
+      {"rotate", [](DamageScene& s) { s.box->SetLocalRotation(20); }},
+      {"text", [](DamageScene& s) { s.caption->label()->text = "Cobalt"; }},
+      {"text colour", [](DamageScene& s) { s.caption->label()->color = {0.9f, 0.9f, 0.1f, 1}; }},
+      {"scroll", [](DamageScene& s) { s.content->anchoredPosition = {150, 90}; }},
+      {"background", [](DamageScene& s) { s.compositor.SetBackground({0.2f, 0.2f, 0.2f, 1}); }},
+  };
+  const Backdrop backdrops[] = {Backdrop::None, Backdrop::Opaque, Backdrop::Translucent, Backdrop::OpaqueHalf,
+                                 Backdrop::OpaqueClipped};
+  for (const Backdrop backdrop : backdrops) {
+    for (const Change& change : changes) {
+      const std::string what = std::string(change.what) + " over backdrop " + std::to_string(static_cast<int>(backdrop));
+      DamageScene warm(backdrop);
+      warm.compositor.Draw(*warm.root);
+      warm.compositor.Draw(*warm.root);
+      change.apply(warm);
+      EXPECT_TRUE(warm.compositor.Draw(*warm.root)) << what;
+      DamageScene fresh(backdrop);
+      change.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
+    }
+  }
+}
+
+TEST(FrameDamage, ChangesFarApartRepaintOnlyTheirOwnBoxes) {
+  struct Case {
+    const char* what;
+    std::function<void(DamageScene&)> apply;
+  };
+  // Each moves both boxes; "appear" adds a step to the frame, "vanish" takes one away.
+  const Case cases[] = {
+      {"move", [](DamageScene& s) {
+         s.box->anchoredPosition = {120, 110};
+         s.other->anchoredPosition = {1480, 790};
+       }},
+      {"appear", [](DamageScene& s) {
+         s.box->anchoredPosition = {120, 110};
+         s.other->anchoredPosition = {1480, 790};
+         testing::CompositorFixture::Box(*s.root, "New", {200, 900}, {40, 40}, {1, 1, 1, 1});
+       }},
+      {"vanish", [](DamageScene& s) {
+         s.box->SetActive(false);
+         s.other->anchoredPosition = {1480, 790};
+       }},
+  };
+  for (const Backdrop backdrop : {Backdrop::None, Backdrop::Opaque}) {
+    for (const Case& c : cases) {
+      DamageScene warm(backdrop);
+      warm.compositor.Draw(*warm.root);
+      c.apply(warm);
+      ASSERT_TRUE(warm.compositor.Draw(*warm.root)) << c.what;
+      const std::vector<PixelBox>& boxes = warm.compositor.DamagedBoxes();
+      EXPECT_GE(boxes.size(), 2u) << c.what << ": two boxes, not one around both";
+      long long area = 0;
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        area += static_cast<long long>(boxes[i].width) * boxes[i].height;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+          const PixelBox& a = boxes[i];
+          const PixelBox& b = boxes[j];
+          const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+          EXPECT_FALSE(overlap) << c.what << ": no pixel is painted twice";
+        }
+      }
+      EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 20) << c.what;
+      DamageScene fresh(backdrop);
+      c.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << c.what;
+    }
+  }
+}
+
+TEST(FrameDamage, AMovedBoxRepaintsWhereItWasAndWhereItIs) {
+  DamageScene s;
+  s.compositor.Draw(*s.root);
+  s.box->anchoredPosition = {300, 100};  // two units a pixel: from x 50..90 to 150..190
+  ASSERT_TRUE(s.compositor.Draw(*s.root));
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(s.compositor.Damaged(x, y, w, h));
+  EXPECT_LE(x, 50);
+  EXPECT_GE(x + w, 190);
+  EXPECT_LT(w * h, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
+      << "the rest of the screen is left alone";
+}
+
+}  // namespace
+}  // namespace valence::platform
