@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The platform layer's rooms, lowest first (README.md). Each room's sources.cmake names its sources:
+# ROOM_SOURCES for both builds, ROOM_DESKTOP for the desktop's alone, ROOM_WEB and ROOM_WEB_SCRIPTS for the
+# browser's. Adding a file is one line there.
+set(VALENCE_PLATFORM_ROOMS core web scene font store device text input draw check screen)
+
+# Sets SOURCES_VAR to the room sources that BUILD (desktop or web) compiles, and SCRIPTS_VAR to the
+# browser's scripts. Stops when a source under src/platform/ is in no room's list, as it would otherwise be
+# left out of a build without a word.
+function(valence_platform_sources build sources_var scripts_var)
+  set(platform ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(sources)
+  set(scripts)
+  set(listed)
+  foreach(room ${VALENCE_PLATFORM_ROOMS})
+    set(ROOM_SOURCES)
+    set(ROOM_DESKTOP)
+    set(ROOM_WEB)
+    set(ROOM_WEB_SCRIPTS)
+    include(${platform}/${room}/sources.cmake)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${platform}/${room}/sources.cmake)
+    if(build STREQUAL "desktop")
+      set(mine ${ROOM_SOURCES} ${ROOM_DESKTOP})
+    elseif(build STREQUAL "web")
+      set(mine ${ROOM_SOURCES} ${ROOM_WEB})
+      set(js ${ROOM_WEB_SCRIPTS})
+      list(TRANSFORM js PREPEND ${platform}/${room}/)
+      list(APPEND scripts ${js})
+    else()
+      message(FATAL_ERROR "valence_platform_sources: BUILD is desktop or web, not '${build}'")
+    endif()
+    list(TRANSFORM mine PREPEND ${platform}/${room}/)
+    list(APPEND sources ${mine})
+    set(all ${ROOM_SOURCES} ${ROOM_DESKTOP} ${ROOM_WEB})
+    list(TRANSFORM all PREPEND ${platform}/${room}/)
+    list(APPEND listed ${all})
+  endforeach()
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${platform}/*.cpp)
+  if(listed)
+    list(REMOVE_ITEM found ${listed})
+  endif()
+  if(found)
+    string(REPLACE ";" "\n  " found "${found}")
+    message(FATAL_ERROR "in no room's sources.cmake (src/platform/<room>/sources.cmake):\n  ${found}")
+  endif()
+  # In path order, as a glob would give them, so that batched (unity) builds keep their batches.
+  list(SORT sources)
+  set(${sources_var} ${sources} PARENT_SCOPE)
+  set(${scripts_var} ${scripts} PARENT_SCOPE)
+endfunction()

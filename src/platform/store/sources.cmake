@@ -1,0 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The sources of this room (README.md says what it holds); src/platform/rooms.cmake reads it for both builds.
+# The desktop's alone: they reach a library the browser build lacks.
+set(ROOM_DESKTOP
+  preferences_store.cpp
+  preferences_store_update.cpp)
+# The browser's alone: the twins of the desktop's.
+set(ROOM_WEB
+  preferences_store_web.cpp)
+# JavaScript the browser build puts before the module (--pre-js).
+set(ROOM_WEB_SCRIPTS
+  store.js)
