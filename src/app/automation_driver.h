@@ -17,6 +17,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/driver_requests.h"
 #include "app/game_app.h"
 #include "platform/check/layout_check.h"
 
@@ -24,20 +25,21 @@ namespace valence::app {
 
 class AutomationDriver {
  public:
-  using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
+  using Screenshot = decltype(DriverFrontEnd::screenshot);
   // Draws and shows the current frame.
-  using DrawFrame = std::function<void()>;
+  using DrawFrame = decltype(DriverFrontEnd::drawFrame);
 
-  using Resize = std::function<void(int widthPx, int heightPx)>;
-  using LayoutCheck = std::function<std::vector<platform::LayoutProblem>()>;
+  using Resize = decltype(DriverFrontEnd::resize);
+  using LayoutCheck = decltype(DriverFrontEnd::layoutCheck);
 
   AutomationDriver(GameApp& app, float frameTime, Screenshot screenshot, DrawFrame drawFrame = {});
   // What `resize` does: the front end's own handling of a window resized to that many pixels.
-  void SetResize(Resize resize) { resize_ = std::move(resize); }
+  void SetResize(Resize resize) { frontEnd_.resize = std::move(resize); }
   // What the `layout` request answers; without one it answers an error.
-  void SetLayoutCheck(LayoutCheck check) { layoutCheck_ = std::move(check); }
+  void SetLayoutCheck(LayoutCheck check) { frontEnd_.layoutCheck = std::move(check); }
 
-  // Answers one request line; sets *quit when the request ends the process.
+  // Answers one request line through the table of requests (driver_requests.h); sets *quit when the
+  // request ends the process.
   std::string Handle(const std::string& line, bool* quit);
   // Reads requests until end of input or `quit`; returns the exit status.
   int Run(std::istream& in, std::ostream& out);
@@ -45,10 +47,7 @@ class AutomationDriver {
  private:
   GameApp& app_;
   float frameTime_;
-  Screenshot screenshot_;
-  DrawFrame drawFrame_;
-  Resize resize_;
-  LayoutCheck layoutCheck_;
+  DriverFrontEnd frontEnd_;
 };
 
 }  // namespace valence::app
