@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/draw/cairo_handles.h"
 #include "platform/scene/grid_layout.h"
@@ -45,6 +46,60 @@ bool SameAffine(const Affine& p, const Affine& q) {
 
 // The key under which a bitmap's serial number is attached to it.
 const cairo_user_data_key_t kSerialKey{};
+
+// Whole-pixel rectangles, from the top left, with the right and bottom edges excluded.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  long long Area() const { return static_cast<long long>(x1 - x0) * (y1 - y0); }
+};
+
+// Two rectangles of fully opaque pixels in an ARGB32 bitmap, crossing at its middle: the widest band
+// through the middle row and the tallest through the middle column. A rounded box's cross leaves out
+// only its corners. Empty rectangles where the middle pixel lets anything through.
+std::array<PixelRect, 2> OpaqueCross(const std::uint8_t* data, int width, int height, int stride) {
+  std::array<PixelRect, 2> cross{};
+  if (data == nullptr || width < 1 || height < 1) return cross;
+  const auto opaque = [&](int x, int y) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4, 4);
+    return (word >> 24) == 0xffu;
+  };
+  const int mx = width / 2, my = height / 2;
+  if (!opaque(mx, my)) return cross;
+  // The middle row's run, then as many rows above and below as are opaque all along it.
+  PixelRect& band = cross[0];
+  band.x0 = mx;
+  band.x1 = mx + 1;
+  while (band.x0 > 0 && opaque(band.x0 - 1, my)) --band.x0;
+  while (band.x1 < width && opaque(band.x1, my)) ++band.x1;
+  const auto rowOpaque = [&](int y) {
+    for (int x = band.x0; x < band.x1; ++x) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  band.y0 = my;
+  band.y1 = my + 1;
+  while (band.y0 > 0 && rowOpaque(band.y0 - 1)) --band.y0;
+  while (band.y1 < height && rowOpaque(band.y1)) ++band.y1;
+  // The same through the middle column.
+  PixelRect& pillar = cross[1];
+  pillar.y0 = my;
+  pillar.y1 = my + 1;
+  while (pillar.y0 > 0 && opaque(mx, pillar.y0 - 1)) --pillar.y0;
+  while (pillar.y1 < height && opaque(mx, pillar.y1)) ++pillar.y1;
+  const auto columnOpaque = [&](int x) {
+    for (int y = pillar.y0; y < pillar.y1; ++y) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  pillar.x0 = mx;
+  pillar.x1 = mx + 1;
+  while (pillar.x0 > 0 && columnOpaque(pillar.x0 - 1)) --pillar.x0;
+  while (pillar.x1 < width && columnOpaque(pillar.x1)) ++pillar.x1;
+  return cross;
+}
 
 }  // namespace
 
@@ -107,11 +162,23 @@ struct Compositor::Impl {
   bool OutsideClip(const Rect& localRect, const Affine& toPixel) const;
   // The pixels that differ from the last frame painted, in whole-pixel boxes apart from each other;
   // none when nothing differs.
-  void Damage(std::vector<ClipBox>& boxes) const;
+  void Damage(std::vector<ClipBox>& boxes);
+  // A step outside every clip that hides whatever lies below it in `cover` (an opaque fill, or the
+  // opaque middle of a bitmap copied at alpha 1), one entry per rectangle.
+  struct Occluder {
+    std::size_t index = 0;  // its step
+    ClipBox cover;
+  };
+  // The occluders of this frame's steps, in order.
+  void FindOccluders();
+  // What of `box` is not hidden by an occluder whose step comes at or after `from`, in boxes apart.
+  void Unhidden(const ClipBox& box, std::size_t from, std::vector<ClipBox>& pieces) const;
+  // The opaque cross of a bitmap, kept by its serial while it is drawn.
+  const std::array<PixelRect, 2>& OpaqueCrossOf(const Op& paint);
   void Paint(const ClipBox& damage);
-  // The last opaque fill outside every clip that covers `damage` (it leaves nothing of what lies below
-  // to be seen); the size of `ops_` when none does.
-  std::size_t CoveringFill(const ClipBox& damage) const;
+  // The last occluder that covers `damage` (it leaves nothing of what lies below to be seen); the size
+  // of `ops_` when none does.
+  std::size_t CoveringStep(const ClipBox& damage) const;
   void PaintOp(const Op& op);
   std::uint64_t SerialOf(cairo_surface_t* surface);
 
@@ -133,6 +200,14 @@ struct Compositor::Impl {
   std::vector<Op> shown_;  // the steps of the frame in the image
   bool repaintAll_ = true;
   std::vector<ClipBox> damage_;
+  std::vector<Occluder> occluders_;
+  struct KeptCross {
+    std::array<PixelRect, 2> cross;
+    std::uint64_t drawn = 0;  // the last Draw that asked for it
+  };
+  std::unordered_map<std::uint64_t, KeptCross> opaqueCrosses_;  // by bitmap serial
+  std::uint64_t draws_ = 0;
+  std::vector<ClipBox> pieces_;
   std::vector<PixelBox> damagedBoxes_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
@@ -217,6 +292,8 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   ops_.clear();
   items_.clear();
   VisitNode(root, mapping_.WorldToPixelMatrix(), false);
+  ++draws_;
+  FindOccluders();
   damage_.clear();
   if (exact || repaintAll_) {
     damage_.push_back({0, 0, static_cast<double>(width_), static_cast<double>(height_)});
@@ -238,19 +315,79 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   sprites_.EndFrame();
   textCache_.EndFrame();
   if (!exact) transformed_.EndFrame();
+  if (draws_ % 64 == 0) std::erase_if(opaqueCrosses_, [&](const auto& kept) { return draws_ - kept.second.drawn > 128; });
   return changed;
 }
 
-void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) const {
+void Compositor::Impl::FindOccluders() {
+  occluders_.clear();
+  if (observer_ != nullptr) return;  // the observer sees every item painted
+  // Smaller bitmaps hide too little to pay for looking at their pixels.
+  constexpr double kLeastArea = 32 * 32;
+  int depth = 0;
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (op.kind == Op::Kind::Clip) ++depth;
+    if (op.kind == Op::Kind::Unclip) --depth;
+    if (depth != 0 || !(op.color.a >= 1)) continue;
+    if (op.kind == Op::Kind::Fill && op.axisAligned) {
+      occluders_.push_back({i, op.box});
+    } else if (op.kind == Op::Kind::Paint && IsPlainTranslation(op.m) &&
+               cairo_image_surface_get_width(op.surface) * cairo_image_surface_get_height(op.surface) >= kLeastArea) {
+      // Copied pixel for pixel from there (PaintSurface).
+      const double x = std::round(op.m.tx), y = std::round(op.m.ty);
+      for (const PixelRect& r : OpaqueCrossOf(op)) {
+        if (r.Area() >= kLeastArea) occluders_.push_back({i, {x + r.x0, y + r.y0, x + r.x1, y + r.y1}});
+      }
+    }
+  }
+}
+
+const std::array<PixelRect, 2>& Compositor::Impl::OpaqueCrossOf(const Op& paint) {
+  auto [kept, fresh] = opaqueCrosses_.try_emplace(paint.serial);
+  kept->second.drawn = draws_;
+  if (fresh) {
+#ifndef __EMSCRIPTEN__
+    // The page's bitmaps live in the browser: reading one back costs more than it could save.
+    cairo_surface_flush(paint.surface);
+    kept->second.cross = OpaqueCross(cairo_image_surface_get_data(paint.surface), cairo_image_surface_get_width(paint.surface),
+                                     cairo_image_surface_get_height(paint.surface),
+                                     cairo_image_surface_get_stride(paint.surface));
+#endif
+  }
+  return kept->second.cross;
+}
+
+void Compositor::Impl::Unhidden(const ClipBox& box, std::size_t from, std::vector<ClipBox>& pieces) const {
+  pieces.assign(1, box);
+  for (const Occluder& o : occluders_) {
+    if (o.index < from) continue;
+    const ClipBox& c = o.cover;
+    for (std::size_t k = 0; k < pieces.size();) {
+      const ClipBox b = pieces[k];
+      if (!b.Overlaps(c)) {
+        ++k;
+        continue;
+      }
+      // What lies outside the cover: bands above and below across the whole box, beside it between them.
+      pieces[k] = pieces.back();
+      pieces.pop_back();
+      const double y0 = std::max(b.y0, c.y0), y1 = std::min(b.y1, c.y1);
+      for (const ClipBox& part : {ClipBox{b.x0, b.y0, b.x1, y0}, ClipBox{b.x0, y1, b.x1, b.y1},
+                                  ClipBox{b.x0, y0, std::min(b.x1, c.x0), y1}, ClipBox{std::max(b.x0, c.x1), y0, b.x1, y1}}) {
+        if (part.x1 > part.x0 && part.y1 > part.y0) pieces.push_back(part);
+      }
+      // The parts added lie outside this cover: the loop passes over them.
+    }
+  }
+}
+
+void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
   const ClipBox all{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
   const auto whole = [&] {
     boxes.assign(1, all);
   };
-  const auto add = [&](const ClipBox& raw) {
-    // Whole pixels, inside the screen.
-    ClipBox b{std::max(0.0, std::floor(raw.x0)), std::max(0.0, std::floor(raw.y0)), std::min(all.x1, std::ceil(raw.x1)),
-              std::min(all.y1, std::ceil(raw.y1))};
-    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+  const auto join = [&](ClipBox b) {
     for (std::size_t i = 0; i < boxes.size();) {
       // Boxes that overlap are joined, so that no pixel is painted twice; so are boxes so close that
       // one box around both costs little more than the two.
@@ -271,15 +408,28 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) const {
     }
     boxes.push_back(b);
   };
+  // A change to a step before `from` in this frame's order, where an occluder at or after `from` hides it,
+  // shows nothing: whatever the occluder paints there is the same in both frames, or the occluder
+  // changed and damages all it covers itself. The pairing below keeps the order of both frames, so an
+  // occluder after a step of this frame also comes after the step of the last frame it is paired with.
+  const auto add = [&](const ClipBox& raw, std::size_t from) {
+    // Whole pixels, inside the screen.
+    ClipBox b{std::max(0.0, std::floor(raw.x0)), std::max(0.0, std::floor(raw.y0)), std::min(all.x1, std::ceil(raw.x1)),
+              std::min(all.y1, std::ceil(raw.y1))};
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    if (occluders_.empty() || occluders_.back().index < from) return join(b);
+    Unhidden(b, from, pieces_);
+    for (const ClipBox& piece : pieces_) join(piece);
+  };
   // The steps of both frames are paired in order; a step is taken for an insertion or a removal when its
   // item is found a little further on in the other frame. A step changed, inserted or removed damages
   // where it paints; one that clips changes what everything inside it shows.
   constexpr std::size_t kLookAhead = 8;
   const std::size_t n = ops_.size(), m = shown_.size();
   std::size_t i = 0, j = 0;
-  const auto alone = [&](const Op& op) {
+  const auto alone = [&](const Op& op, std::size_t from) {
     if (op.Clipping()) return false;
-    add(op.box);
+    add(op.box, from);
     return true;
   };
   while (i < n && j < m) {
@@ -298,38 +448,33 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) const {
       }
     }
     if (inserted > 0) {
-      for (; inserted > 0; --inserted) {
-        if (!alone(ops_[i++])) return whole();
+      for (; inserted > 0; --inserted, ++i) {
+        if (!alone(ops_[i], i + 1)) return whole();
       }
     } else if (removed > 0) {
       for (; removed > 0; --removed) {
-        if (!alone(shown_[j++])) return whole();
+        if (!alone(shown_[j++], i)) return whole();
       }
     } else {
       if (now.Clipping() || was.Clipping()) return whole();
-      add(now.box);
-      add(was.box);
+      add(now.box, i + 1);
+      add(was.box, i + 1);
       ++i;
       ++j;
     }
   }
   for (; i < n; ++i) {
-    if (!alone(ops_[i])) return whole();
+    if (!alone(ops_[i], i + 1)) return whole();
   }
   for (; j < m; ++j) {
-    if (!alone(shown_[j])) return whole();
+    if (!alone(shown_[j], n)) return whole();
   }
 }
 
-std::size_t Compositor::Impl::CoveringFill(const ClipBox& damage) const {
+std::size_t Compositor::Impl::CoveringStep(const ClipBox& damage) const {
   std::size_t found = ops_.size();
-  if (observer_ != nullptr) return found;  // the observer sees every item painted
-  int depth = 0;
-  for (std::size_t i = 0; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
-    if (op.kind == Op::Kind::Clip) ++depth;
-    if (op.kind == Op::Kind::Unclip) --depth;
-    if (op.kind == Op::Kind::Fill && depth == 0 && op.axisAligned && op.color.a >= 1 && op.box.Covers(damage)) found = i;
+  for (const Occluder& o : occluders_) {
+    if (o.cover.Covers(damage)) found = o.index;
   }
   return found;
 }
@@ -341,9 +486,9 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
   cairo_new_path(cr);
   cairo_rectangle(cr, damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
   cairo_clip(cr);
-  // An opaque fill over the whole box paints every pixel: neither the background nor what lies below
-  // it needs painting first.
-  std::size_t first = CoveringFill(damage);
+  // An occluder over the whole box paints every pixel: neither the background nor what lies below it
+  // needs painting first.
+  std::size_t first = CoveringStep(damage);
   if (first == ops_.size()) {
     first = 0;
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

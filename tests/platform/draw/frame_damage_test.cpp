@@ -167,5 +167,81 @@ TEST(FrameDamage, AMovedBoxRepaintsWhereItWasAndWhereItIs) {
       << "the rest of the screen is left alone";
 }
 
+// A box below an opaque panel and one above it.
+struct PanelScene : testing::CompositorFixture {
+  UiNode* under = nullptr;
+  UiNode* panel = nullptr;
+  UiNode* over = nullptr;
+  PanelScene() {
+    Box(*root, "Backdrop", {0, 0}, {1920, 1080}, {0.5f, 0.55f, 0.6f, 1});
+    under = &Box(*root, "Under", {600, 400}, {80, 60}, {0.9f, 0.3f, 0.2f, 1});
+    panel = &Box(*root, "Panel", {400, 200}, {1000, 600}, {1, 1, 1, 1});
+    panel->image()->sprite = "panel";
+    over = &Box(*root, "Over", {100, 100}, {80, 60}, {0.2f, 0.6f, 0.9f, 1});
+  }
+};
+
+TEST(FrameDamage, WhatAnOpaquePanelHidesIsNotRepainted) {
+  struct Case {
+    const char* what;
+    std::function<void(PanelScene&)> apply;
+    bool painted;  // whether the frame shows anything new
+  };
+  const Case cases[] = {
+      {"moved under the panel", [](PanelScene& s) { s.under->anchoredPosition = {700, 500}; }, false},
+      {"appears under the panel",
+       [](PanelScene& s) {
+         UiNode& added = testing::CompositorFixture::Box(*s.root, "Added", {900, 500}, {40, 40}, {1, 1, 0, 1});
+         added.SetSiblingIndex(1);
+       },
+       false},
+      {"out from under the panel", [](PanelScene& s) { s.under->anchoredPosition = {300, 400}; }, true},
+      {"above, moved onto the panel", [](PanelScene& s) { s.over->anchoredPosition = {800, 500}; }, true},
+      {"above and on the panel, vanishes",
+       [](PanelScene& s) {
+         s.over->anchoredPosition = {800, 500};
+         s.over->SetActive(false);
+       },
+       true},
+      {"the panel moves", [](PanelScene& s) { s.panel->anchoredPosition = {420, 220}; }, true},
+      {"the panel fades, the box below moves",
+       [](PanelScene& s) {
+         s.panel->image()->color.a = 0.5f;
+         s.under->anchoredPosition = {700, 500};
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    PanelScene warm;
+    warm.compositor.Draw(*warm.root);
+    // The "above" cases start with the box above the panel already on it.
+    if (std::string(c.what).starts_with("above and")) {
+      warm.over->anchoredPosition = {800, 500};
+      warm.compositor.Draw(*warm.root);
+    }
+    c.apply(warm);
+    EXPECT_EQ(warm.compositor.Draw(*warm.root), c.painted) << c.what;
+    PanelScene fresh;
+    c.apply(fresh);
+    fresh.compositor.Draw(*fresh.root);
+    EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << c.what;
+  }
+}
+
+TEST(FrameDamage, ABoxHalfUnderAnOpaquePanelRepaintsOnlyItsPartOutside) {
+  PanelScene s;
+  s.compositor.Draw(*s.root);
+  s.under->anchoredPosition = {360, 400};  // pixels 180..220 across, the panel's edge at 200
+  ASSERT_TRUE(s.compositor.Draw(*s.root));
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(s.compositor.Damaged(x, y, w, h));
+  EXPECT_EQ(x, 180);
+  EXPECT_LE(x + w, 205) << "what the panel covers is left alone";
+  PanelScene fresh;
+  fresh.under->anchoredPosition = {360, 400};
+  fresh.compositor.Draw(*fresh.root);
+  EXPECT_TRUE(SameImage(s.compositor, fresh.compositor));
+}
+
 }  // namespace
 }  // namespace valence::platform
