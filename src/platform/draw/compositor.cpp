@@ -53,6 +53,7 @@ struct PixelRect {
   long long Area() const { return static_cast<long long>(x1 - x0) * (y1 - y0); }
 };
 
+#ifndef __EMSCRIPTEN__
 // Two rectangles of fully opaque pixels in an ARGB32 bitmap, crossing at its middle: the widest band
 // through the middle row and the tallest through the middle column. A rounded box's cross leaves out
 // only its corners. Empty rectangles where the middle pixel lets anything through.
@@ -100,6 +101,7 @@ std::array<PixelRect, 2> OpaqueCross(const std::uint8_t* data, int width, int he
   while (pillar.x1 < width && columnOpaque(pillar.x1)) ++pillar.x1;
   return cross;
 }
+#endif
 
 }  // namespace
 
@@ -347,8 +349,8 @@ const std::array<PixelRect, 2>& Compositor::Impl::OpaqueCrossOf(const Op& paint)
   auto [kept, fresh] = opaqueCrosses_.try_emplace(paint.serial);
   kept->second.drawn = draws_;
   if (fresh) {
+    // In the page the bitmaps live in the browser: reading one back would cost more than it saves.
 #ifndef __EMSCRIPTEN__
-    // The page's bitmaps live in the browser: reading one back costs more than it could save.
     cairo_surface_flush(paint.surface);
     kept->second.cross = OpaqueCross(cairo_image_surface_get_data(paint.surface), cairo_image_surface_get_width(paint.surface),
                                      cairo_image_surface_get_height(paint.surface),
