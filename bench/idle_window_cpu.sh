@@ -6,8 +6,13 @@
 # Usage: bench/idle_window_cpu.sh VALENCE
 exe=$1
 prefs=$(mktemp)
-export DISPLAY=:$((90 + RANDOM % 50))
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 & xvfb=$!
+# The server picks a display no one else uses and says which: a taken one would leave the game showing
+# on someone else's server, measured without its own.
+display=$(mktemp)
+Xvfb -displayfd 1 -screen 0 1920x1080x24 >"$display" 2>/dev/null & xvfb=$!
+for _ in $(seq 50); do [ -s "$display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$display")
+rm -f "$display"
 sleep 1
 "$exe" --screen 1920x1080 --prefs "$prefs" >/dev/null 2>&1 & game=$!
 sleep 5
