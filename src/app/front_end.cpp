@@ -63,6 +63,7 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     // Store pictures are encoded on a worker while the game plays on.
+    screen_.LendFramebuffer(*compositor_);
     compositor_->DrawForCapture(app_.Scene());
     return compositor_->CaptureLater(path);
   };
@@ -84,6 +85,9 @@ void FrontEnd::FollowScreenSize() {
   if (screen_.PixelWidth() != app_.ScreenWidth() || screen_.PixelHeight() != app_.ScreenHeight()) {
     app_.SetScreenSize(screen_.PixelWidth(), screen_.PixelHeight());
   }
+  // The screen's framebuffer may have been made anew with its events: the compositor must not paint
+  // into the old one.
+  screen_.LendFramebuffer(*compositor_);
 }
 
 bool FrontEnd::DeliverEvents() {
@@ -117,6 +121,7 @@ bool FrontEnd::Step(float dt, double unscaledDt) {
 }
 
 bool FrontEnd::DrawFrame() {
+  screen_.LendFramebuffer(*compositor_);
   const bool changed = compositor_->Draw(app_.Scene());
   if (changed || screen_.NeedsFrame()) screen_.Present(*compositor_);
   // From the first frame on: what start-up allocates stays, and mapping each of its blocks on its own
@@ -138,6 +143,7 @@ void FrontEnd::Advance(float dt, double unscaledDt) {
 }
 
 bool FrontEnd::Screenshot(const std::string& path, std::string* error) {
+  screen_.LendFramebuffer(*compositor_);
   compositor_->DrawForCapture(app_.Scene());
   if (compositor_->Capture(path)) return true;
   if (error) *error = "cannot write the screenshot '" + path + "'";
@@ -156,6 +162,7 @@ void FrontEnd::ResizeHeadless(platform::HeadlessScreen& screen, int widthPx, int
 std::vector<platform::LayoutProblem> FrontEnd::CheckLayout() {
   platform::LayoutCheckOptions options;
   for (const platform::UiNode* square : app_.Game().backgroundElementsObjects) options.sliding.push_back(square);
+  screen_.LendFramebuffer(*compositor_);
   return platform::CheckLayout(*compositor_, app_.Scene(), options);
 }
 

@@ -148,6 +148,7 @@ struct Compositor::Impl {
   };
 
   void Resize(int width, int height);
+  void PaintInto(std::uint8_t* pixels, int stride);
   bool Draw(UiNode& root, bool exact);
   void VisitNode(UiNode& node, const Affine& parentToPixel, bool drawing);
   void VisitContent(UiNode& node, const Affine& toPixel, bool drawing);
@@ -189,6 +190,7 @@ struct Compositor::Impl {
   Color background_{0.945f, 0.953f, 0.965f, 1};
   SurfaceHandle surface_;
   ContextHandle cr_;
+  std::uint8_t* lent_ = nullptr;  // the memory painted into, when it is not the compositor's own
   ScreenMapping mapping_;
   FrameStats stats_;
   ClipBox clip_;
@@ -230,6 +232,7 @@ Compositor::Compositor(int width, int height) : impl_(std::make_unique<Impl>()) 
 Compositor::~Compositor() = default;
 
 void Compositor::Resize(int width, int height) { impl_->Resize(width, height); }
+void Compositor::PaintInto(std::uint8_t* pixels, int stride) { impl_->PaintInto(pixels, stride); }
 int Compositor::Width() const { return impl_->width_; }
 int Compositor::Height() const { return impl_->height_; }
 void Compositor::SetBackground(Color color) {
@@ -280,8 +283,24 @@ void Compositor::Impl::Resize(int width, int height) {
   cr_.reset();
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   cr_.reset(cairo_create(surface_.get()));
+  lent_ = nullptr;
   transformed_.SetFrameSize(width_, height_);
   repaintAll_ = true;
+}
+
+void Compositor::Impl::PaintInto([[maybe_unused]] std::uint8_t* pixels, [[maybe_unused]] int stride) {
+#ifndef __EMSCRIPTEN__  // the page's frame is a canvas, with no screen memory to paint into
+  if (pixels == lent_ && (pixels == nullptr || stride == cairo_image_surface_get_stride(surface_.get()))) return;
+  if (pixels != nullptr && (stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_) || stride % 4 != 0)) return;
+  SurfaceHandle into(pixels ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width_, height_, stride)
+                            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+  if (cairo_surface_status(into.get()) != CAIRO_STATUS_SUCCESS) return;
+  cr_.reset();
+  surface_ = std::move(into);
+  cr_.reset(cairo_create(surface_.get()));
+  lent_ = pixels;
+  repaintAll_ = true;  // whatever the memory holds, it is not this compositor's last frame
+#endif
 }
 
 bool Compositor::Impl::Draw(UiNode& root, bool exact) {

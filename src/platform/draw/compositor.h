@@ -83,6 +83,12 @@ class Compositor {
   Compositor& operator=(const Compositor&) = delete;
 
   void Resize(int width, int height);
+  // Paints into `pixels` from now on (Height() rows of `stride` bytes, laid out as Pixels() says) instead
+  // of an image of its own: a window's framebuffer, which then needs no copy of the frame. The next Draw
+  // paints it whole, later ones only what changed, so nothing else may write there. The memory must stay
+  // valid until the next call, Resize or destruction; null goes back to an image of its own. Ignored
+  // where the stride cannot hold a row.
+  void PaintInto(std::uint8_t* pixels, int stride);
   int Width() const;
   int Height() const;
   // The colour under everything, a pale grey unless changed.

@@ -54,6 +54,11 @@ class Screen {
   virtual void PollEvents(std::vector<ScreenEvent>& events) = 0;
   // Shows the compositor's current frame.
   virtual void Present(const Compositor& compositor) = 0;
+  // Lets `compositor` paint straight into the screen's own framebuffer where it can, so that Present
+  // copies nothing; the default leaves it its own image. To be called before anything is drawn, every
+  // time: the framebuffer may have been made anew since (the compositor then paints its next frame whole),
+  // and the old one is gone.
+  virtual void LendFramebuffer(Compositor& /*compositor*/) {}
   // True when the screen lost the picture it showed (a window's framebuffer made anew) and needs the
   // current frame again, even one that did not change.
   virtual bool NeedsFrame() const { return false; }

@@ -281,12 +281,34 @@ void SdlWindow::Present(const Compositor& compositor) {
   else PresentToSurface(compositor);
 }
 
+void SdlWindow::LendFramebuffer(Compositor& compositor) {
+  SDL_Surface* surface = renderer_ ? nullptr : SDL_GetWindowSurface(window_.get());
+  const bool fits = surface && TakesFramesAsTheyAre(surface->format->format) && !SDL_MUSTLOCK(surface) &&
+                    surface->w == compositor.Width() && surface->h == compositor.Height();
+  const bool same = fits && surface == lentSurface_ && surface->pixels == lentPixels_ && surface->w == lentWidth_ &&
+                    surface->h == lentHeight_;
+  // A framebuffer made anew holds nothing of the last frame, even where it has the old one's address.
+  if (!same) compositor.PaintInto(nullptr, 0);
+  lentSurface_ = fits ? surface : nullptr;
+  lentPixels_ = fits ? surface->pixels : nullptr;
+  lentWidth_ = fits ? surface->w : 0;
+  lentHeight_ = fits ? surface->h : 0;
+  if (fits) compositor.PaintInto(static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
+}
+
 void SdlWindow::PresentToSurface(const Compositor& compositor) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) {
     surfaceHoldsFrame_ = false;
     return;
   }
+  // Painted into a framebuffer that has gone since (LendFramebuffer was not asked again): nothing to show.
+  if (lentPixels_ != nullptr && compositor.Pixels() == lentPixels_ && !IsLentFramebuffer(surface)) {
+    surfaceHoldsFrame_ = false;
+    return;
+  }
+  // Painted where it is shown from: only the parts to show are named.
+  const bool inPlace = compositor.Pixels() == surface->pixels;
   if (!IsLastFramebuffer(surface)) surfaceHoldsFrame_ = false;
   surface_ = surface;
   surfaceWidth_ = surface->w;
@@ -308,13 +330,13 @@ void SdlWindow::PresentToSurface(const Compositor& compositor) {
     std::uint8_t* to = static_cast<std::uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
                        static_cast<std::ptrdiff_t>(part.x) * SDL_BYTESPERPIXEL(format);
-    if (TakesFramesAsTheyAre(format)) {
+    if (!inPlace && TakesFramesAsTheyAre(format)) {
       for (int row = 0; row < part.h; ++row) {
         std::memcpy(to + static_cast<std::ptrdiff_t>(row) * surface->pitch,
                     from + static_cast<std::ptrdiff_t>(row) * compositor.Stride(), static_cast<std::size_t>(part.w) * 4);
       }
-    } else if (SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, from, compositor.Stride(), format, to,
-                                 surface->pitch) != 0) {
+    } else if (!inPlace && SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, from, compositor.Stride(), format,
+                                             to, surface->pitch) != 0) {
       return;
     }
     copied.push_back(part);
@@ -361,6 +383,11 @@ void SdlWindow::ShowAgain() {
   // Only the framebuffer the last frame filled: a new one (the window resized meanwhile) is empty.
   if (!surfaceHoldsFrame_) return;
   if (IsLastFramebuffer(SDL_GetWindowSurface(window_.get()))) SDL_UpdateWindowSurface(window_.get());
+}
+
+bool SdlWindow::IsLentFramebuffer(const SDL_Surface* surface) const {
+  return surface && surface == lentSurface_ && surface->pixels == lentPixels_ && surface->w == lentWidth_ &&
+         surface->h == lentHeight_;
 }
 
 bool SdlWindow::IsLastFramebuffer(const SDL_Surface* surface) const {

@@ -54,6 +54,9 @@ class SdlWindow final : public Screen {
   int PixelHeight() const override { return pixelHeight_; }
   void PollEvents(std::vector<ScreenEvent>& events) override;
   void Present(const Compositor& compositor) override;
+  void LendFramebuffer(Compositor& compositor) override;
+  // The framebuffer's pixels a compositor was last let paint into; none when it paints its own image.
+  const void* LentPixels() const { return lentPixels_; }
   bool NeedsFrame() const override { return !renderer_ && !surfaceHoldsFrame_; }
   void SetTextInput(bool active) override;
   void SetTitle(const std::string& title) override;
@@ -89,6 +92,8 @@ class SdlWindow final : public Screen {
   void ShowAgain();
   // Whether `surface` is the framebuffer the last frame went into, at the size it had then.
   bool IsLastFramebuffer(const SDL_Surface* surface) const;
+  // Whether `surface` is the framebuffer last lent to a compositor, as it was then.
+  bool IsLentFramebuffer(const SDL_Surface* surface) const;
 
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, Deleters> window_;
@@ -103,6 +108,11 @@ class SdlWindow final : public Screen {
   int surfaceHeight_ = 0;
   bool surfaceHoldsFrame_ = false;
   std::uint64_t uploadedFrame_ = 0;  // the compositor's painted frame the texture or framebuffer holds
+  // The framebuffer a compositor was last let paint into (its pixels), none when it paints its own.
+  const SDL_Surface* lentSurface_ = nullptr;
+  const void* lentPixels_ = nullptr;
+  int lentWidth_ = 0;
+  int lentHeight_ = 0;
   int pixelWidth_ = 1;
   int pixelHeight_ = 1;
   bool fullscreen_ = false;

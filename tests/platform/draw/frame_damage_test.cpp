@@ -243,5 +243,38 @@ TEST(FrameDamage, ABoxHalfUnderAnOpaquePanelRepaintsOnlyItsPartOutside) {
   EXPECT_TRUE(SameImage(s.compositor, fresh.compositor));
 }
 
+TEST(FrameDamage, AFramePaintedIntoLentMemoryIsTheFramePaintedIntoItsOwn) {
+  DamageScene lent(Backdrop::Opaque);
+  DamageScene own(Backdrop::Opaque);
+  const int stride = DamageScene::kWidth * 4 + 64;  // rows wider than the frame's
+  std::vector<std::uint8_t> first(static_cast<std::size_t>(stride) * DamageScene::kHeight, 0x5a);
+  std::vector<std::uint8_t> second(first.size(), 0xa5);
+  const auto same = [&](const char* what) {
+    EXPECT_EQ(lent.compositor.Stride(), stride) << what;
+    EXPECT_TRUE(SameImage(lent.compositor, own.compositor)) << what;
+  };
+  const auto both = [&](const std::function<void(DamageScene&)>& change) {
+    change(lent);
+    change(own);
+    lent.compositor.Draw(*lent.root);
+    own.compositor.Draw(*own.root);
+  };
+  lent.compositor.PaintInto(first.data(), stride);
+  EXPECT_EQ(lent.compositor.Pixels(), first.data());
+  both([](DamageScene&) {});
+  same("the first frame, over what the memory held");
+  both([](DamageScene& s) { s.box->anchoredPosition = {300, 260}; });
+  same("a box moved");
+  lent.compositor.PaintInto(second.data(), stride);
+  EXPECT_TRUE(lent.compositor.Draw(*lent.root)) << "new memory is painted whole, though nothing changed";
+  same("into other memory");
+  lent.compositor.PaintInto(nullptr, 0);
+  EXPECT_NE(lent.compositor.Pixels(), second.data());
+  EXPECT_TRUE(lent.compositor.Draw(*lent.root));
+  EXPECT_TRUE(SameImage(lent.compositor, own.compositor)) << "back in an image of its own";
+  lent.compositor.PaintInto(first.data(), DamageScene::kWidth * 4 - 4);
+  EXPECT_NE(lent.compositor.Pixels(), first.data()) << "rows too short for the frame are not taken";
+}
+
 }  // namespace
 }  // namespace valence::platform

@@ -188,16 +188,16 @@ bool ResizedFromOutside(SdlWindow& window, const std::string& windowClass, int w
   return false;
 }
 
-TEST(SdlWindow, AWindowOnADisplayShowsEachFrameAsDrawnThroughChangesAndResizes) {
-  // What the display shows in the window's place, read back from the display server's screen, must be
-  // the compositor's frame pixel for pixel: the first frame, frames that repaint a part, and frames after
-  // the window's size changed (its framebuffer made anew).
-  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+// What the display shows in the window's place, read back from the display server's screen, must be the
+// compositor's frame pixel for pixel: the first frame, frames that repaint a part, and frames after the
+// window's size changed (its framebuffer made anew). With `lend`, the compositor paints straight into the
+// window's framebuffer, lent before every drawing as the frame loop does.
+void ShowsEachFrameAsDrawnThroughChangesAndResizes(bool lend) {
   const valence::testing::VirtualScreen screen(640, 480);
   const ScopedEnv display("DISPLAY", screen.Display().c_str()), driver("SDL_VIDEODRIVER", nullptr),
       wayland("WAYLAND_DISPLAY", nullptr);
   SdlWindowOptions options;
-  options.windowClass = "valence-shown-frames";
+  options.windowClass = "valence-shown-frames";  // each run on a display of its own
   options.width = 320;
   options.height = 200;
   options.x = 40;
@@ -213,6 +213,7 @@ TEST(SdlWindow, AWindowOnADisplayShowsEachFrameAsDrawnThroughChangesAndResizes) 
   Compositor compositor(window.PixelWidth(), window.PixelHeight());
   compositor.SetBackground({0.2f, 0.4f, 0.6f, 1});
   const auto show = [&] {
+    if (lend) window.LendFramebuffer(compositor);
     compositor.Draw(root);
     window.Present(compositor);
   };
@@ -222,6 +223,7 @@ TEST(SdlWindow, AWindowOnADisplayShowsEachFrameAsDrawnThroughChangesAndResizes) 
   };
 
   show();
+  EXPECT_EQ(lend, compositor.Pixels() == window.LentPixels()) << "painted into the framebuffer only when lent";
   EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "the first frame";
   box.image()->color = {0, 1, 0, 1};
   show();
@@ -245,8 +247,23 @@ TEST(SdlWindow, AWindowOnADisplayShowsEachFrameAsDrawnThroughChangesAndResizes) 
   // that asks for it, as the frame loop does.
   ASSERT_TRUE(ResizedFromOutside(window, options.windowClass, 300, 180));
   ASSERT_TRUE(ResizedFromOutside(window, options.windowClass, 400, 260));
+  if (lend) {
+    // The framebuffer the frame was painted into has gone: the frame is painted again, whole, into the new one.
+    window.LendFramebuffer(compositor);
+    EXPECT_TRUE(compositor.Draw(root));
+  }
   if (window.NeedsFrame()) window.Present(compositor);
   EXPECT_EQ(PixelsShownWrong(screen, window, compositor), 0) << "the unchanged frame after a resize and back";
+}
+
+TEST(SdlWindow, AWindowOnADisplayShowsEachFrameAsDrawnThroughChangesAndResizes) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  ShowsEachFrameAsDrawnThroughChangesAndResizes(false);
+}
+
+TEST(SdlWindow, FramesPaintedIntoTheWindowsFramebufferShowAsDrawn) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  ShowsEachFrameAsDrawnThroughChangesAndResizes(true);
 }
 
 }  // namespace
