@@ -94,10 +94,10 @@ TEST(SpriteShapes, ASpriteTurningUprightRepaintsItsOwnBoxesOnly) {
 struct Panels : testing::CompositorFixture {
   UiNode* panel = nullptr;
   UiNode* dot = nullptr;
-  Panels(Vector2 size, float opacity) {
+  Panels(Vector2 size, float opacity, const char* sprite = "panel") {
     compositor.SetBackground({1, 1, 1, 1});
     panel = &Box(*root, "Panel", {40, 40}, size, {0.55f, 0.75f, 0.9f, opacity});
-    panel->image()->sprite = "panel";
+    panel->image()->sprite = sprite;
     dot = &Box(*root, "Dot", {100, 100}, {30, 30}, {0.9f, 0.2f, 0.1f, 1});
   }
 };
@@ -130,16 +130,23 @@ TEST(SpriteBitmaps, APanelScalingInGetsABitmapOnlyOnceItHoldsItsSize) {
 }
 
 TEST(SpriteBitmaps, APanelTooLargeToKeepIsPaintedAsItsBitmapWouldBe) {
-  // 1800 x 1000 units are 900 x 500 pixels here: past the largest bitmap kept.
+  // 1800 x 1000 units are 900 x 500 pixels here: past the largest bitmap kept. A panel and a pill are
+  // kept as their corners and what repeats between them; a box with a tick is drawn from its shapes
+  // (translucent, its tick overlaps its box and it keeps a bitmap).
   ASSERT_TRUE(SpriteCache::TooLarge(900, 500));
-  for (const float opacity : {1.0f, 0.5f}) {
-    const std::string what = "opacity " + std::to_string(opacity);
-    Panels drawn({1800, 1000}, opacity);
+  struct Case {
+    const char* sprite;
+    float opacity;
+  };
+  for (const Case c : {Case{"panel", 1}, Case{"panel", 0.5f}, Case{"pill", 0.5f}, Case{"custom_box_selected", 1}}) {
+    const float opacity = c.opacity;
+    const std::string what = std::string(c.sprite) + ", opacity " + std::to_string(opacity);
+    Panels drawn({1800, 1000}, opacity, c.sprite);
     for (int frame = 0; frame < 4; ++frame) {
       // The dot moving over it repaints boxes of the panel, not all of it.
       drawn.dot->anchoredPosition = {100 + 37.0f * static_cast<float>(frame), 100 + 23.0f * static_cast<float>(frame)};
       drawn.compositor.Draw(*drawn.root);
-      Panels reference({1800, 1000}, opacity);
+      Panels reference({1800, 1000}, opacity, c.sprite);
       reference.dot->anchoredPosition = drawn.dot->anchoredPosition;
       Blind nothing;
       reference.compositor.DrawInspected(*reference.root, nothing);
