@@ -158,6 +158,11 @@ struct Compositor::Impl {
   // The sprite `id` drawn in width x height pixels, mapped by `toPixel` as its bitmap would be.
   void RecordShape(SpriteId id, int width, int height, Color tint, const Affine& toPixel);
   void PaintShape(const Op& op);
+#ifndef __EMSCRIPTEN__
+  // A tilted sprite of layers (SpriteLayers), painted from each layer's kept coverage or directly;
+  // false for the others.
+  bool PaintShapeLayers(const Op& op);
+#endif
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
   void PushClip(const Rect& r, const Affine& toPixel);
@@ -753,7 +758,15 @@ void Compositor::Impl::DrawImage(const UiNode& node, const Image& image, const A
                                Affine::Scale(r.width / static_cast<float>(sw), -r.height / static_cast<float>(sh));
   // Tilted or scaled, its shapes cost far less drawn through the transform than its bitmap resampled.
   // The observer inspects bitmaps; a translucent sprite whose shapes overlap needs one to fade whole.
-  if (observer_ == nullptr && !IsPlainTranslation(spriteToPixel) && (image.color.a >= 1 || SpriteShapesApart(id))) {
+  // So is one that changes size every frame (a bitmap of each size would be drawn once), and one too
+  // large to keep; not in the page, whose canvas cannot paint one in parts.
+#ifdef __EMSCRIPTEN__
+  const bool withoutBitmap = false;
+#else
+  const bool withoutBitmap = SpriteCache::TooLarge(sw, sh) || sprites_.Resizing(id, sw, sh, image.color);
+#endif
+  if (observer_ == nullptr && (image.color.a >= 1 || SpriteShapesApart(id)) &&
+      (!IsPlainTranslation(spriteToPixel) || withoutBitmap)) {
     RecordShape(id, sw, sh, image.color, spriteToPixel);
     return;
   }
@@ -852,6 +865,47 @@ void Compositor::Impl::PaintShape(const Op& op) {
   const double w = op.rect.width, h = op.rect.height;
   const Color opaque{op.color.r, op.color.g, op.color.b, 1};
   const TransformedCache::Drawing draw = [&](cairo_t* into) { DrawSprite(into, op.sprite, w, h, opaque); };
+#ifndef __EMSCRIPTEN__
+  if (IsPlainTranslation(op.m)) {
+    // Upright, too large to keep or changing size: painted as its bitmap would be, but only where this
+    // box repaints, so that its pixels are the bitmap's. A box or ring is copied from its corners and
+    // what repeats between them.
+    cairo_identity_matrix(cr);
+    const double ox = std::round(op.m.tx), oy = std::round(op.m.ty);
+    if (const SpriteCache::Banded* banded = sprites_.GetBanded(op.sprite, static_cast<int>(w), static_cast<int>(h), opaque)) {
+      banded->Paint(cr, static_cast<int>(ox), static_cast<int>(oy), op.color.a);
+      return;
+    }
+    // The others are rasterised from their shapes.
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    const double x0 = std::max(std::floor(cx0), ox), y0 = std::max(std::floor(cy0), oy);
+    const double x1 = std::min(std::ceil(cx1), ox + w), y1 = std::min(std::ceil(cy1), oy + h);
+    // In strips, so that a whole panel repainted never holds a bitmap of its size.
+    constexpr double kStripRows = 64;
+    for (double top = y0; top < y1; top += kStripRows) {
+      const double bottom = std::min(top + kStripRows, y1);
+      const SurfaceHandle strip(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x1 - x0),
+                                                           static_cast<int>(bottom - top)));
+      {
+        const ContextHandle into(cairo_create(strip.get()));
+        cairo_translate(into.get(), ox - x0, oy - top);
+        DrawSprite(into.get(), op.sprite, w, h, opaque);
+      }
+      cairo_surface_flush(strip.get());
+      cairo_set_source_surface(cr, strip.get(), x0, top);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_new_path(cr);
+      if (op.color.a >= 1) {
+        cairo_paint(cr);
+      } else {
+        cairo_paint_with_alpha(cr, op.color.a);
+      }
+    }
+    return;
+  }
+  if (PaintShapeLayers(op)) return;
+#endif
   if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(op.serial, w, h, op.m, draw)) {
     // Held at this tilt and size: its kept copy, placed to a quarter pixel.
     cairo_identity_matrix(cr);
@@ -871,6 +925,45 @@ void Compositor::Impl::PaintShape(const Op& op) {
   DrawSprite(cr, op.sprite, w, h, op.color);
   cairo_restore(cr);
 }
+
+#ifndef __EMSCRIPTEN__
+bool Compositor::Impl::PaintShapeLayers(const Op& op) {
+  const int layers = SpriteLayers(op.sprite);
+  if (layers <= 0 || layers > 2 || exact_) return false;
+  // Held at this tilt and size, a sprite of layers in one colour each is kept as each layer's
+  // coverage, a byte a pixel, each painted in its colour as drawing the sprite directly paints it.
+  // The same masks serve every tint.
+  cairo_t* cr = cr_.get();
+  const double w = op.rect.width, h = op.rect.height;
+  constexpr std::uint64_t kCoverage = std::uint64_t{1} << 61;
+  const std::uint64_t shape = SpriteCache::Key(op.sprite, static_cast<int>(w), static_cast<int>(h), {0, 0, 0, 1}) | kCoverage;
+  std::array<std::optional<TransformedCache::Placed>, 2> masks;
+  bool kept = true;
+  for (int layer = 0; layer < layers; ++layer) {
+    const TransformedCache::Drawing coverage = [&](cairo_t* into) { DrawSpriteLayer(into, op.sprite, w, h, layer, {1, 1, 1, 1}); };
+    masks[static_cast<std::size_t>(layer)] =
+        transformed_.GetDrawn(shape | static_cast<std::uint64_t>(layer), w, h, op.m, coverage, CAIRO_FORMAT_A8);
+    kept = kept && masks[static_cast<std::size_t>(layer)].has_value();
+  }
+  if (!kept) {
+    cairo_save(cr);
+    const cairo_matrix_t m = ToCairo(op.m);
+    cairo_set_matrix(cr, &m);
+    DrawSprite(cr, op.sprite, w, h, op.color);
+    cairo_restore(cr);
+    return true;
+  }
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  for (int layer = 0; layer < layers; ++layer) {
+    const Color c = SpriteLayerColor(op.sprite, layer, op.color);
+    const TransformedCache::Placed& mask = *masks[static_cast<std::size_t>(layer)];
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_mask_surface(cr, mask.surface, mask.x, mask.y);
+  }
+  return true;
+}
+#endif
 
 void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha) {
   cairo_t* cr = cr_.get();

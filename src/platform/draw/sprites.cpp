@@ -64,11 +64,24 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-// A white rounded box inside a grey ring; the ring is filled on its own so that the two never
-// overlap (an overlap would show when the sprite is drawn translucent).
-void RingedBox(cairo_t* cr, double w, double h, double radius, double border, float borderGrey, Color tint) {
+// Which layers a drawing paints: all, or one of those SpriteLayers counts.
+constexpr int kAllLayers = -1;
+bool Painted(int layers, int layer) { return layers == kAllLayers || layers == layer; }
+
+// A white rounded box (layer 1) inside a grey ring (layer 0); the ring is filled on its own so that
+// the two never overlap (an overlap would show when the sprite is drawn translucent).
+void RingedBox(cairo_t* cr, double w, double h, double radius, double border, float borderGrey, Color tint,
+               int layers = kAllLayers) {
   border = std::clamp(border, 0.0, std::min(w, h) / 2);
   const double innerRadius = std::max(0.0, radius - border);
+  if (!Painted(layers, 0)) {
+    if (Painted(layers, 1)) {
+      RoundedRect(cr, border, border, w - 2 * border, h - 2 * border, innerRadius);
+      SetGrey(cr, tint, 1);
+      cairo_fill(cr);
+    }
+    return;
+  }
   cairo_save(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   RoundedRect(cr, 0, 0, w, h, radius);
@@ -76,15 +89,16 @@ void RingedBox(cairo_t* cr, double w, double h, double radius, double border, fl
   SetGrey(cr, tint, borderGrey);
   cairo_fill(cr);
   cairo_restore(cr);
+  if (!Painted(layers, 1)) return;
   RoundedRect(cr, border, border, w - 2 * border, h - 2 * border, innerRadius);
   SetGrey(cr, tint, 1);
   cairo_fill(cr);
 }
 
-void Cell(cairo_t* cr, double w, double h, double borderFraction, bool highlight, Color tint) {
+void Cell(cairo_t* cr, double w, double h, double borderFraction, bool highlight, Color tint, int layers) {
   const double m = std::min(w, h);
   const double border = std::max(1.0, m * borderFraction * (highlight ? 1.4 : 1.0));
-  RingedBox(cr, w, h, 0.16 * m, border, highlight ? 0.34f : 0.62f, tint);
+  RingedBox(cr, w, h, 0.16 * m, border, highlight ? 0.34f : 0.62f, tint, layers);
 }
 
 // Strokes a polyline given in a unit square, scaled to `side`.
@@ -306,7 +320,66 @@ bool SpriteShapesApart(SpriteId id) {
   }
 }
 
-void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tint) {
+std::optional<double> SpriteCornerReach(SpriteId id, double width, double height) {
+  // The radius or the ring's width, whichever reaches further, as DrawSprite draws them.
+  const double m = std::min(width, height);
+  const auto ringed = [&](double radius, double border) { return std::max(radius, std::clamp(border, 0.0, m / 2)); };
+  const auto cell = [&](double borderFraction, bool highlight) {
+    return ringed(0.16 * m, std::max(1.0, m * borderFraction * (highlight ? 1.4 : 1.0)));
+  };
+  switch (id) {
+    case SpriteId::CellThin: return cell(0.035, false);
+    case SpriteId::CellMedium: return cell(0.07, false);
+    case SpriteId::CellThick: return cell(0.11, false);
+    case SpriteId::CellThinHighlight: return cell(0.035, true);
+    case SpriteId::CellMediumHighlight: return cell(0.07, true);
+    case SpriteId::CellThickHighlight: return cell(0.11, true);
+    case SpriteId::CustomBox: return ringed(0.16 * m, std::max(1.0, 0.05 * m));
+    case SpriteId::Panel: return ringed(0.08 * m, std::max(1.0, 0.006 * m));
+    case SpriteId::CellFrame: return ringed(0.16 * m, std::clamp(0.1 * m, 1.0, m / 2));
+    case SpriteId::Pill: return m / 2;
+    default: return std::nullopt;
+  }
+}
+
+int SpriteLayers(SpriteId id) {
+  switch (id) {
+    case SpriteId::CellThin:
+    case SpriteId::CellMedium:
+    case SpriteId::CellThick:
+    case SpriteId::CellThinHighlight:
+    case SpriteId::CellMediumHighlight:
+    case SpriteId::CellThickHighlight:
+    case SpriteId::CustomBox:
+    case SpriteId::Panel: return 2;
+    case SpriteId::CellFrame:
+    case SpriteId::Pill: return 1;
+    default: return 0;
+  }
+}
+
+Color SpriteLayerColor(SpriteId id, int layer, Color tint) {
+  float grey = 1;
+  if (layer == 0) {
+    switch (id) {
+      case SpriteId::CellThin:
+      case SpriteId::CellMedium:
+      case SpriteId::CellThick: grey = 0.62f; break;
+      case SpriteId::CellThinHighlight:
+      case SpriteId::CellMediumHighlight:
+      case SpriteId::CellThickHighlight: grey = 0.34f; break;
+      case SpriteId::CustomBox: grey = 0.72f; break;
+      case SpriteId::Panel: grey = 0.88f; break;
+      case SpriteId::CellFrame: grey = 0.55f; break;
+      default: break;
+    }
+  }
+  return {tint.r * grey, tint.g * grey, tint.b * grey, tint.a};
+}
+
+namespace {
+
+void DrawLayers(cairo_t* cr, SpriteId id, double width, double height, Color tint, int layers) {
   if (!(width > 0) || !(height > 0)) return;
   const double m = std::min(width, height);
   cairo_save(cr);
@@ -317,13 +390,13 @@ void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tin
       SetGrey(cr, tint, 1);
       cairo_fill(cr);
       break;
-    case SpriteId::CellThin: Cell(cr, width, height, 0.035, false, tint); break;
-    case SpriteId::CellMedium: Cell(cr, width, height, 0.07, false, tint); break;
-    case SpriteId::CellThick: Cell(cr, width, height, 0.11, false, tint); break;
-    case SpriteId::CellThinHighlight: Cell(cr, width, height, 0.035, true, tint); break;
-    case SpriteId::CellMediumHighlight: Cell(cr, width, height, 0.07, true, tint); break;
-    case SpriteId::CellThickHighlight: Cell(cr, width, height, 0.11, true, tint); break;
-    case SpriteId::CustomBox: RingedBox(cr, width, height, 0.16 * m, std::max(1.0, 0.05 * m), 0.72f, tint); break;
+    case SpriteId::CellThin: Cell(cr, width, height, 0.035, false, tint, layers); break;
+    case SpriteId::CellMedium: Cell(cr, width, height, 0.07, false, tint, layers); break;
+    case SpriteId::CellThick: Cell(cr, width, height, 0.11, false, tint, layers); break;
+    case SpriteId::CellThinHighlight: Cell(cr, width, height, 0.035, true, tint, layers); break;
+    case SpriteId::CellMediumHighlight: Cell(cr, width, height, 0.07, true, tint, layers); break;
+    case SpriteId::CellThickHighlight: Cell(cr, width, height, 0.11, true, tint, layers); break;
+    case SpriteId::CustomBox: RingedBox(cr, width, height, 0.16 * m, std::max(1.0, 0.05 * m), 0.72f, tint, layers); break;
     case SpriteId::CustomBoxSelected: {
       const double border = std::max(1.0, 0.09 * m);
       RingedBox(cr, width, height, 0.16 * m, border, 0.35f, tint);
@@ -335,7 +408,7 @@ void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tin
     }
     case SpriteId::Panel: {
       const double radius = 0.08 * m;
-      RingedBox(cr, width, height, radius, std::max(1.0, 0.006 * m), 0.88f, tint);
+      RingedBox(cr, width, height, radius, std::max(1.0, 0.006 * m), 0.88f, tint, layers);
       break;
     }
     case SpriteId::CellFrame: {
@@ -360,6 +433,17 @@ void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tin
       break;
   }
   cairo_restore(cr);
+}
+
+}  // namespace
+
+void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tint) {
+  DrawLayers(cr, id, width, height, tint, kAllLayers);
+}
+
+void DrawSpriteLayer(cairo_t* cr, SpriteId id, double width, double height, int layer, Color tint) {
+  if (layer < 0 || layer >= SpriteLayers(id)) return;
+  DrawLayers(cr, id, width, height, tint, layer);
 }
 
 }  // namespace valence::platform

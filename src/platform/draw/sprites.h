@@ -69,6 +69,21 @@ std::optional<Margins> SpriteBorder(SpriteId id, double width, double height);
 // its bitmap painted with that opacity does.
 bool SpriteShapesApart(SpriteId id);
 
+// For a sprite whose columns are all alike between its left and right corners, and its rows between
+// its top and bottom ones (rounded boxes, rings, pills), how far those corners reach in from each side
+// of a width x height drawing, in its units: a large one can be kept as its corners and one column and
+// row between them. Nothing for the others.
+std::optional<double> SpriteCornerReach(SpriteId id, double width, double height);
+
+// A sprite drawn as layers of one colour each, painted in turn (a ring, then the box inside it): how
+// many it has, none for the others. Kept as coverage alone, such a sprite takes a byte a pixel for
+// each layer instead of four.
+int SpriteLayers(SpriteId id);
+// The colour layer `layer` of the sprite is painted in, multiplied by `tint` (its opacity included).
+Color SpriteLayerColor(SpriteId id, int layer, Color tint);
+// Draws only that layer of the sprite, as DrawSprite draws it.
+void DrawSpriteLayer(cairo_t* cr, SpriteId id, double width, double height, int layer, Color tint);
+
 // Draws the sprite into the box (0, 0)-(width, height) of `cr`, in the current user space (y down),
 // multiplied by `tint` (its opacity included).
 void DrawSprite(cairo_t* cr, SpriteId id, double width, double height, Color tint);

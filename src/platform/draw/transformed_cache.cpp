@@ -33,16 +33,18 @@ std::optional<TransformedCache::Placed> TransformedCache::Get(cairo_surface_t* s
     cairo_paint(cr);
   };
   return Find(reinterpret_cast<std::uintptr_t>(source), source, cairo_image_surface_get_width(source),
-              cairo_image_surface_get_height(source), m, paint);
+              cairo_image_surface_get_height(source), m, paint, CAIRO_FORMAT_ARGB32);
 }
 
 std::optional<TransformedCache::Placed> TransformedCache::GetDrawn(std::uint64_t key, double width, double height,
-                                                                    const Affine& m, const Drawing& draw) {
-  return Find(key | kDrawn, nullptr, width, height, m, draw);
+                                                                    const Affine& m, const Drawing& draw,
+                                                                    cairo_format_t format) {
+  return Find(key | kDrawn, nullptr, width, height, m, draw, format);
 }
 
 std::optional<TransformedCache::Placed> TransformedCache::Find(Identity source, cairo_surface_t* pin, double width,
-                                                               double height, const Affine& m, const Drawing& paint) {
+                                                               double height, const Affine& m, const Drawing& paint,
+                                                               cairo_format_t format) {
   auto [seen, first] = seen_.try_emplace(Linear{source, m.a, m.b, m.c, m.d}, frame_);
   const bool steady = !first && frame_ - seen->second <= 1;
   seen->second = frame_;
@@ -68,14 +70,14 @@ std::optional<TransformedCache::Placed> TransformedCache::Find(Identity source, 
     copy->d = m.d;
     copy->phaseX = phaseX;
     copy->phaseY = phaseY;
-    Resample(width, height, m, fracX, fracY, *copy, paint);
+    Resample(width, height, m, fracX, fracY, *copy, paint, format);
   }
   copy->lastUsed = frame_;
   return Placed{copy->surface.get(), static_cast<int>(wholeX) + copy->left, static_cast<int>(wholeY) + copy->top};
 }
 
 void TransformedCache::Resample(double w, double h, const Affine& m, double fracX, double fracY, Copy& copy,
-                                const Drawing& paint) {
+                                const Drawing& paint, cairo_format_t format) {
   // The copy covers the source's corners under the linear part, shifted by the phase.
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (const auto& [cx, cy] : {std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
@@ -91,7 +93,7 @@ void TransformedCache::Resample(double w, double h, const Affine& m, double frac
   copy.top = static_cast<int>(std::floor(y0)) - 1;
   const int width = std::max(static_cast<int>(std::ceil(x1)) + 1 - copy.left, 1);
   const int height = std::max(static_cast<int>(std::ceil(y1)) + 1 - copy.top, 1);
-  copy.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  copy.surface.reset(cairo_image_surface_create(format, width, height));
   const ContextHandle cr(cairo_create(copy.surface.get()));
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, fracX - copy.left, fracY - copy.top);
@@ -142,7 +144,7 @@ void TransformedCache::EndFrame() {
     FreeCopies([](const Copy& c) { return !c.surface; });
   }
   ++frame_;
-  if (frame_ % 10 != 0) return;
+  if (frame_ % 4 != 0) return;
   FreeCopies([&](const Copy& c) { return frame_ - c.lastUsed > kKeepFrames; });
   std::erase_if(seen_, [&](const auto& kv) { return frame_ - kv.second > kKeepFrames; });
 }

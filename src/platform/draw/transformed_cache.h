@@ -24,7 +24,7 @@
 // EndFrame frees the least recently used copies first, never one the frame just ended used. A falling
 // square comes back to each of its phases every few frames, so the budget must hold all the phases of
 // everything moving on screen: it is kBudgetFrames times the bytes of the frame (the title's squares
-// keep about two frames' worth), as copies grow with the screen. Copies of a bitmap that its owner
+// keep about 1.8 frames' worth, all of it used within eight frames), as copies grow with the screen. Copies of a bitmap that its owner
 // has let go are freed at the end of the frame: nothing can ask for them again, and they would keep
 // the bitmap alive too.
 
@@ -44,8 +44,8 @@ class TransformedCache {
  public:
   static constexpr int kPhases = 4;  // steps per pixel
   // Copies not used for this many frames are freed.
-  static constexpr std::uint64_t kKeepFrames = 20;
-  static constexpr std::size_t kBudgetFrames = 3;
+  static constexpr std::uint64_t kKeepFrames = 8;
+  static constexpr std::size_t kBudgetFrames = 2;
 
   // Budget for a frame of width x height pixels.
   explicit TransformedCache(int width = 1920, int height = 1080) { SetFrameSize(width, height); }
@@ -62,10 +62,11 @@ class TransformedCache {
   std::optional<Placed> Get(cairo_surface_t* source, const Affine& toPixel);
   // The drawing `key` (the same key for the same drawing, whatever asks for it) of width x height
   // units, mapped by `toPixel` (its units, y down, to screen pixels); `draw` paints it in its units
-  // when a copy is made. Nothing when it is to be drawn directly this frame.
+  // when a copy is made, in `format` (CAIRO_FORMAT_A8 keeps its coverage alone). Nothing when it is
+  // to be drawn directly this frame.
   using Drawing = std::function<void(cairo_t*)>;
   std::optional<Placed> GetDrawn(std::uint64_t key, double width, double height, const Affine& toPixel,
-                                 const Drawing& draw);
+                                 const Drawing& draw, cairo_format_t format = CAIRO_FORMAT_ARGB32);
   void EndFrame();
 
   std::size_t EntryCount() const;
@@ -99,9 +100,9 @@ class TransformedCache {
   // The copy of `source` (a bitmap when `pin` is given) under the linear part of `m`, made with `paint`
   // (the source in its own units, the context mapped) when it is not kept yet.
   std::optional<Placed> Find(Identity source, cairo_surface_t* pin, double width, double height, const Affine& m,
-                             const Drawing& paint);
+                             const Drawing& paint, cairo_format_t format);
   void Resample(double width, double height, const Affine& m, double fracX, double fracY, Copy& copy,
-                const Drawing& paint);
+                const Drawing& paint, cairo_format_t format);
   // Frees the copies `drop` picks, and the sources left without any.
   template <typename Drop>
   void FreeCopies(Drop drop);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/draw/compositor_fixture.h"
+#include "platform/draw/sprite_cache.h"
 
 namespace valence::platform {
 namespace {
@@ -88,6 +89,71 @@ TEST(SpriteShapes, ASpriteTurningUprightRepaintsItsOwnBoxesOnly) {
   Pulsing fresh("cell_thin", 0, 1);
   fresh.compositor.Draw(*fresh.root);
   EXPECT_LE(LargestDifference(warm.compositor, fresh.compositor), 2) << "no trace of the tilted shape is left";
+}
+
+struct Panels : testing::CompositorFixture {
+  UiNode* panel = nullptr;
+  UiNode* dot = nullptr;
+  Panels(Vector2 size, float opacity, const char* sprite = "panel") {
+    compositor.SetBackground({1, 1, 1, 1});
+    panel = &Box(*root, "Panel", {40, 40}, size, {0.55f, 0.75f, 0.9f, opacity});
+    panel->image()->sprite = sprite;
+    dot = &Box(*root, "Dot", {100, 100}, {30, 30}, {0.9f, 0.2f, 0.1f, 1});
+  }
+};
+
+bool SamePixels(const Compositor& a, const Compositor& b) {
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (!(a.PixelAt(x, y) == b.PixelAt(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+TEST(SpriteBitmaps, APanelScalingInGetsABitmapOnlyOnceItHoldsItsSize) {
+  Panels growing({200, 120}, 1);
+  growing.compositor.Draw(*growing.root);
+  const std::uint64_t first = growing.compositor.SpriteRasterCount();
+  for (int frame = 1; frame <= 20; ++frame) {
+    growing.panel->sizeDelta = {200 + 20.0f * static_cast<float>(frame), 120 + 12.0f * static_cast<float>(frame)};
+    growing.compositor.Draw(*growing.root);
+  }
+  EXPECT_EQ(growing.compositor.SpriteRasterCount(), first) << "a bitmap made for each size shown once";
+  for (int frame = 0; frame < 3; ++frame) growing.compositor.Draw(*growing.root);
+  EXPECT_EQ(growing.compositor.SpriteRasterCount(), first + 1) << "held at its size, it is kept";
+
+  Panels still({600, 360}, 1);
+  Blind nothing;
+  still.compositor.DrawInspected(*still.root, nothing);
+  EXPECT_TRUE(SamePixels(growing.compositor, still.compositor));
+}
+
+TEST(SpriteBitmaps, APanelTooLargeToKeepIsPaintedAsItsBitmapWouldBe) {
+  // 1800 x 1000 units are 900 x 500 pixels here: past the largest bitmap kept. A panel and a pill are
+  // kept as their corners and what repeats between them; a box with a tick is drawn from its shapes
+  // (translucent, its tick overlaps its box and it keeps a bitmap).
+  ASSERT_TRUE(SpriteCache::TooLarge(900, 500));
+  struct Case {
+    const char* sprite;
+    float opacity;
+  };
+  for (const Case c : {Case{"panel", 1}, Case{"panel", 0.5f}, Case{"pill", 0.5f}, Case{"custom_box_selected", 1}}) {
+    const float opacity = c.opacity;
+    const std::string what = std::string(c.sprite) + ", opacity " + std::to_string(opacity);
+    Panels drawn({1800, 1000}, opacity, c.sprite);
+    for (int frame = 0; frame < 4; ++frame) {
+      // The dot moving over it repaints boxes of the panel, not all of it.
+      drawn.dot->anchoredPosition = {100 + 37.0f * static_cast<float>(frame), 100 + 23.0f * static_cast<float>(frame)};
+      drawn.compositor.Draw(*drawn.root);
+      Panels reference({1800, 1000}, opacity, c.sprite);
+      reference.dot->anchoredPosition = drawn.dot->anchoredPosition;
+      Blind nothing;
+      reference.compositor.DrawInspected(*reference.root, nothing);
+      EXPECT_TRUE(SamePixels(drawn.compositor, reference.compositor)) << what << ", frame " << frame;
+    }
+    EXPECT_EQ(drawn.compositor.SpriteRasterCount(), 0u) << what;
+  }
 }
 
 }  // namespace

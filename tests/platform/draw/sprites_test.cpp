@@ -4,6 +4,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -152,6 +155,108 @@ TEST(SpriteCache, APanelScalingInPastTheBudgetFreesItsPreviousSizeAndNothingElse
     cache.EndFrame();
   }
   EXPECT_LE(cache.Bytes(), panelBytes + SpriteCache::kBudgetBytes / 8);
+}
+
+// A box, ring or pill kept as its corners and what repeats between them paints, inside any clip, the
+// bytes its whole bitmap copied to the same place would.
+TEST(SpriteCache, ABandedSpritePaintsWhatItsWholeBitmapWould) {
+  struct Size {
+    int width, height;
+  };
+  // Wide and tall, the title's panel, a pill too low to band its rows, one too small to band at all.
+  const Size sizes[] = {{900, 500}, {500, 900}, {1443, 723}, {1200, 60}, {40, 40}};
+  const Color tint{0.55f, 0.75f, 0.9f, 1};
+  int banded = 0;
+  for (std::size_t i = 0; i < SpriteNames().size(); ++i) {
+    const auto id = static_cast<SpriteId>(i);
+    for (const Size size : sizes) {
+      if (!SpriteCornerReach(id, size.width, size.height)) continue;
+      ++banded;
+      SpriteCache cache;
+      const SpriteCache::Banded* kept = cache.GetBanded(id, size.width, size.height, tint);
+      ASSERT_NE(kept, nullptr);
+      cairo_surface_t* whole = cache.Get(id, size.width, size.height, tint);
+      if (id != SpriteId::Pill && size.width >= 500 && size.height >= 500) {
+        EXPECT_LT(kept->Bytes() * 8, static_cast<std::size_t>(cairo_image_surface_get_stride(whole)) * size.height)
+            << SpriteName(id) << " is not kept small";
+      }
+      const int w = size.width + 20, h = size.height + 20;
+      // The whole; one box inside the middle; one across a corner, an edge and the middle.
+      const std::array<std::array<int, 4>, 3> clips = {{{0, 0, w, h}, {w / 2 - 5, h / 2 - 3, 11, 7}, {3, 5, w / 2, 57}}};
+      for (const double alpha : {1.0, 0.5}) {
+        for (const auto& clip : clips) {
+          const SurfaceHandle expected(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+          const SurfaceHandle painted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+          for (cairo_surface_t* s : {expected.get(), painted.get()}) {
+            const ContextHandle cr(cairo_create(s));
+            cairo_set_source_rgb(cr.get(), 0.3, 0.6, 0.2);
+            cairo_paint(cr.get());
+            cairo_rectangle(cr.get(), clip[0], clip[1], clip[2], clip[3]);
+            cairo_clip(cr.get());
+            if (s == painted.get()) {
+              kept->Paint(cr.get(), 7, 9, alpha);
+            } else {
+              cairo_set_source_surface(cr.get(), whole, 7, 9);
+              cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+              cairo_paint_with_alpha(cr.get(), alpha);
+            }
+            cairo_surface_flush(s);
+          }
+          const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(painted.get())) * static_cast<std::size_t>(h);
+          EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(expected.get()), cairo_image_surface_get_data(painted.get()), bytes), 0)
+              << SpriteName(id) << " " << size.width << "x" << size.height << ", opacity " << alpha << ", clip at " << clip[0]
+              << "," << clip[1];
+        }
+      }
+    }
+  }
+  EXPECT_GE(banded, 40) << "every ringed box, panel and pill";
+}
+
+// A sprite of layers painted as each layer's coverage in that layer's colour looks as the sprite drawn
+// whole: the colours and the shapes of the layers are its own.
+TEST(Sprites, LayersPaintedAsCoverageInTheirColoursMakeTheSprite) {
+  const Color tint{0.55f, 0.75f, 0.9f, 1};
+  int layered = 0;
+  for (std::size_t i = 0; i < SpriteNames().size(); ++i) {
+    const auto id = static_cast<SpriteId>(i);
+    if (SpriteLayers(id) == 0) continue;
+    ++layered;
+    constexpr int kSide = 96;
+    const SurfaceHandle whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    const SurfaceHandle layers(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    {
+      const ContextHandle cr(cairo_create(whole.get()));
+      DrawSprite(cr.get(), id, kSide, kSide - 20, tint);
+    }
+    {
+      const ContextHandle cr(cairo_create(layers.get()));
+      for (int layer = 0; layer < SpriteLayers(id); ++layer) {
+        const SurfaceHandle coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, kSide, kSide));
+        {
+          const ContextHandle into(cairo_create(coverage.get()));
+          DrawSpriteLayer(into.get(), id, kSide, kSide - 20, layer, {1, 1, 1, 1});
+        }
+        const Color c = SpriteLayerColor(id, layer, tint);
+        cairo_set_source_rgba(cr.get(), c.r, c.g, c.b, c.a);
+        cairo_mask_surface(cr.get(), coverage.get(), 0, 0);
+      }
+    }
+    cairo_surface_flush(whole.get());
+    cairo_surface_flush(layers.get());
+    int largest = 0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const std::uint32_t p = PixelOf(whole.get(), x, y), q = PixelOf(layers.get(), x, y);
+        for (int shift = 0; shift < 32; shift += 8) {
+          largest = std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xffu) - static_cast<int>((q >> shift) & 0xffu)));
+        }
+      }
+    }
+    EXPECT_LE(largest, 2) << SpriteName(id);
+    EXPECT_GT(InkedPixels(layers.get()), kSide * 20) << SpriteName(id);
+  }
+  EXPECT_EQ(layered, 10) << "every ringed box, the frame and the pill";
 }
 
 class SpriteImageTest : public ::testing::Test, public testing::CompositorFixture {};

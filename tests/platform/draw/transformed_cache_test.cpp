@@ -80,9 +80,27 @@ void ExpectSameAsFreshDraw(TiltedCell& warm, const char* what) {
 TEST(TransformedCache, ATiltedCellIsResampledOnceAndLooksAsWhenDrawnDirectly) {
   TiltedCell warm;
   PaintStill(warm, 6);
-  EXPECT_EQ(warm.compositor.ResampleCount(), 2u) << "the cell's sprite and its symbol, from the second frame on";
+  EXPECT_EQ(warm.compositor.ResampleCount(), 3u) << "the cell's ring and box (as coverage) and its symbol, from the second frame on";
   ExpectSameAsFreshDraw(warm, "still");
   EXPECT_GT(warm.PixelsOtherThan({255, 255, 255, 255}), 5000) << "the cell was drawn at all";
+}
+
+// A tilted cell is kept as its layers' coverage, which serves every tint: taking another colour, it
+// shows it at once without drawing its copies again.
+TEST(TransformedCache, ATiltedCellTakesAnotherTintWithoutNewCopies) {
+  TiltedCell warm;
+  PaintStill(warm, 4);
+  const std::uint64_t resampled = warm.compositor.ResampleCount();
+  const Color tint{0.95f, 0.6f, 0.3f, 1};
+  warm.cell->image()->color = tint;
+  PaintStill(warm, 4);
+  EXPECT_EQ(warm.compositor.ResampleCount(), resampled);
+  TiltedCell fresh;
+  fresh.cell->anchoredPosition = warm.cell->anchoredPosition;
+  fresh.cell->image()->color = tint;
+  fresh.compositor.Draw(*fresh.root);
+  EXPECT_LE(Compare(warm.compositor, fresh.compositor).maxChannel, 32);
+  EXPECT_GT(warm.PixelsOtherThan({255, 255, 255, 255}), 5000);
 }
 
 TEST(TransformedCache, AChangeShowsAtOnce) {
@@ -125,7 +143,7 @@ TEST(TransformedCache, SlowMotionGlidesInQuarterPixels) {
     previous.cell->anchoredPosition = warm.cell->anchoredPosition;
     previous.compositor.Draw(*previous.root);
   }
-  EXPECT_LE(warm.compositor.ResampleCount(), 2u * TransformedCache::kPhases);
+  EXPECT_LE(warm.compositor.ResampleCount(), 3u * TransformedCache::kPhases);
 }
 
 TEST(TransformedCache, ASpinIsDrawnDirectlyWithoutKeepingCopies) {
