@@ -183,6 +183,9 @@ struct Compositor::Impl {
   void Unhidden(const ClipBox& box, std::size_t from, std::vector<ClipBox>& pieces) const;
   // The opaque cross of a bitmap, kept by its serial while it is drawn.
   const std::array<PixelRect, 2>& OpaqueCrossOf(const Op& paint);
+  // The same of an upright sprite kept as its corners (too large for a bitmap of its own), in its
+  // pixels, kept by what it draws; empty for the others.
+  const std::array<PixelRect, 2>& BandedCrossOf(const Op& shape);
   void Paint(const ClipBox& damage);
   // The last occluder that covers `damage` (it leaves nothing of what lies below to be seen); the size
   // of `ops_` when none does.
@@ -215,6 +218,7 @@ struct Compositor::Impl {
     std::uint64_t drawn = 0;  // the last Draw that asked for it
   };
   std::unordered_map<std::uint64_t, KeptCross> opaqueCrosses_;  // by bitmap serial
+  std::unordered_map<std::uint64_t, KeptCross> bandedCrosses_;  // by the shape's serial
   std::uint64_t draws_ = 0;
   std::vector<ClipBox> pieces_;
   std::vector<PixelBox> damagedBoxes_;
@@ -341,7 +345,11 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   sprites_.EndFrame();
   textCache_.EndFrame();
   if (!exact) transformed_.EndFrame();
-  if (draws_ % 64 == 0) std::erase_if(opaqueCrosses_, [&](const auto& kept) { return draws_ - kept.second.drawn > 128; });
+  if (draws_ % 64 == 0) {
+    const auto old = [&](const auto& kept) { return draws_ - kept.second.drawn > 128; };
+    std::erase_if(opaqueCrosses_, old);
+    std::erase_if(bandedCrosses_, old);
+  }
   return changed;
 }
 
@@ -365,8 +373,40 @@ void Compositor::Impl::FindOccluders() {
       for (const PixelRect& r : OpaqueCrossOf(op)) {
         if (r.Area() >= kLeastArea) occluders_.push_back({i, {x + r.x0, y + r.y0, x + r.x1, y + r.y1}});
       }
+    } else if (op.kind == Op::Kind::Shape && IsPlainTranslation(op.m) && op.rect.width * op.rect.height >= kLeastArea) {
+      // Painted from its corners where it is too large for a bitmap (PaintShape), at whole pixels.
+      const double x = std::round(op.m.tx), y = std::round(op.m.ty);
+      for (const PixelRect& r : BandedCrossOf(op)) {
+        if (r.Area() >= kLeastArea) occluders_.push_back({i, {x + r.x0, y + r.y0, x + r.x1, y + r.y1}});
+      }
     }
   }
+}
+
+const std::array<PixelRect, 2>& Compositor::Impl::BandedCrossOf(const Op& shape) {
+  auto [kept, fresh] = bandedCrosses_.try_emplace(shape.serial);
+  kept->second.drawn = draws_;
+#ifndef __EMSCRIPTEN__
+  const Color opaque{shape.color.r, shape.color.g, shape.color.b, 1};
+  const SpriteCache::Banded* banded = fresh ? sprites_.GetBanded(shape.sprite, static_cast<int>(shape.rect.width),
+                                                                 static_cast<int>(shape.rect.height), opaque)
+                                            : nullptr;
+  if (banded != nullptr) {
+    // The kept bitmap is the sprite with the columns and rows between its corners taken out; its
+    // middle repeats, so a cross through it reaches as far into the far corners as the whole one's.
+    cairo_surface_t* corners = banded->corners.get();
+    const int keptWidth = cairo_image_surface_get_width(corners), keptHeight = cairo_image_surface_get_height(corners);
+    std::array<PixelRect, 2> cross = OpaqueCross(cairo_image_surface_get_data(corners), keptWidth, keptHeight,
+                                                 cairo_image_surface_get_stride(corners));
+    for (PixelRect& r : cross) {
+      if (r.Area() <= 0) continue;
+      r.x1 += banded->width - keptWidth;
+      r.y1 += banded->height - keptHeight;
+    }
+    kept->second.cross = cross;
+  }
+#endif
+  return kept->second.cross;
 }
 
 const std::array<PixelRect, 2>& Compositor::Impl::OpaqueCrossOf(const Op& paint) {
