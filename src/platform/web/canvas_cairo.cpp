@@ -59,6 +59,9 @@ struct _cairo {
   bool hasPoint = false;
   // The canvas's path holds nothing: a new path asks nothing of it.
   bool pathEmpty = true;
+  // A clip may have been made since the clip was last reset: resetting it again asks the canvas to
+  // restore and redo every save (the compositor resets it before and after each box it repaints).
+  bool clippedSinceReset = true;
   // A path of one rectangle alone is kept here, not yet given to the canvas: filled, it is one fillRect,
   // far cheaper for the canvas to record and to draw than a path (a repainted box's background is one).
   struct PendingRect {
@@ -531,12 +534,15 @@ void cairo_stroke(cairo_t* cr) {
 
 void cairo_clip(cairo_t* cr) {
   FlushRect(cr);
+  cr->clippedSinceReset = true;
   vc_clip(Ctx(cr), cr->state.fillRule == CAIRO_FILL_RULE_EVEN_ODD);
   cr->hasPoint = false;
   cr->pathEmpty = true;
 }
 
 void cairo_reset_clip(cairo_t* cr) {
+  if (!cr->clippedSinceReset) return;
+  cr->clippedSinceReset = false;
   // The context's outermost save (made by cairo_create) holds no clip: go back to it and redo the saves.
   const int id = Ctx(cr);
   for (std::size_t i = 0; i < cr->stack.size(); ++i) vc_restore(id);
