@@ -33,6 +33,10 @@ const percentile = (v, p) => { const s = [...v].sort((a, b) => a - b); return s.
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const desk = { width: 1920, height: 1080, deviceScaleFactor: 1 };
+// Beside the timeline's own, the canvas's and Skia's: where the drawing replays, the canvas is copied for
+// the compositor (Canvas2DResourceProvider::ProduceCanvasResource) and canvases drawn from are snapshotted.
+const traceCategories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'cc', 'skia',
+  'disabled-by-default-skia', 'toplevel', 'v8'];
 
 // Every animation-frame callback of the page: its time stamp, how long it ran, and whether it asked for
 // the next frame itself (so a gap after it is a late frame, not a sleep).
@@ -64,7 +68,7 @@ async function open(browser, viewport, throttle) {
   await cdp.send('Performance.enable');
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.setViewport(viewport);
-  if (throttle && traceDir && !open.traced) await page.tracing.start({ path: path.join(traceDir, 'load.json') });
+  if (throttle && traceDir && !open.traced) await page.tracing.start({ path: path.join(traceDir, 'load.json'), categories: traceCategories });
   await page.goto(`${site.origin}/index.html?seed=3&lang=English`);
   await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 120000 });
   if (throttle && traceDir && !open.traced) {
@@ -141,7 +145,10 @@ function summarizeProfile(profile, name) {
 async function summarizeTrace(file, name) {
   const { readFileSync } = await import('node:fs');
   const events = JSON.parse(readFileSync(file, 'utf8')).traceEvents;
-  const main = events.find((e) => e.name === 'thread_name' && e.args && e.args.name === 'CrRendererMain');
+  // The page's renderer: of the main threads of renderers, the one that ran the animation frames.
+  const frames = (t) => events.filter((e) => e.name === 'FireAnimationFrame' && e.pid === t.pid && e.tid === t.tid).length;
+  const main = events.filter((e) => e.name === 'thread_name' && e.args && e.args.name === 'CrRendererMain')
+    .map((t) => [frames(t), t]).sort((p, q) => q[0] - p[0]).map(([, t]) => t)[0];
   if (!main) return;
   const mine = events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X' && e.dur);
   const total = new Map();
@@ -186,7 +193,7 @@ for (let run = 0; run < runs; ++run) {
   r.phone = start;
   await wait(3000);  // the title's entrance
   const profiling = profileDir && run === 0;
-  if (traceDir && run === 0) await page.tracing.start({ path: path.join(traceDir, 'title.json') });
+  if (traceDir && run === 0) await page.tracing.start({ path: path.join(traceDir, 'title.json'), categories: traceCategories });
   r.title = await measure(page, cdp, 5000, null, profiling ? 'title' : null);
   if (traceDir && run === 0) {
     await page.tracing.stop();

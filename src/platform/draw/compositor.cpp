@@ -458,7 +458,9 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
       // Boxes that overlap are joined, so that no pixel is painted twice; so are boxes so close that
       // one box around both costs little more than the two.
 #ifdef __EMSCRIPTEN__
-      constexpr double kSpareArea = 384 * 384;  // each box costs the page calls into the canvas
+      // Each box costs the page calls into the canvas, but each pixel costs the browser more: joined at
+      // 384x384 the phone title repainted 70 % of the screen a frame instead of 40 %.
+      constexpr double kSpareArea = 64 * 64;
 #else
       constexpr double kSpareArea = 32 * 32;
 #endif

@@ -59,6 +59,17 @@ struct _cairo {
   bool hasPoint = false;
   // The canvas's path holds nothing: a new path asks nothing of it.
   bool pathEmpty = true;
+  // A clip may have been made since the clip was last reset: resetting it again asks the canvas to
+  // restore and redo every save (the compositor resets it before and after each box it repaints).
+  bool clippedSinceReset = true;
+  // A path of one rectangle alone is kept here, not yet given to the canvas: filled, it is one fillRect,
+  // far cheaper for the canvas to record and to draw than a path (a repainted box's background is one).
+  struct PendingRect {
+    bool held = false;
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};  // the transform it was added under
+  };
+  PendingRect rect;
   // The transform the canvas has now, which follows `state.matrix` only when something is drawn (a paint
   // may leave its placement there); saved and restored with the canvas's state.
   struct Applied {
@@ -100,6 +111,11 @@ EM_JS(void, vc_arc, (int id, double x, double y, double r, double a1, double a2,
   ValenceCanvas.ctx(id).arc(x, y, r, a1, a2, ccw != 0);
 });
 EM_JS(void, vc_rect, (int id, double x, double y, double w, double h), { ValenceCanvas.ctx(id).rect(x, y, w, h); });
+EM_JS(void, vc_fill_rect, (int id, double x, double y, double w, double h, double r, double g, double b, double a), {
+  const ctx = ValenceCanvas.ctx(id);
+  ctx.set('fillStyle', ValenceCanvas.color(r, g, b, a));
+  ctx.fillRect(x, y, w, h);
+});
 EM_JS(void, vc_close_path, (int id), { ValenceCanvas.ctx(id).closePath(); });
 EM_JS(void, vc_fill, (int id, int evenOdd, double r, double g, double b, double a, int keep), {
   const ctx = ValenceCanvas.ctx(id);
@@ -167,18 +183,44 @@ bool SameMatrix(const cairo_matrix_t& p, const cairo_matrix_t& q) {
 
 // The canvas takes the context's transform before anything that uses it (points, strokes, text): each
 // call into the canvas costs the page, and the compositor sets a transform around every paint.
-void ApplyMatrix(cairo_t* cr) {
-  const cairo_matrix_t& m = cr->state.matrix;
+void ApplyMatrix(cairo_t* cr, const cairo_matrix_t& m);
+void ApplyMatrix(cairo_t* cr) { ApplyMatrix(cr, cr->state.matrix); }
+
+void ApplyMatrix(cairo_t* cr, const cairo_matrix_t& m) {
   if (cr->applied.known && SameMatrix(cr->applied.matrix, m)) return;
   vc_transform(Ctx(cr), m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
   cr->applied = {m, true};
 }
 
+// A held rectangle goes to the canvas's path, under the transform it was added with.
+void FlushRect(cairo_t* cr) {
+  if (!cr->rect.held) return;
+  cr->rect.held = false;
+  ApplyMatrix(cr, cr->rect.matrix);
+  cr->pathEmpty = false;
+  vc_rect(Ctx(cr), cr->rect.x, cr->rect.y, cr->rect.w, cr->rect.h);
+}
+
 // The path gets points: the canvas's path is no longer empty.
 int PathCtx(cairo_t* cr) {
+  FlushRect(cr);
   ApplyMatrix(cr);
   cr->pathEmpty = false;
   return Ctx(cr);
+}
+
+// The held rectangle in whole device pixels, upright: filled as a rectangle it covers exactly the pixels
+// its path would.
+bool WholePixelRect(const _cairo::PendingRect& r, double& x0, double& y0, double& x1, double& y1) {
+  const cairo_matrix_t& m = r.matrix;
+  if (m.yx != 0 || m.xy != 0) return false;
+  x0 = m.xx * r.x + m.x0;
+  y0 = m.yy * r.y + m.y0;
+  x1 = m.xx * (r.x + r.w) + m.x0;
+  y1 = m.yy * (r.y + r.h) + m.y0;
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  return x0 == std::round(x0) && y0 == std::round(y0) && x1 == std::round(x1) && y1 == std::round(y1);
 }
 
 cairo_matrix_t Multiply(const cairo_matrix_t& outer, const cairo_matrix_t& inner) {
@@ -399,6 +441,7 @@ void cairo_set_line_join(cairo_t* cr, cairo_line_join_t join) { cr->state.join =
 void cairo_set_fill_rule(cairo_t* cr, cairo_fill_rule_t rule) { cr->state.fillRule = rule; }
 
 void cairo_new_path(cairo_t* cr) {
+  cr->rect.held = false;
   if (!cr->pathEmpty) vc_begin_path(Ctx(cr));
   cr->pathEmpty = true;
   cr->hasPoint = false;
@@ -445,7 +488,11 @@ void cairo_arc_negative(cairo_t* cr, double xc, double yc, double r, double a1, 
 }
 
 void cairo_rectangle(cairo_t* cr, double x, double y, double w, double h) {
-  vc_rect(PathCtx(cr), x, y, w, h);
+  if (cr->pathEmpty && !cr->rect.held && !cr->hasPoint) {
+    cr->rect = {true, x, y, w, h, cr->state.matrix};
+  } else {
+    vc_rect(PathCtx(cr), x, y, w, h);
+  }
   cr->hasPoint = true;
 }
 
@@ -454,6 +501,17 @@ void cairo_close_path(cairo_t* cr) { vc_close_path(PathCtx(cr)); }
 namespace {
 void Fill(cairo_t* cr, bool keep) {
   const State& s = cr->state;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (cr->rect.held && WholePixelRect(cr->rect, x0, y0, x1, y1)) {
+    ApplyMatrix(cr, {1, 0, 0, 1, 0, 0});
+    vc_fill_rect(Ctx(cr), x0, y0, x1 - x0, y1 - y0, s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3]);
+    if (!keep) {
+      cr->rect.held = false;
+      cr->hasPoint = false;
+    }
+    return;
+  }
+  FlushRect(cr);
   vc_fill(Ctx(cr), s.fillRule == CAIRO_FILL_RULE_EVEN_ODD, s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3], keep ? 1 : 0);
   if (!keep) {
     cr->hasPoint = false;
@@ -467,6 +525,7 @@ void cairo_fill_preserve(cairo_t* cr) { Fill(cr, true); }
 
 void cairo_stroke(cairo_t* cr) {
   const State& s = cr->state;
+  FlushRect(cr);
   ApplyMatrix(cr);  // the line width is in user units
   vc_stroke(Ctx(cr), s.lineWidth, s.cap, s.join, s.rgba[0], s.rgba[1], s.rgba[2], s.rgba[3]);
   cr->hasPoint = false;
@@ -474,12 +533,16 @@ void cairo_stroke(cairo_t* cr) {
 }
 
 void cairo_clip(cairo_t* cr) {
+  FlushRect(cr);
+  cr->clippedSinceReset = true;
   vc_clip(Ctx(cr), cr->state.fillRule == CAIRO_FILL_RULE_EVEN_ODD);
   cr->hasPoint = false;
   cr->pathEmpty = true;
 }
 
 void cairo_reset_clip(cairo_t* cr) {
+  if (!cr->clippedSinceReset) return;
+  cr->clippedSinceReset = false;
   // The context's outermost save (made by cairo_create) holds no clip: go back to it and redo the saves.
   const int id = Ctx(cr);
   for (std::size_t i = 0; i < cr->stack.size(); ++i) vc_restore(id);

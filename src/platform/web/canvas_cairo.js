@@ -95,6 +95,28 @@ var ValenceCanvas = (function () {
     return ctx;
   }
 
+  // A canvas drawn from is drawn from a still image of it once one is made (createImageBitmap, which
+  // answers a frame or so later): drawing a canvas takes a snapshot of it every time, a cost per
+  // drawImage that the title pays for every card and label, every frame. Anything drawn into the canvas
+  // lets its image go.
+  function changed(s) {
+    ++s.version;
+    if (s.image) { s.image.close(); s.image = null; }
+  }
+  function source(s) {
+    if (s.image) return s.image;
+    if (!s.making && s.canvas.width > 0 && s.canvas.height > 0) {
+      const version = s.version;
+      s.making = true;
+      createImageBitmap(s.canvas).then((image) => {
+        s.making = false;
+        if (s.version === version && s.canvas.width > 0) s.image = image;
+        else image.close();
+      }, () => { s.making = false; });
+    }
+    return s.canvas;
+  }
+
   function add(entry) {
     const id = free.length ? free.pop() : surfaces.length;
     surfaces[id] = entry;
@@ -109,7 +131,7 @@ var ValenceCanvas = (function () {
       const ctx = wrap(canvas.getContext('2d'));
       // `smooth`: the context's image smoothing as drawImage last set it (null: as the canvas starts),
       // kept beside its saved states so that a setting already there costs no call.
-      return add({ canvas, ctx, recorder: null, smooth: null, saved: [] });
+      return add({ canvas, ctx, recorder: null, smooth: null, saved: [], image: null, making: false, version: 0 });
     },
     // Alpha masks on canvases kept from earlier masks: the layout check makes two for each item it checks,
     // and a new canvas with its context costs more than what is drawn into it. A kept canvas holds no
@@ -118,11 +140,13 @@ var ValenceCanvas = (function () {
       const spare = spareMasks.pop();
       if (!spare) return this.createImage(w, h);
       spare.canvas.width = w; spare.canvas.height = h;
-      return add({ canvas: spare.canvas, ctx: spare.ctx, recorder: null, smooth: null, saved: [] });
+      return add({ canvas: spare.canvas, ctx: spare.ctx, recorder: null, smooth: null, saved: [], image: null, making: false,
+        version: 0 });
     },
     destroyMask(id) {
       const s = surfaces[id];
       if (!s || !s.canvas || spareMasks.length >= 8) { this.destroy(id); return; }
+      changed(s);
       s.canvas.width = 0; s.canvas.height = 0;
       spareMasks.push({ canvas: s.canvas, ctx: s.ctx });
       surfaces[id] = null;
@@ -131,12 +155,17 @@ var ValenceCanvas = (function () {
     createRecording() { const r = new Recorder(); return add({ canvas: null, ctx: r, recorder: r }); },
     destroy(id) {
       const s = surfaces[id];
-      if (s && s.canvas) { s.canvas.width = 0; s.canvas.height = 0; }
+      if (s && s.canvas) { changed(s); s.canvas.width = 0; s.canvas.height = 0; }
       surfaces[id] = null;
       free.push(id);
     },
     canvas(id) { return surfaces[id] && surfaces[id].canvas; },
-    ctx(id) { return surfaces[id].ctx; },
+    // The context to draw into surface `id`.
+    ctx(id) {
+      const s = surfaces[id];
+      if (s.image || s.making) changed(s);
+      return s.ctx;
+    },
     save(id) {
       const s = surfaces[id];
       if (s.saved) s.saved.push(s.smooth);
@@ -151,8 +180,9 @@ var ValenceCanvas = (function () {
     // afterwards, or when `placed` is false at the offset (e, f) under the context's own transform.
     drawImage(dst, src, a, b, c, d, e, f, alpha, smooth, placed) {
       const s = surfaces[dst];
-      const from = surfaces[src].canvas;
-      if (from.width === 0 || from.height === 0) return;
+      if (surfaces[src].canvas.width === 0 || surfaces[src].canvas.height === 0) return;
+      if (s.image || s.making) changed(s);
+      const from = source(surfaces[src]);
       const ctx = s.ctx;
       const wanted = smooth ? 'high' : false;
       if (s.smooth !== wanted) {
@@ -176,7 +206,7 @@ var ValenceCanvas = (function () {
     },
     // Draws surface `src` on `dst` placed by the matrix m and offset (x, y), with opacity and filtering.
     paintSurface(dst, src, m, x, y, alpha, smooth) {
-      const ctx = surfaces[dst].ctx;
+      const ctx = this.ctx(dst);
       const from = surfaces[src];
       ctx.save();
       const place = new DOMMatrix(m).translate(x, y);
@@ -188,17 +218,18 @@ var ValenceCanvas = (function () {
         ctx.setTransform(place.a, place.b, place.c, place.d, place.e, place.f);
         ctx.set('imageSmoothingEnabled', smooth);
         if (smooth) ctx.set('imageSmoothingQuality', 'high');
-        ctx.drawImage(from.canvas, 0, 0);
+        ctx.drawImage(source(from), 0, 0);
       }
       ctx.restore();
     },
     paintColor(dst, r, g, b, a, replace) {
-      const ctx = surfaces[dst].ctx;
+      const ctx = this.ctx(dst);
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       const canvas = surfaces[dst].canvas;
       const w = canvas ? canvas.width : 1e5, h = canvas ? canvas.height : 1e5;
-      if (replace) ctx.clearRect(0, 0, w, h);
+      // An opaque colour replaces what is there by itself.
+      if (replace && a < 1) ctx.clearRect(0, 0, w, h);
       ctx.set('fillStyle', `rgba(${r * 255},${g * 255},${b * 255},${a})`);
       ctx.fillRect(0, 0, w, h);
       ctx.restore();
