@@ -102,6 +102,7 @@ bool FrontEnd::DeliverEvents() {
         if (e.pressed) input.PointerMove(e.position);
         break;
       case ScreenEventKind::PointerUp: input.PointerUp(e.position); break;
+      case ScreenEventKind::PointerCancel: input.PointerCancel(); break;
       case ScreenEventKind::KeyDown:
         if (e.repeat && e.key != ScreenKey::Backspace) break;
         input.KeyDown(KeyOf(e));

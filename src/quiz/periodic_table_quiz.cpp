@@ -317,7 +317,10 @@ platform::Task GameController::PeriodicTableAnswerTransition(const Element* sele
     const float cW = cBox->Width();
     const platform::Color startColor = q->image() ? q->image()->color : white;
     const platform::Color endColor = correctElement->Category->BoxColors[1];
-    const float endScale = qW > 0 ? (correct ? 0.8f : 1.0f) * cW / qW : 0.0f;
+    // The table may be drawn smaller than the box's canvas (it gives way to the HUD): the box lands at
+    // the cell's drawn size.
+    const float tableScale = q_quizTableParent ? q_quizTableParent->localScale.x : 1.0f;
+    const float endScale = qW > 0 ? (correct ? 0.8f : 1.0f) * cW * tableScale / qW : 0.0f;
     constexpr float speed = 5;
     // 2. The flight.
     float t = 0;

@@ -200,6 +200,19 @@ std::string GameController::BindScene(UiNode& root) {
   m4_periodicTableMenuStandardParent = require("m4_periodicTableMenuStandardParent");
   m4_periodicTableMenuCustomParent = require("m4_periodicTableMenuCustomParent");
   if (q_ZoomButton && q_ZoomButton->button()) q_ZoomButton->button()->AddListener([this] { ClickZoomButton(); });
+  // Where the insets bring the HUD onto the quiz table, the table gives way. Its area is the template's
+  // grid: the whole table at its smallest cells, as large as a level's layout makes it.
+  if (safeArea && q_quizTableParent && periodicTableTemplate && periodicTableTemplate->ChildCount() > 0) {
+    const UiNode& grid = *periodicTableTemplate->Child(0);
+    platform::Rect area = grid.LocalRect();
+    area.x += grid.LocalPosition().x;
+    area.y += grid.LocalPosition().y;
+    std::vector<const UiNode*> hud;
+    for (const UiNode* node : {backButton, settingsButton, require("score_Backdrop"), require("timer_Backdrop"), q_ZoomButton}) {
+      if (node) hud.push_back(node);
+    }
+    safeArea->AddClearContent(*q_quizTableParent, area, std::move(hud));
+  }
 
   BindMenuTitles(root);
   InitializeMotionSettings(root);

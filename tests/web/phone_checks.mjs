@@ -311,9 +311,94 @@ export async function loadFailure(t) {
   }
 }
 
+// A player's finger on the plain page (no driver, real time), held sideways: short taps, one with a
+// finger's jitter, through the title and the menus to a question, each where a driver page of the same
+// size shows the button; and a touch the browser cancels (an edge swipe) presses nothing.
+export async function touchOnThePlainPage(t) {
+  const dpr = phoneLandscape.deviceScaleFactor;
+  // The page's copy of the screen in words says where the game is.
+  const words = (page) => page.evaluate(() => {
+    const root = document.getElementById('screen-words');
+    return root ? { title: root.querySelector('h1').textContent, question: root.querySelector('p').textContent,
+      count: root.querySelectorAll('button').length, buttons: [...root.querySelectorAll('button')].map((b) => b.textContent) }
+      : { title: '', question: '', count: 0, buttons: [] };
+  });
+  // Start, the first format, the first question type, the first level, Start: each button's centre and
+  // the screen it leads to, as the guide shows them (a question's words are the game's draw: not compared).
+  const steps = ['m1_Start_Button', 'm2_Select_Button', 'm3_Select_Button', 'm4_Next_Button', 'm4_Start_Button'];
+  const centres = [];
+  const leads = [];
+  {
+    const context = await t.browser.createBrowserContext();
+    const guide = await t.openPage('?driver=1&seed=5&lang=English', phoneLandscape, context);
+    await t.ok(guide, { cmd: 'advance', seconds: 3 });
+    await t.settle(guide);
+    for (const name of steps) {
+      const [x, y, w, h] = (await t.ok(guide, { cmd: 'get', name })).worldRect;
+      centres.push([(x + w / 2) / dpr, (y + h / 2) / dpr]);
+      await t.ok(guide, { cmd: 'tap', name });
+      await t.settle(guide);
+      // The copy follows the screen a few times a second.
+      await t.ok(guide, { cmd: 'advance', seconds: 0.5 });
+      leads.push(await words(guide));
+    }
+    await context.close();
+  }
+  const context = await t.browser.createBrowserContext();
+  const page = await t.openPage('?seed=5&lang=English', phoneLandscape, context);
+  const cdp = await page.createCDPSession();
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const until = async (test, seconds) => {
+    for (let i = 0; i < seconds * 10; ++i) {
+      const w = await words(page);
+      if (test(w)) return w;
+      await pause(100);
+    }
+    return words(page);
+  };
+  // After the title's entrance.
+  const title = await until((w) => w.buttons.includes('Start'), 30);
+  await pause(1500);
+  const [sx, sy] = centres[0];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: sx, y: sy }] });
+  await pause(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  await pause(1500);
+  const cancelled = await words(page);
+  t.check(title.buttons.includes('Start') && cancelled.title === title.title && cancelled.buttons.includes('Start'),
+    `touch on the plain page: a cancelled touch on Start presses nothing (still "${cancelled.title}")`);
+  const reached = [];
+  for (let i = 0; i < centres.length; ++i) {
+    const [x, y] = centres[i];
+    if (i === 2) {
+      // A finger that moves a pixel or two while it is down.
+      const point = (d) => ({ x: x + d, y: y + d, radiusX: 10, radiusY: 10, force: 1 });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(0)] });
+      await pause(50);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(2)] });
+      await pause(50);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else {
+      await page.touchscreen.tap(x, y);
+    }
+    const want = leads[i];
+    const last = i === centres.length - 1;
+    const w = await until((v) => v.title === want.title && v.count === want.count && (last ? v.question !== '' : v.question === want.question), 20);
+    const arrived = w.title === want.title && w.count === want.count && (last ? w.question !== '' : w.question === want.question);
+    reached.push(`${steps[i]} -> ${arrived ? 'ok' : JSON.stringify(w)}`);
+    if (!arrived) break;
+    // The next screen's entrance.
+    await pause(1500);
+  }
+  t.check(reached.length === steps.length && reached.every((r) => r.endsWith('ok')),
+    `touch on the plain page: taps reach a question (${reached.join(', ')})`);
+  await picture(t, page, 'touch-plain-question');
+  await context.close();
+}
+
 export async function phoneChecks(t) {
   for (const run of [keysAlone, rotateCard, keyboardTyping, accessibilityTree, fontsFromThePage, reducedMotion,
-    loadFailure]) {
+    loadFailure, touchOnThePlainPage]) {
     try {
       await run(t);
     } catch (e) {

@@ -171,7 +171,12 @@ var ValenceHost = (function () {
     for (const type of ['pointerup', 'mouseup', 'auxclick']) {
       el.addEventListener(type, (e) => { if (e.button === 3) e.preventDefault(); });
     }
-    el.addEventListener('pointercancel', up);
+    // The browser or the system took the touch over (an edge swipe, a palm): it ends without a press.
+    el.addEventListener('pointercancel', (e) => {
+      if (e.pointerId !== pointerId) return;
+      pointerId = null;
+      _valence_pointer(3, 0, 0, e.pointerType === 'touch' ? 1 : 0, 0);
+    });
 
     window.addEventListener('keydown', (e) => {
       firstGesture();

@@ -184,10 +184,13 @@ EMSCRIPTEN_KEEPALIVE char* valence_request(const char* line) {
 // The text services' results for every name list, to compare with the desktop build's (the caller frees it).
 EMSCRIPTEN_KEEPALIVE char* valence_text_report() { return Copy(valence::TextServicesReport()); }
 
-// kind 0 down, 1 move, 2 up; pixels from the canvas's top left.
+// kind 0 down, 1 move, 2 up, 3 cancelled by the browser; pixels from the canvas's top left.
 EMSCRIPTEN_KEEPALIVE void valence_pointer(int kind, double x, double y, int pointer, int pressed) {
   ScreenEvent e;
-  e.kind = kind == 0 ? ScreenEventKind::PointerDown : kind == 1 ? ScreenEventKind::PointerMove : ScreenEventKind::PointerUp;
+  e.kind = kind == 0   ? ScreenEventKind::PointerDown
+           : kind == 1 ? ScreenEventKind::PointerMove
+           : kind == 3 ? ScreenEventKind::PointerCancel
+                       : ScreenEventKind::PointerUp;
   e.position = {static_cast<float>(x), static_cast<float>(y)};
   e.pointer = pointer;
   e.pressed = pressed != 0;

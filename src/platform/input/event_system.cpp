@@ -60,12 +60,15 @@ UiNode* EventSystem::HitTest(Vector2 screenPx) const { return HitTestRoot(Screen
 
 UiNode* EventSystem::HitTestRoot(Vector2 rootPos) const { return RaycastTopmost(root_, rootPos); }
 
+void EventSystem::PointerCancel() {
+  if (!press_.held) return;
+  if (press_.dragging) EndDrag(press_.last);
+  press_ = Press{};
+}
+
 UiNode* EventSystem::PointerDown(Vector2 screenPx) {
-  if (press_.held) {
-    // The release of the earlier press was lost; end it quietly.
-    if (press_.dragging) EndDrag(press_.last);
-    press_ = Press{};
-  }
+  // The release of an earlier press was lost: it ends quietly.
+  PointerCancel();
   const Vector2 p = ScreenToRoot(screenPx);
   UiNode* hit = HitTestRoot(p);
   press_.held = true;

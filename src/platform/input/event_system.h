@@ -51,6 +51,8 @@ class EventSystem {
   void PointerMove(Vector2 screenPx);
   // Returns the node that took the click (a button, or an input field that got focus), or null.
   UiNode* PointerUp(Vector2 screenPx);
+  // The press ends where it last was, without a click or a focus: the system took it over.
+  void PointerCancel();
   bool PointerHeld() const { return press_.held; }
   bool Dragging() const { return press_.dragging; }
 

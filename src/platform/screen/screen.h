@@ -24,6 +24,7 @@ enum class ScreenEventKind : std::uint8_t {
   PointerDown,
   PointerMove,
   PointerUp,
+  PointerCancel,  // the system took the press over (a gesture of its own): it ends without a click
   KeyDown,
   TextInput,    // text entered (UTF-8)
   TextEditing,  // the input method's text being composed, not entered yet

@@ -2,6 +2,7 @@
 # The sources of this room (README.md says what it holds); src/platform/rooms.cmake reads it for both builds.
 # Built for the desktop and the browser alike.
 set(ROOM_SOURCES
+  inline_icons.cpp
   line_breaks.cpp
   rich_text_markup.cpp
   text_services.cpp

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 
 #include "platform/font/cjk_face.h"
 #include "platform/font/font_configuration.h"
+#include "platform/text/inline_icons.h"
 #include "platform/text/line_breaks.h"
 #include "platform/text/pango_line_breaks.h"
 #include "platform/text/rich_text_markup.h"
@@ -70,52 +70,6 @@ void SourceRgba(cairo_t* cr, double& r, double& g, double& b, double& a) {
   if (cairo_pattern_get_type(source) == CAIRO_PATTERN_TYPE_SOLID) cairo_pattern_get_rgba(source, &r, &g, &b, &a);
 }
 
-// Draws an icon in the square (x, y)-(x + s, y + s), y down.
-void DrawSprite(cairo_t* cr, SpriteSet set, int index, double x, double y, double s) {
-  double r = 0, g = 0, b = 0, a = 1;
-  SourceRgba(cr, r, g, b, a);
-  cairo_save(cr);
-  cairo_new_path(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_width(cr, s * 0.14);
-  if (set == SpriteSet::Arrows && (index == 0 || index == 1)) {
-    const double dir = index == 0 ? 1 : -1;
-    const double cx = x + s / 2, cy = y + s / 2;
-    cairo_move_to(cr, cx - dir * s * 0.36, cy);
-    cairo_line_to(cr, cx + dir * s * 0.36, cy);
-    cairo_move_to(cr, cx + dir * s * 0.06, cy - s * 0.3);
-    cairo_line_to(cr, cx + dir * s * 0.36, cy);
-    cairo_line_to(cr, cx + dir * s * 0.06, cy + s * 0.3);
-    cairo_set_source_rgba(cr, r, g, b, a);
-    cairo_stroke(cr);
-  } else if (set == SpriteSet::AnswerIcons && index == 0) {
-    cairo_move_to(cr, x + s * 0.14, y + s * 0.52);
-    cairo_line_to(cr, x + s * 0.4, y + s * 0.78);
-    cairo_line_to(cr, x + s * 0.88, y + s * 0.22);
-    cairo_set_source_rgba(cr, 0.30, 0.69, 0.31, a);
-    cairo_stroke(cr);
-  } else if (set == SpriteSet::AnswerIcons && index == 1) {
-    cairo_move_to(cr, x + s * 0.2, y + s * 0.2);
-    cairo_line_to(cr, x + s * 0.8, y + s * 0.8);
-    cairo_move_to(cr, x + s * 0.8, y + s * 0.2);
-    cairo_line_to(cr, x + s * 0.2, y + s * 0.8);
-    cairo_set_source_rgba(cr, 0.90, 0.30, 0.26, a);
-    cairo_stroke(cr);
-  } else if (set == SpriteSet::AnswerIcons && index == 2) {
-    const double cx = x + s / 2, cy = y + s / 2;
-    cairo_set_line_width(cr, s * 0.1);
-    cairo_arc(cr, cx, cy, s * 0.42, 0, 2 * std::numbers::pi);
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx, cy - s * 0.26);
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + s * 0.2, cy);
-    cairo_set_source_rgba(cr, r, g, b, a);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
-}
-
 void RenderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer) {
   if (doPath) return;
   const auto code = GPOINTER_TO_UINT(attr->data);
@@ -125,7 +79,9 @@ void RenderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer) {
   double x = 0, y = 0;
   cairo_get_current_point(cr, &x, &y);
   const double size = ToPixels(attr->logical_rect.width);
-  DrawSprite(cr, set, index, x + ToPixels(attr->logical_rect.x), y + ToPixels(attr->logical_rect.y), size);
+  double rgba[4];
+  SourceRgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
+  DrawInlineIcon(cr, set, index, x + ToPixels(attr->logical_rect.x), y + ToPixels(attr->logical_rect.y), size, rgba);
 }
 
 PangoAlignment HorizontalAlignment(TextAlignment a) {

@@ -272,6 +272,31 @@ TEST(Pointer, DragNotificationsArriveInOrderInRootSpace) {
   EXPECT_TRUE(s.notes.empty());
 }
 
+// The system took the touch over (an edge swipe, the notification shade): the press ends where it last
+// was, with no click, and a drag ends there too.
+TEST(Pointer, ACancelledPressEndsWithoutAClick) {
+  Scene s;
+  int clicks = 0;
+  ButtonBox(s.canvas, "B", {300, 300}, {200, 100}, &clicks);
+  s.events.PointerDown(Scene::Px({300, 300}));
+  s.events.PointerCancel();
+  EXPECT_FALSE(s.events.PointerHeld());
+  EXPECT_EQ(s.events.PointerUp(Scene::Px({300, 300})), nullptr);
+  EXPECT_EQ(clicks, 0);
+  s.events.PointerCancel();  // with nothing held: nothing
+  EXPECT_EQ(s.Tap({300, 300}), s.canvas.Find("B"));
+  EXPECT_EQ(clicks, 1);
+
+  ScrollScene scroll;
+  scroll.events.PointerDown(Scene::Px({960, 540}));
+  scroll.events.PointerMove(Scene::Px({900, 540}));
+  scroll.events.PointerCancel();
+  EXPECT_EQ(scroll.notes.back(), "end 900,540");
+  EXPECT_FALSE(scroll.view.scrollView()->dragging);
+  EXPECT_FALSE(scroll.events.Dragging());
+  EXPECT_EQ(scroll.clicks, 0);
+}
+
 TEST(Pointer, APressWhileOneIsHeldEndsTheEarlierDrag) {
   ScrollScene s;
   s.events.PointerDown(Scene::Px({960, 540}));

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "catalogue/element_translations.h"
 #include "platform/font/cjk_face.h"
+#include "platform/text/inline_icons.h"
 #include "platform/text/text_services.h"
 
 namespace valence::platform {
@@ -277,6 +279,84 @@ TEST_F(TextRendererTest, DrawsSpritesOutlinesAndOpacity) {
   EXPECT_GT(InkPixels(arrows, {200, 80}), 20);
   TextLabel hidden = Label("<alpha=#00>Fe");
   EXPECT_EQ(InkPixels(hidden, {200, 80}), 0);
+}
+
+// Ink of a surface drawn on a clear one: how much, where and its strongest colour (premultiplied ARGB).
+struct IconInk {
+  int count = 0, left = 0, right = 0;  // pixels, and those in the left and the right half
+  std::uint32_t strongest = 0;
+};
+
+IconInk DrawIcon(SpriteSet set, int index, const double rgba[4], int size = 48) {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size), &cairo_surface_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+  DrawInlineIcon(cr.get(), set, index, 0, 0, size, rgba);
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  IconInk ink;
+  for (int y = 0; y < size; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < size; ++x) {
+      if (row[x] == 0) continue;
+      ++ink.count;
+      ++(2 * x < size ? ink.left : ink.right);
+      if ((row[x] >> 24) > (ink.strongest >> 24)) ink.strongest = row[x];
+    }
+  }
+  return ink;
+}
+
+// The window and the page draw a label's icons with one set of drawings: each in its colour, the arrows
+// pointing their way, the text's alpha on all of them, nothing for an icon the set lacks.
+TEST(InlineIcons, EachIconHasItsColourAndDirection) {
+  const double blue[4] = {0, 0, 1, 1};
+  const struct {
+    SpriteSet set;
+    int index;
+    std::uint32_t colour;  // of the stroke's solid middle
+  } cases[] = {
+      {SpriteSet::AnswerIcons, 0, 0xFF4CB04F},  // tick, green (0.30, 0.69, 0.31)
+      {SpriteSet::AnswerIcons, 1, 0xFFE64C42},  // cross, red (0.90, 0.30, 0.26)
+      {SpriteSet::AnswerIcons, 2, 0xFF0000FF},  // clock, the text's
+      {SpriteSet::Arrows, 0, 0xFF0000FF},
+      {SpriteSet::Arrows, 1, 0xFF0000FF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.set)) + "/" + std::to_string(c.index));
+    const IconInk ink = DrawIcon(c.set, c.index, blue);
+    EXPECT_GT(ink.count, 100);
+    EXPECT_EQ(ink.strongest, c.colour);
+    const double half[4] = {0, 0, 1, 0.5};
+    EXPECT_NEAR(static_cast<double>(DrawIcon(c.set, c.index, half).strongest >> 24), 128, 1);
+  }
+  // The arrowheads weigh on the side they point to.
+  EXPECT_GT(DrawIcon(SpriteSet::Arrows, 0, blue).right, DrawIcon(SpriteSet::Arrows, 0, blue).left + 50);
+  EXPECT_GT(DrawIcon(SpriteSet::Arrows, 1, blue).left, DrawIcon(SpriteSet::Arrows, 1, blue).right + 50);
+  for (const auto& [set, index] : {std::pair{SpriteSet::AnswerIcons, 3}, std::pair{SpriteSet::Arrows, 2},
+                                   std::pair{SpriteSet::AnswerIcons, -1}}) {
+    EXPECT_EQ(DrawIcon(set, index, blue).count, 0) << index;
+  }
+}
+
+// A label's icons take its colour where they have none of their own.
+TEST_F(TextRendererTest, IconsTakeTheLabelsColour) {
+  for (const auto& [text, set] : {std::pair{"<sprite=2>", SpriteSet::AnswerIcons}, std::pair{"<sprite=0>", SpriteSet::Arrows}}) {
+    TextLabel label = Label(text);
+    label.spriteSet = set;
+    label.color = {0, 0, 1, 1};
+    const std::vector<std::uint32_t> pixels = Pixels(label, {120, 80});
+    int blue = 0, other = 0;
+    for (const std::uint32_t p : pixels) {
+      if (p == 0xFFFFFFFFu) continue;
+      // On white, blue ink keeps the blue channel full and lowers red and green alike.
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      ++(b == 0xFF && r == g ? blue : other);
+    }
+    EXPECT_GT(blue, 50) << text;
+    EXPECT_EQ(other, 0) << text;
+  }
 }
 
 // The thick style strokes Latin letters; Han, kana and Hangul keep the face's own bold, as a stroke would
