@@ -7,7 +7,8 @@
 // Prints, as medians of the runs:
 // - first frame: navigation to the first frame shown, desktop (1920x1080, unthrottled) and phone, with
 //   when the module's download ended, when the fonts were ready and when the game started;
-// - title, multiple-choice answers (ten, 2.5 s each) and a still question: frames a second, the frames
+// - title, multiple-choice answers (ten, 2.5 s each), a still question and a still title (a device with 1 GB,
+//   `?memory-mb=1024`, where the squares hold still): frames a second, the frames
 //   shown late (a frame asked for at once that came more than half a refresh after the next one, and
 //   the refreshes missed), the page's frame work (each animation-frame callback, ms: median, 95th,
 //   worst, how many over 16.7 ms) and the share of the main thread kept busy (TaskDuration).
@@ -55,7 +56,7 @@ function logFrames() {
   };
 }
 
-async function open(browser, viewport, throttle) {
+async function open(browser, viewport, throttle, query = '') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
@@ -65,7 +66,7 @@ async function open(browser, viewport, throttle) {
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.setViewport(viewport);
   if (throttle && traceDir && !open.traced) await page.tracing.start({ path: path.join(traceDir, 'load.json') });
-  await page.goto(`${site.origin}/index.html?seed=3&lang=English`);
+  await page.goto(`${site.origin}/index.html?seed=3&lang=English${query}`);
   await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 120000 });
   if (throttle && traceDir && !open.traced) {
     await page.tracing.stop();
@@ -239,8 +240,14 @@ for (let run = 0; run < runs; ++run) {
     late: answers.reduce((s, a) => s + a.late, 0), missed: answers.reduce((s, a) => s + a.missed, 0),
     work: answers.flatMap((a) => a.work), busy: answers.reduce((s, a) => s + a.busy, 0), count: answers.length,
   };
-  results.push(r);
   await context.close();
+  {  // a menu with nothing moving: the title of a device with 1 GB, where the squares hold still
+    const held = await open(browser, phone, true, '&memory-mb=1024');
+    await wait(4000);
+    r.stillMenu = await measure(held.page, held.cdp, 4000);
+    await held.context.close();
+  }
+  results.push(r);
   await browser.close();
 }
 await site.close();
@@ -265,11 +272,12 @@ console.log(`  first frame: desktop ${f(each((r) => r.desk.first), 0)} ms (modul
 line('title', 'title', false);
 line('multiple-choice answers', 'answers', true);
 line('still question', 'still', false);
+line('still title (1 GB device)', 'stillMenu', false);
 if (argv.includes('--json')) {
   const figures = (x, per) => ({ fps: x.frames / x.seconds, late: x.late / per, over: x.work.filter((t) => t > refresh).length / per,
     workMedian: median(x.work), work95: percentile(x.work, 0.95), worst: Math.max(0, ...x.work), busyPct: 100 * x.busy / x.seconds });
   for (const r of results) {
     console.log(JSON.stringify({ deskFirst: r.desk.first, phoneFirst: r.phone.first, title: figures(r.title, 1),
-      answers: figures(r.answers, r.answers.count || 1), still: figures(r.still, 1) }));
+      answers: figures(r.answers, r.answers.count || 1), still: figures(r.still, 1), stillMenu: figures(r.stillMenu, 1) }));
   }
 }

@@ -14,9 +14,11 @@ Rows (--only takes these names, comma separated):
   floor            clear + copy of a 1920x1080 frame (frame_bench BM_ClearAndCopyFloor)
   window-title     real window under Xvfb on the title: CPU of game + display server (bench/idle_window_cpu.sh)
   window-still     same run, a still quiz question: CPU and the game's wake-ups a second
+  window-still-menu  same run, a menu with nothing moving (the title of a 1 GB device): CPU, wake-ups a second
   browser-title    the page on a phone, CPU throttled 4x, title: frames/s, frames over 16.7 ms (bench/browser_phone.mjs)
   browser-answers  same, multiple-choice answers: frames/s, frames over 16.7 ms per answer
   browser-still    same, a still question: frames/s, main thread busy
+  browser-still-menu  same, the title of a 1 GB device (squares held still): frames/s, main thread busy
   browser-first    the page's first frame, desktop 1920x1080 / phone 4x
   answers          answer animations' worst frame and p99 (typed wrong, table, multiple choice), English, Arabic,
                    Japanese at 1920x1080 and 2340x1080 (bench/driver_screens.py)
@@ -45,11 +47,17 @@ ROWS = {
                      "`taskset -c C,D bench/idle_window_cpu.sh BUILD/valence`", "≤ 5 % together"),
     "window-still": ("real window, still quiz question: CPU game + display server, wake-ups a second",
                      "same runs", "≤ 1 % of a core"),
+    "window-still-menu": ("real window, a menu with nothing moving (the title with `--memory-mb 1024`, where the "
+                          "squares hold still): CPU game + display server, wake-ups a second", "same runs",
+                          "≤ 1 % of a core"),
     "browser-title": ("browser, phone 915x412@2.625 sideways, CPU throttled 4x, title: frames/s, frames over 16.7 ms in 5 s",
                       "`node bench/browser_phone.mjs BUILD_WEB --runs 1 --json`", "60 frames/s, none over"),
     "browser-answers": ("same phone, multiple-choice answers: frames/s, frames over 16.7 ms per answer",
                         "same runs", "60 frames/s, none over"),
-    "browser-still": ("same phone, still question: frames/s, main thread busy (throttled)", "same runs", "≤ 1 % of a core"),
+    "browser-still": ("same phone, still question: frames/s, main thread busy (throttled 4x)", "same runs",
+                      "≤ 1 % of a core"),
+    "browser-still-menu": ("same phone, a menu with nothing moving (the title with `?memory-mb=1024`): frames/s, "
+                           "main thread busy (throttled 4x)", "same runs", "≤ 1 % of a core"),
     "browser-first": ("browser first frame, desktop 1920x1080 / phone 4x", "same runs", "≤ 250 / ≤ 1000 ms"),
     "answers": ("answer animations, desktop, worst frame / p99: typed wrong · table · multiple choice",
                 "`taskset -c N /usr/bin/time -f %M bench/driver_screens.py BUILD --runs 1 --json --lang L --screen S`",
@@ -180,7 +188,7 @@ def measure_spawn(table, builds, args, cores, rows):
             table.fail("spawn", name, why)
 
 
-WINDOW_LINE = re.compile(r"^(title|quiz question): ([\d.]+) % of a core \(display server ([\d.]+) %\)"
+WINDOW_LINE = re.compile(r"^(title|quiz question|still title): ([\d.]+) % of a core \(display server ([\d.]+) %\)"
                          r"(?:, (\d+) wake-ups a second)?")
 
 
@@ -189,8 +197,8 @@ def measure_window(table, builds, args, cores, rows):
         try:
             out = run(["taskset", "-c", cores, os.path.join(BENCH, "idle_window_cpu.sh"), os.path.join(build, "valence")], 120)
         except Failed as e:
-            table.fail("window-title", name, str(e))
-            table.fail("window-still", name, str(e))
+            for row in ("window-title", "window-still", "window-still-menu"):
+                table.fail(row, name, str(e))
             continue
         seen = {}
         for line in out.splitlines():
@@ -198,7 +206,7 @@ def measure_window(table, builds, args, cores, rows):
             if m:
                 seen[m.group(1)] = {"game": float(m.group(2)), "server": float(m.group(3)),
                                     "wakeups": float(m.group(4)) if m.group(4) else None}
-        for row, key in (("window-title", "title"), ("window-still", "quiz question")):
+        for row, key in (("window-title", "title"), ("window-still", "quiz question"), ("window-still-menu", "still title")):
             if key in seen:
                 table.add(row, name, seen[key])
             else:
@@ -229,7 +237,7 @@ def measure_driver(table, builds, args, cores, rows, screen):
 
 def measure_browser(table, builds, args, cores, rows):
     webs = {"old": args.web_old, "new": args.web_new}
-    browser_rows = ("browser-title", "browser-answers", "browser-still", "browser-first")
+    browser_rows = ("browser-title", "browser-answers", "browser-still", "browser-still-menu", "browser-first")
     for name, web in webs.items():
         if not web:
             for row in browser_rows:
@@ -248,6 +256,7 @@ def measure_browser(table, builds, args, cores, rows):
         table.add("browser-title", name, r["title"])
         table.add("browser-answers", name, r["answers"])
         table.add("browser-still", name, r["still"])
+        table.add("browser-still-menu", name, r["stillMenu"])
         table.add("browser-first", name, {"desk": r["deskFirst"], "phone": r["phoneFirst"]})
 
 
@@ -269,14 +278,14 @@ def column(table, row, build, runs_of=None):
         cell = f"{fmt(m('ms'), 2)} ms ({each(lambda r: fmt(r['ms'], 2))})"
     elif row == "window-title":
         cell = (f"{fmt(m('game'))} + {fmt(m('server'))} % ({each(lambda r: fmt(r['game'] + r['server']))})")
-    elif row == "window-still":
+    elif row in ("window-still", "window-still-menu"):
         wake = [r["wakeups"] for r in rs if r["wakeups"] is not None]
         cell = (f"{fmt(m('game'))} + {fmt(m('server'))} %" + (f", {fmt(med(wake), 0)} wake-ups/s" if wake else "") +
                 f" ({each(lambda r: fmt(r['game'] + r['server']))})")
     elif row in ("browser-title", "browser-answers"):
         cell = (f"{fmt(m('fps'))} frames/s, {fmt(m('over'))} over (work median {fmt(m('workMedian'))} ms) "
                 f"({each(lambda r: fmt(r['fps']) + '/' + fmt(r['over']))})")
-    elif row == "browser-still":
+    elif row in ("browser-still", "browser-still-menu"):
         cell = f"{fmt(m('fps'))} frames/s, {fmt(m('busyPct'))} % busy ({each(lambda r: fmt(r['fps']) + '/' + fmt(r['busyPct']))})"
     elif row == "browser-first":
         cell = f"{fmt(m('desk'), 0)} / {fmt(m('phone'), 0)} ms ({each(lambda r: fmt(r['desk'], 0) + '/' + fmt(r['phone'], 0))})"
@@ -382,10 +391,11 @@ def main():
     # lane: (rows it fills, how many cores, measures)
     lanes = [
         (1, [(measure_frame_bench, ["floor", "repaint"], ""), (measure_spawn, ["spawn"], "")]),
-        (2, [(measure_window, ["window-title", "window-still"], "")]),
+        (2, [(measure_window, ["window-title", "window-still", "window-still-menu"], "")]),
         (1, [(lambda *a: measure_driver(*a, screen=SCREENS[0]), ["answers", "first-frame", "memory"], SCREENS[0])]),
         (1, [(lambda *a: measure_driver(*a, screen=SCREENS[1]), ["answers", "first-frame"], SCREENS[1])]),
-        (4, [(measure_browser, ["browser-title", "browser-answers", "browser-still", "browser-first"], "")]),
+        (4, [(measure_browser, ["browser-title", "browser-answers", "browser-still", "browser-still-menu", "browser-first"],
+              "")]),
     ]
     table = Table()
     plan, at = [], 0
