@@ -163,10 +163,15 @@ def measure_spawn(table, builds, args, cores, rows):
         def once(name):
             cmd = ["taskset", "-c", cores, os.path.join(builds[name], "valence"), "--headless", "--frames", "1",
                    "--prefs", os.path.join(tmp, name + ".sqlite")]
+            # Reaped by a blocking wait: a wait with a timeout polls, and would add up to 50 ms a run.
             start = time.monotonic()
-            p = subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               timeout=30)
+            p = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            guard = threading.Timer(30, p.kill)
+            guard.start()
+            _, status, _ = os.wait4(p.pid, 0)
             ms = 1000 * (time.monotonic() - start)
+            guard.cancel()
+            p.returncode = os.waitstatus_to_exitcode(status)
             if p.returncode != 0:
                 raise Failed(f"exit {p.returncode}")
             return ms
@@ -179,7 +184,7 @@ def measure_spawn(table, builds, args, cores, rows):
                         continue
                     try:
                         times[name].append(once(name))
-                    except (Failed, OSError, subprocess.TimeoutExpired) as e:
+                    except (Failed, OSError) as e:
                         broken[name] = str(e) or type(e).__name__
             for name, ms in times.items():
                 if r > 0 and ms:
