@@ -3,11 +3,12 @@
 """The frame-budget table of two builds, measured side by side, printed as markdown.
 
 Usage: bench/issue_table.py OLD_BUILD NEW_BUILD [--web-old DIR --web-new DIR] [--runs 3] [--only ROW,...]
-                            [--cores 6-14] [--serial] [--out FILE]
+                            [--cores LIST] [--serial] [--out FILE]
 OLD_BUILD and NEW_BUILD are desktop build folders (valence, frame_bench); --web-old and --web-new are browser
 builds (build-web folders) for the browser rows, which fail without them. Every row is measured --runs times
 on each build, the builds in turn (old, new, old, new, ...), each process pinned with taskset to its lane's
-cores; a row prints the medians and each run's figure, and the load average (1 min) before and after it.
+cores (--cores 6-14, or 6,7,9: default the last nine this process may use; lanes share them when fewer);
+a row prints the medians and each run's figure, and the load average (1 min) before and after it.
 The floor (BM_ClearAndCopyFloor) is measured in every run, whatever --only says.
 Rows (--only takes these names, comma separated):
   repaint          share of each frame repainted, title and menus 2-4 (frame_bench BM_RepaintedShare)
@@ -272,7 +273,7 @@ def column(table, row, build, runs_of=None):
     rs = table.runs.get((row, build), [])
     why = table.failed.get((row, build))
     if not rs:
-        return f"failed: {why or 'not measured'}"
+        return "failed: " + (why or "not measured").replace("|", "/")
     n = len(rs)
     m = lambda key: med([r[key] for r in rs])
     each = lambda f: ", ".join(f(r) for r in rs)
@@ -324,7 +325,7 @@ def column(table, row, build, runs_of=None):
         cell = json.dumps(rs)
     if why:
         cell += f"; failed once: {why}"
-    return cell + f" [{n}]"
+    return cell.replace("|", "/") + f" [{n}]"
 
 
 def printed_rows(only):
@@ -374,7 +375,9 @@ def main():
     ap.add_argument("--web-new")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--only", default=",".join(ROWS), help="rows, comma separated: " + ", ".join(ROWS))
-    ap.add_argument("--cores", default="6-14", help="cores the lanes are pinned to (default 6-14)")
+    mine = sorted(os.sched_getaffinity(0))
+    ap.add_argument("--cores", default=",".join(map(str, mine[-9:])),
+                    help="cores the lanes are pinned to (default: the last nine this process may use)")
     ap.add_argument("--serial", action="store_true", help="one lane at a time")
     ap.add_argument("--out", help="also write the table to this file")
     args = ap.parse_args()
