@@ -113,16 +113,29 @@ def play(exe, lang, screen):
             g.tap(name, [])
         g.draw(2)
         out["PT quiz idle"] = g.draw(5)
-        answer = []
-        for q in range(10):
-            asked = g.state()["currentElement"]
-            z = asked if q % 2 else (2 if asked == 1 else 1)
-            g.send(cmd="tap", name=f"Cell_{z}_{SYMBOLS[z - 1]}", within="q_quizTableParent")
-            answer_frames(g, q, answer)
-        out["table answer animation"] = animation(answer)
-        g.close()
-        # Text input, atomic number to name: a name that is never right.
-        g = Game(exe, lang, screen, os.path.join(tmp, "t.sqlite"))
+        try:
+            answer = []
+            for q in range(10):
+                asked = g.state()["currentElement"]
+                z = asked if q % 2 else (2 if asked == 1 else 1)
+                g.send(cmd="tap", name=f"Cell_{z}_{SYMBOLS[z - 1]}", within="q_quizTableParent")
+                answer_frames(g, q, answer)
+            out["table answer animation"] = animation(answer)
+            g.close()
+        except (RuntimeError, ValueError, KeyError) as e:  # a build that cannot play it keeps its other figures
+            out["table answer animation"] = {"failed": str(e)[:160]}
+            g.p.kill()
+        try:
+            typed(exe, lang, screen, os.path.join(tmp, "t.sqlite"), out)
+        except (RuntimeError, ValueError, KeyError) as e:
+            out["typed wrong answer animation"] = {"failed": str(e)[:160]}
+    return out
+
+
+def typed(exe, lang, screen, prefs, out):
+    """Text input, atomic number to name: a name that is never right."""
+    g = Game(exe, lang, screen, prefs)
+    try:
         g.send(cmd="advance", seconds=3)
         for name in ["m1_Start_Button", "m2_Next_Button", "m2_Next_Button", "m2_Select_Button", "m3_Next_Button",
                      "m3_Next_Button", "m3_Next_Button", "m3_Select_Button", "m4_Next_Button", "m4_Start_Button"]:
@@ -136,7 +149,9 @@ def play(exe, lang, screen):
             answer_frames(g, q, answer, asked)
         out["typed wrong answer animation"] = animation(answer)
         g.close()
-    return out
+    except BaseException:
+        g.p.kill()
+        raise
 
 
 def main():
@@ -156,6 +171,9 @@ def main():
         return
     print(f"{a.lang} {a.screen}, medians of {a.runs} runs (ms):")
     for screen in runs[0]:
+        if any("failed" in r[screen] for r in runs):
+            print(f"  {screen:30s} failed: {next(r[screen]['failed'] for r in runs if 'failed' in r[screen])}")
+            continue
         keys = runs[0][screen].keys()
         fields = {k: statistics.median(r[screen][k] for r in runs) for k in keys if k != "frames"}
         print(f"  {screen:30s} " + "  ".join(f"{k} {v:7.2f}" for k, v in fields.items()))

@@ -28,8 +28,12 @@ Rows (--only takes these names, comma separated):
   memory           peak memory of a whole drawn game, English / Arabic / Japanese (/usr/bin/time -f %M around
                    driver_screens.py at 1920x1080)
 Lanes of rows that do not share cores run at the same time (frame_bench and spawn; the window; the desktop
-driver at 1920x1080; at 2340x1080; the browser), which keeps --runs 3 near ten minutes; --serial runs them one
-after another on the same cores instead.
+driver at 1920x1080; at 2340x1080; the browser), which keeps --runs 3 near ten minutes (nine cores); --serial
+runs them one after another on the first cores instead (about 21 minutes at load 10-20): steadier times on a busy
+host, the one to quote when there is time.
+Old builds without BM_RepaintedShare or BM_ClearAndCopyFloor in their frame_bench, or without the typed or
+table quizzes' names, print "failed: ..." in those rows; pages without their screen in words are pressed
+through their driver.
 """
 import argparse, datetime, json, os, re, statistics, subprocess, sys, tempfile, threading, time, traceback
 
@@ -306,9 +310,10 @@ def column(table, row, build, runs_of=None):
         parts = []
         for key, label in (("typed wrong answer animation", "typed"), ("table answer animation", "table"),
                            ("MC answer animation", "MC")):
-            have = [r[key] for r in rs if key in r]
+            have = [r[key] for r in rs if key in r and "max" in r[key]]
             if not have:
-                parts.append(f"{label} -")
+                why_not = next((r[key]["failed"] for r in rs if key in r and "failed" in r[key]), "not played")
+                parts.append(f"{label} failed: {why_not}")
                 continue
             parts.append(f"{label} {fmt(med([h['max'] for h in have]))} / {fmt(med([h['p99'] for h in have]))}")
         cell = " · ".join(parts) + f" ms (MC max {each(lambda r: fmt(r['MC answer animation']['max']))})"
