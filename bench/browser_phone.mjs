@@ -2,18 +2,19 @@
 // The browser build on a phone held sideways: 915x412 CSS pixels at 2.625 device pixels each, touch, the
 // CPU throttled 4x (Emulation.setCPUThrottlingRate), the plain page running in real time as a player's
 // does (no driver: the buttons are pressed through the page's copy of the screen in words).
-//   node bench/browser_phone.mjs BUILD_WEB_DIR [--runs 3] [--rate 4] [--profile DIR] [--trace DIR]
+//   node bench/browser_phone.mjs BUILD_WEB_DIR [--runs 3] [--rate 4] [--profile DIR] [--trace DIR] [--json]
 // puppeteer-core comes from tests/web/node_modules (scripts/web-test.sh installs it).
 // Prints, as medians of the runs:
 // - first frame: navigation to the first frame shown, desktop (1920x1080, unthrottled) and phone, with
 //   when the module's download ended, when the fonts were ready and when the game started;
-// - title, multiple-choice answers (ten, 2.5 s each) and a still question: frames a second, the frames
+// - title, multiple-choice answers (ten, 2.5 s each), a still question and a still title (a device with 1 GB,
+//   `?memory-mb=1024`, where the squares hold still): frames a second, the frames
 //   shown late (a frame asked for at once that came more than half a refresh after the next one, and
 //   the refreshes missed), the page's frame work (each animation-frame callback, ms: median, 95th,
 //   worst, how many over 16.7 ms) and the share of the main thread kept busy (TaskDuration).
 // --profile DIR writes CPU profiles of the phone's title and answers there and prints where the main
 // thread's samples go; --trace DIR writes a Chromium trace of the phone's load and title there and prints
-// the main thread's time by event.
+// the main thread's time by event. --json adds each run's figures, one JSON object a line.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { launch, serve } from '../tests/web/harness.mjs';
@@ -59,7 +60,7 @@ function logFrames() {
   };
 }
 
-async function open(browser, viewport, throttle) {
+async function open(browser, viewport, throttle, query = '') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
@@ -69,7 +70,7 @@ async function open(browser, viewport, throttle) {
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.setViewport(viewport);
   if (throttle && traceDir && !open.traced) await page.tracing.start({ path: path.join(traceDir, 'load.json'), categories: traceCategories });
-  await page.goto(`${site.origin}/index.html?seed=3&lang=English`);
+  await page.goto(`${site.origin}/index.html?seed=3&lang=English${query}`);
   await page.waitForFunction(() => window.valence && window.valence.timing.firstFrameAt !== null, { timeout: 120000 });
   if (throttle && traceDir && !open.traced) {
     await page.tracing.stop();
@@ -166,8 +167,17 @@ async function summarizeTrace(file, name) {
   }
 }
 
-// Presses the game's button whose words are `label`, once the screen's entrance shows it.
-async function press(page, label) {
+// Builds from before the page had its copy of the screen in words are pressed through the page's
+// driver instead (window.valence.request), by the objects' names.
+const hasWords = (page) => page.evaluate(() => document.getElementById('screen-words') !== null);
+const request = async (page, o) => JSON.parse(await page.evaluate((l) => window.valence.request(l), JSON.stringify(o)));
+
+// Presses the game's button whose words are `label` (the object `name`), once the screen's entrance shows it.
+async function press(page, label, name) {
+  if (!(await hasWords(page))) {
+    await request(page, { cmd: 'tap', name });
+    return;
+  }
   for (let tries = 0; tries < 40; ++tries) {
     const i = await page.evaluate((l) => [...document.querySelectorAll('#screen-words button')].findIndex((b) => b.textContent === l), label);
     if (i >= 0) return page.evaluate((k) => document.querySelectorAll('#screen-words button')[k].click(), i);
@@ -178,6 +188,18 @@ async function press(page, label) {
 // The answers of a multiple-choice question, as the page's copy of the screen lists them.
 const options = (page) => page.evaluate(() => [...document.querySelectorAll('#screen-words button')]
   .map((b, i) => [b.textContent, i]).filter(([t]) => /^\d/.test(t)).map(([, i]) => i));
+// Taps the k-th of those answers (the k-th option box shown, through the driver where there are no words).
+async function answer(page, k) {
+  if (await hasWords(page)) return page.evaluate((i) => document.querySelectorAll('#screen-words button')[i].click(), k);
+  const opts = (await request(page, { cmd: 'state' })).state.multipleChoiceOptions || [];
+  const shown = opts.map((o, i) => [o, i]).filter(([o]) => o !== null).map(([, i]) => i);
+  await request(page, { cmd: 'tap', name: `q_Option_${shown[k] + 1}` });
+}
+async function answerChoices(page) {
+  if (await hasWords(page)) return options(page);
+  const opts = (await request(page, { cmd: 'state' })).state.multipleChoiceOptions || [];
+  return opts.filter((o) => o !== null).map((_, i) => i);
+}
 
 const site = await serve(buildWeb);
 const results = [];
@@ -200,8 +222,9 @@ for (let run = 0; run < runs; ++run) {
     await summarizeTrace(path.join(traceDir, 'title.json'), 'title');
   }
   // Multiple choice, the first questions and ten elements.
-  for (const label of ['Start', 'Next', 'Select', 'Select', 'Next', 'Start']) {
-    await press(page, label);
+  for (const [label, name] of [['Start', 'm1_Start_Button'], ['Next', 'm2_Next_Button'], ['Select', 'm2_Select_Button'],
+    ['Select', 'm3_Select_Button'], ['Next', 'm4_Next_Button'], ['Start', 'm4_Start_Button']]) {
+    await press(page, label, name);
     await wait(label === 'Start' || label === 'Select' ? 1500 : 800);
   }
   await wait(3000);  // the question's entrance
@@ -210,13 +233,13 @@ for (let run = 0; run < runs; ++run) {
   for (let q = 0; q < 10; ++q) {
     let choices = [];
     for (let tries = 0; tries < 20 && choices.length === 0; ++tries) {
-      choices = await options(page);
+      choices = await answerChoices(page);
       if (!choices.length) await wait(250);
     }
     if (!choices.length) break;
     const pick = choices[(q * 5) % choices.length];
     answers.push(await measure(page, cdp, 2500,
-      () => page.evaluate((k) => document.querySelectorAll('#screen-words button')[k].click(), pick),
+      () => answer(page, pick),
       profiling && q === 0 ? 'answer' : null));
   }
   r.answers = {
@@ -224,8 +247,14 @@ for (let run = 0; run < runs; ++run) {
     late: answers.reduce((s, a) => s + a.late, 0), missed: answers.reduce((s, a) => s + a.missed, 0),
     work: answers.flatMap((a) => a.work), busy: answers.reduce((s, a) => s + a.busy, 0), count: answers.length,
   };
-  results.push(r);
   await context.close();
+  {  // a menu with nothing moving: the title of a device with 1 GB, where the squares hold still
+    const held = await open(browser, phone, true, '&memory-mb=1024');
+    await wait(4000);
+    r.stillMenu = await measure(held.page, held.cdp, 4000);
+    await held.context.close();
+  }
+  results.push(r);
   await browser.close();
 }
 await site.close();
@@ -250,3 +279,12 @@ console.log(`  first frame: desktop ${f(each((r) => r.desk.first), 0)} ms (modul
 line('title', 'title', false);
 line('multiple-choice answers', 'answers', true);
 line('still question', 'still', false);
+line('still title (1 GB device)', 'stillMenu', false);
+if (argv.includes('--json')) {
+  const figures = (x, per) => ({ fps: x.frames / x.seconds, late: x.late / per, over: x.work.filter((t) => t > refresh).length / per,
+    workMedian: median(x.work), work95: percentile(x.work, 0.95), worst: Math.max(0, ...x.work), busyPct: 100 * x.busy / x.seconds });
+  for (const r of results) {
+    console.log(JSON.stringify({ deskFirst: r.desk.first, phoneFirst: r.phone.first, title: figures(r.title, 1),
+      answers: figures(r.answers, r.answers.count || 1), still: figures(r.still, 1), stillMenu: figures(r.stillMenu, 1) }));
+  }
+}
