@@ -36,11 +36,17 @@ var ValenceHost = (function () {
   let facesLoaded = false;
   const held = [];
   const given = (deliver) => { if (facesLoaded) deliver(); else held.push(deliver); };
+  // A face whose answer never comes holds input for a few seconds at most: its text would show the
+  // browser's fallback glyphs, which a player can still read.
+  const facesWaitMs = 8000;
   function allFaces() {
-    ValenceFonts.all().then(() => {
+    const open = () => {
+      if (facesLoaded) return;
       facesLoaded = true;
       for (const deliver of held.splice(0)) deliver();
-    });
+    };
+    ValenceFonts.all().then(open);
+    setTimeout(open, facesWaitMs);
   }
   // The steps of the start, for the start-up benchmark (bench/browser_start.mjs).
   const mark = (step) => performance.mark('valence:' + step);
