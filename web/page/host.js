@@ -51,6 +51,11 @@ var ValenceHost = (function () {
   // The steps of the start, for the start-up benchmark (bench/browser_start.mjs).
   const mark = (step) => performance.mark('valence:' + step);
   let storeOpened = null;
+  let moduleRan = false;
+  function openStore() {
+    if (!storeOpened) storeOpened = ValenceStore.open('valence').finally(() => mark('store'));
+    return storeOpened;
+  }
 
   function words() {
     const out = [];
@@ -245,7 +250,9 @@ var ValenceHost = (function () {
   let wantText = false;
   let letGo = 0;
 
-  // The faces of the language asked for load while the module downloads and compiles, not after.
+  // The store opens, and the faces of the language asked for load, while the module downloads and
+  // compiles, not after.
+  openStore();
   if (driverMode) ValenceFonts.all();
   else ValenceFonts.first(askedLanguage());
 
@@ -333,14 +340,14 @@ var ValenceHost = (function () {
         : ValenceHost.moduleLoaded().then(() => ValenceFonts.first(storedLanguage() || askedLanguage()));
       Promise.all([ValenceHost.moduleLoaded(), faces]).then(() => { storeReady = true; start(); });
     },
-    // The module's script has run (its store is there, its WebAssembly still compiling): the store opens
-    // meanwhile, as the fonts have been loading since the page began.
+    // The module's script has run (its WebAssembly still compiling); the store has been opening since
+    // the page's scripts ran, as the fonts have been loading.
     moduleLoaded() {
-      if (!storeOpened) {
+      if (!moduleRan) {
+        moduleRan = true;
         mark('module-script');
-        storeOpened = ValenceStore.open('valence').finally(() => mark('store'));
       }
-      return storeOpened;
+      return openStore();
     },
     present(surface) {
       const canvas = ValenceCanvas.canvas(surface);
