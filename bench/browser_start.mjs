@@ -3,7 +3,9 @@
 // on a phone held sideways (915x412 CSS px at 2.625, touch, CPU throttled 4x), each load in a fresh
 // browser context (nothing cached, nothing compiled), loads taken in turn.
 //   node bench/browser_start.mjs BUILD_WEB_DIR [BUILD_WEB_DIR...] [--loads 5] [--rate 4] [--trace DIR]
-//     [--profile DIR] [--lang English]
+//     [--profile DIR] [--lang English] [--fresh]
+// --fresh starts a new browser for each round of loads (as bench/browser_phone.mjs does for each run),
+// so that each round also pays for a browser that has just started.
 // With several builds, each load of one is followed by the same load of the next, so that they share the
 // machine's load.
 // Prints, per load and as medians: the first frame, when the module's script and WebAssembly arrived, when
@@ -17,11 +19,13 @@ import { launch, serve } from '../tests/web/harness.mjs';
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => { const i = argv.indexOf(name); return i < 0 ? fallback : argv[i + 1]; };
-const builds = argv.filter((a, i) => !a.startsWith('--') && (i === 0 || !argv[i - 1].startsWith('--')));
+const flags = ['--fresh'];
+const builds = argv.filter((a, i) => !a.startsWith('--') && (i === 0 || !argv[i - 1].startsWith('--') || flags.includes(argv[i - 1])));
 const loads = Number(option('--loads', 5));
 const rate = Number(option('--rate', 4));
 const traceDir = option('--trace', null);
 const lang = option('--lang', 'English');
+const fresh = argv.includes('--fresh');
 const profileDir = option('--profile', null);
 for (const dir of [traceDir, profileDir]) if (dir) mkdirSync(dir, { recursive: true });
 
@@ -199,8 +203,9 @@ function summarizeTrace(file, name) {
 
 const sites = await Promise.all(builds.map((b) => serve(b)));
 const results = builds.map(() => ({ desktop: [], phone: [] }));
-const browser = await launch();
+let browser = await launch();
 for (let i = 0; i < loads; ++i) {
+  if (fresh && i > 0) { await browser.close(); browser = await launch(); }
   for (const config of configs) {
     for (let b = 0; b < builds.length; ++b) {
       const tag = builds.length > 1 ? `${b}-` : '';
