@@ -31,7 +31,31 @@ var ValenceHost = (function () {
     if (requestFrame) requestFrame();
   };
   const timing = { navigationToFirstFrame: null, firstFrameAt: null };
+  // Input waits for every face: a screen it leads to may show any script (the language tiles), and text
+  // laid out without its face would keep the wrong glyphs. The faces load just after the first frame.
+  let facesLoaded = false;
+  const held = [];
+  const given = (deliver) => { if (facesLoaded) deliver(); else held.push(deliver); };
+  // A face whose answer never comes holds input for a few seconds at most: its text would show the
+  // browser's fallback glyphs, which a player can still read.
+  const facesWaitMs = 8000;
+  function allFaces() {
+    const open = () => {
+      if (facesLoaded) return;
+      facesLoaded = true;
+      for (const deliver of held.splice(0)) deliver();
+    };
+    ValenceFonts.all().then(open);
+    setTimeout(open, facesWaitMs);
+  }
+  // The steps of the start, for the start-up benchmark (bench/browser_start.mjs).
+  const mark = (step) => performance.mark('valence:' + step);
   let storeOpened = null;
+  let moduleRan = false;
+  function openStore() {
+    if (!storeOpened) storeOpened = ValenceStore.open('valence').finally(() => mark('store'));
+    return storeOpened;
+  }
 
   function words() {
     const out = [];
@@ -50,6 +74,13 @@ var ValenceHost = (function () {
       out.push('--memory-mb', String(Math.round(navigator.deviceMemory * 1024)));
     }
     return out;
+  }
+
+  // The language the address or the browser asks for, as the game takes it when nothing is stored.
+  const askedLanguage = () => params.get('lang') || languageName(navigator.language || '');
+  function storedLanguage() {
+    const entry = ValenceStore.snapshot.find((e) => e.key === 'currentLanguage');
+    return entry && typeof entry.value === 'string' ? entry.value : '';
   }
 
   // The browser's language as the game's English language name; empty when the game has none for it.
@@ -85,7 +116,9 @@ var ValenceHost = (function () {
     if (started || !storeReady || !runtimeReady) return;
     started = true;
     const [w, h] = pixelSize();
+    mark('start');
     const errorPointer = callWithString(_valence_start, words().join('\n'), w, h);
+    mark('started');
     if (errorPointer) {
       document.getElementById('status').textContent = 'Valence could not start: ' + takeString(errorPointer);
       return;
@@ -102,9 +135,11 @@ var ValenceHost = (function () {
       if (driverMode) _valence_draw();
     });
     ValenceMirror.attach({ tap: (x, y) => {
-      _valence_pointer(0, x, y, 0, 1);
-      _valence_pointer(2, x, y, 0, 0);
-      if (driverMode) _valence_draw();
+      given(() => {
+        _valence_pointer(0, x, y, 0, 1);
+        _valence_pointer(2, x, y, 0, 0);
+        if (driverMode) _valence_draw();
+      });
     } });
     if (driverMode) {
       _valence_draw();
@@ -112,6 +147,7 @@ var ValenceHost = (function () {
       // No frame is asked for while nothing is due: the game says how long it may wait, input wakes it.
       let last = performance.now();
       const frame = (now) => {
+        if (timing.firstFrameAt === null) mark('frame');
         framePending = false;
         const begin = performance.now();
         const wait = _valence_frame((now - last) / 1000);
@@ -143,7 +179,7 @@ var ValenceHost = (function () {
       firstGesture();
       // The mouse's back button goes back, as in the window, instead of leaving the page.
       if (e.pointerType === 'mouse' && e.button === 3) {
-        _valence_key(8, 0, 0);
+        given(() => _valence_key(8, 0, 0));
         e.preventDefault();
         return;
       }
@@ -152,19 +188,22 @@ var ValenceHost = (function () {
       pointerId = e.pointerId;
       el.setPointerCapture(e.pointerId);
       const [x, y] = toPixels(e);
-      _valence_pointer(0, x, y, e.pointerType === 'touch' ? 1 : 0, 1);
+      const touch = e.pointerType === 'touch' ? 1 : 0;
+      given(() => _valence_pointer(0, x, y, touch, 1));
       e.preventDefault();
     });
     el.addEventListener('pointermove', (e) => {
       if (e.pointerId !== pointerId) return;
       const [x, y] = toPixels(e);
-      _valence_pointer(1, x, y, e.pointerType === 'touch' ? 1 : 0, 1);
+      const touch = e.pointerType === 'touch' ? 1 : 0;
+      given(() => _valence_pointer(1, x, y, touch, 1));
     });
     const up = (e) => {
       if (e.pointerId !== pointerId) return;
       pointerId = null;
       const [x, y] = toPixels(e);
-      _valence_pointer(2, x, y, e.pointerType === 'touch' ? 1 : 0, 0);
+      const touch = e.pointerType === 'touch' ? 1 : 0;
+      given(() => _valence_pointer(2, x, y, touch, 0));
     };
     el.addEventListener('pointerup', up);
     // Its release would take the browser back a page.
@@ -182,20 +221,23 @@ var ValenceHost = (function () {
       firstGesture();
       const key = ValenceKeys.code(e);
       if (key < 0 || e.isComposing || ValencePhone.cardShown()) return;
-      _valence_key(key, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0);
+      const repeat = e.repeat ? 1 : 0, shift = e.shiftKey ? 1 : 0;
+      given(() => _valence_key(key, repeat, shift));
       if (!ValenceKeys.keepsDefault(e, e.target === input())) e.preventDefault();
     });
     const field = input();
     field.addEventListener('input', (e) => {
+      const typed = field.value;
       if (e.isComposing) {
-        callWithString(_valence_text, field.value, 1);
+        given(() => callWithString(_valence_text, typed, 1));
         return;
       }
-      if (field.value) callWithString(_valence_text, field.value, 0);
+      if (typed) given(() => callWithString(_valence_text, typed, 0));
       field.value = '';
     });
     field.addEventListener('compositionend', (e) => {
-      if (e.data) callWithString(_valence_text, e.data, 0);
+      const typed = e.data;
+      if (typed) given(() => callWithString(_valence_text, typed, 0));
       field.value = '';
     });
     // The game decides when typing ends; a tap elsewhere must not close the keyboard under it.
@@ -212,6 +254,23 @@ var ValenceHost = (function () {
 
   let wantText = false;
   let letGo = 0;
+
+  // The store opens, and the faces of the language asked for load, while the module downloads and
+  // compiles, not after.
+  openStore();
+  if (driverMode) ValenceFonts.all();
+  else ValenceFonts.first(askedLanguage());
+
+  // The offline copy is made once the game shows: its worker fetches every file of the page again,
+  // which would otherwise share the network and the processor with the start.
+  let kept = false;
+  function keepOffline() {
+    if (kept || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    kept = true;
+    // The worker's script never from the HTTP cache: a new one is how a new build arrives.
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .catch((e) => console.warn('offline copy unavailable: ' + e));
+  }
 
   const api = {
     driverMode,
@@ -270,6 +329,7 @@ var ValenceHost = (function () {
     failed(what) {
       const status = document.getElementById('status');
       if (!status || started) return;
+      keepOffline();
       const language = params.get('lang') || languageName(navigator.language || '') || 'English';
       status.lang = ValencePageTexts.tag(language);
       status.dir = ValencePageTexts.dir(language);
@@ -277,14 +337,22 @@ var ValenceHost = (function () {
       console.warn('valence: ' + what);
     },
     runtimeReady() {
+      mark('runtime');
       runtimeReady = true;
-      Promise.all([ValenceHost.moduleLoaded(), ValenceFonts.ready()]).then(() => { storeReady = true; start(); });
+      // The first screen is in the stored language when there is one (the game's own choice), else in
+      // the one asked for; a page driven by automation may show any screen at once, and waits for all.
+      const faces = driverMode ? ValenceFonts.all()
+        : ValenceHost.moduleLoaded().then(() => ValenceFonts.first(storedLanguage() || askedLanguage()));
+      Promise.all([ValenceHost.moduleLoaded(), faces]).then(() => { storeReady = true; start(); });
     },
-    // The module's script has run (its store is there, its WebAssembly still compiling): the store opens
-    // meanwhile, as the fonts have been loading since the page began.
+    // The module's script has run (its WebAssembly still compiling); the store has been opening since
+    // the page's scripts ran, as the fonts have been loading.
     moduleLoaded() {
-      if (!storeOpened) storeOpened = ValenceStore.open('valence');
-      return storeOpened;
+      if (!moduleRan) {
+        moduleRan = true;
+        mark('module-script');
+      }
+      return openStore();
     },
     present(surface) {
       const canvas = ValenceCanvas.canvas(surface);
@@ -294,7 +362,10 @@ var ValenceHost = (function () {
         shown = canvas;
       }
       if (timing.firstFrameAt === null) {
+        mark('first-frame');
         timing.firstFrameAt = performance.now();
+        allFaces();
+        keepOffline();
         if (window.valenceReady) window.valenceReady();
       }
     },
@@ -318,8 +389,3 @@ var ValenceHost = (function () {
 // The module's download failing shows only as a promise nobody waits on.
 window.addEventListener('unhandledrejection', (e) => ValenceHost.failed(String(e.reason && e.reason.message || e.reason)));
 
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  // The worker's script never from the HTTP cache: a new one is how a new build arrives.
-  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
-    .catch((e) => console.warn('offline copy unavailable: ' + e));
-}

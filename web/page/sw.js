@@ -9,8 +9,8 @@ const FILES = ['./', 'index.html', 'host.js', 'valence.js', 'valence.wasm', 'man
   ['keys.js', 'phone.js', 'phone.css', 'page_texts.js', 'typing.js', 'mirror.js', 'fonts.js', 'fonts.css',
     'noto-sans.woff2', 'noto-sans-arabic.woff2', 'noto-sans-cjk-jp.woff2', 'noto-sans-cjk-kr.woff2',
     'noto-sans-cjk-sc.woff2', 'noto-sans-cjk-tc.woff2']).concat(
-  // The screen's safe area.
-  ['safe_area.js']);
+  // The screen's safe area, and the store's script.
+  ['safe_area.js', 'store.js']);
 
 // One build's files are kept together, under a name of their own: the build stamps BUILD (a hash of its
 // files) into this file, so a new build is a new worker, which keeps its whole set before it takes over

@@ -43,6 +43,8 @@ var ValenceAudio = (function () {
       source.start();
     },
     playing(index) { return voices[index] && !voices[index].ended ? 1 : 0; },
+    // Whether a cue played now is heard (the player has tapped or typed since the page opened).
+    running() { return !!context && context.state === 'running'; },
     resume() {
       if (!context && Context) {
         try { context = new Context(); } catch (e) { return; }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The interface sounds in the page: the same synthesised cues, played through WebAudio. Browsers start
 // audio only after a user gesture, so the page resumes its audio context on the first tap or key
-// (audio.js); plays before that are recorded but not heard.
+// (audio.js); plays before that are recorded but not heard. Each cue is synthesised when it is first
+// played rather than at start-up, which would wait for all of them before the first frame.
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@ EM_JS(void, va_load, (int index, const short* samples, int count, int rate), {
 });
 EM_JS(void, va_play, (int index, double volume), { ValenceAudio.play(index, volume); });
 EM_JS(int, va_playing, (int index), { return ValenceAudio.playing(index); });
+EM_JS(int, va_running, (), { return ValenceAudio.running() ? 1 : 0; });
 // clang-format on
 
 namespace valence::platform {
@@ -33,7 +36,9 @@ int CueIndex(std::string_view cue) {
 
 }  // namespace
 
-struct Audio::Device {};
+struct Audio::Device {
+  std::array<bool, kCueNames.size()> loaded{};  // synthesised and handed to the page
+};
 
 Audio::Audio(LogCallback log) : log_(std::move(log)) {
   if (!va_open()) {
@@ -41,11 +46,6 @@ Audio::Audio(LogCallback log) : log_(std::move(log)) {
     return;
   }
   device_ = std::make_unique<Device>();
-  const int rate = va_sample_rate();
-  for (std::size_t i = 0; i < kCueNames.size(); ++i) {
-    const std::vector<std::int16_t> samples = SynthesizeCue(kCueNames[i], rate);
-    va_load(static_cast<int>(i), samples.data(), static_cast<int>(samples.size()), rate);
-  }
 }
 
 Audio::~Audio() = default;
@@ -60,7 +60,14 @@ void Audio::Play(std::string_view cue, float volume) {
   }
   volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   played_.push_back({std::string(cue), volume});
-  if (device_) va_play(index, volume);
+  if (!device_ || !va_running()) return;
+  if (!device_->loaded[static_cast<std::size_t>(index)]) {
+    const int rate = va_sample_rate();
+    const std::vector<std::int16_t> samples = SynthesizeCue(kCueNames[static_cast<std::size_t>(index)], rate);
+    va_load(index, samples.data(), static_cast<int>(samples.size()), rate);
+    device_->loaded[static_cast<std::size_t>(index)] = true;
+  }
+  va_play(index, volume);
 }
 
 std::vector<PlayedCue> Audio::TakePlayed() { return std::exchange(played_, {}); }
