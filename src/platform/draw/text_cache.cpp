@@ -45,6 +45,8 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   ++renderCount_;
   entry.label = label;
   entry.size = size;
+  if (entry.surface) retired_.push_back(std::move(entry.surface));
+  if (entry.drawing) retired_.push_back(std::move(entry.drawing));
   entry.surface.reset();
   entry.drawing.reset();
   entry.bytes = 0;
@@ -118,6 +120,7 @@ void TextCache::FreeUndrawnBeyondBudget() {
 }
 
 void TextCache::EndFrame() {
+  retired_.clear();
   FreeUndrawnBeyondBudget();
   ++frame_;
   if (frame_ % 30 != 0) return;

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/draw/cairo_handles.h"
 #include "platform/scene/components.h"
@@ -80,6 +81,9 @@ class TextCache {
 
   TextRenderer& renderer_;
   std::unordered_map<const TextLabel*, Entry> entries_;
+  // Bitmaps and drawings replaced during the frame: steps recorded earlier in it still paint them (a
+  // label drawn twice, as tiles, at a scale that has just settled).
+  std::vector<SurfaceHandle> retired_;
   std::uint64_t frame_ = 0;
   std::uint64_t renderCount_ = 0;
   std::uint64_t rasterCount_ = 0;

@@ -292,5 +292,36 @@ TEST(OffScreenText, ALabelFarOutsideTheScreenIsNotLaidOutButOneWhoseTextReachesI
   }
 }
 
+TEST(TiledText, ALabelDrawnAsTilesWhileItsScaleSettlesIsPaintedFromBitmapsThatStillExist) {
+  // The first tile reuses the last bitmap while the scale moves; the second, asking again at the same
+  // scale, lays the label out afresh, which must not free what the first tile's step paints.
+  for (const float angle : {0.0f, 6.0f}) {
+    testing::CompositorFixture f;
+    f.compositor.SetBackground({1, 1, 1, 1});
+    UiNode& node = testing::CompositorFixture::Box(*f.root, "Tiles", {100, 500}, {300, 80}, {1, 1, 1, 0});
+    node.SetLocalRotation(angle);
+    node.AddTiling().period = {960, 0};
+    TextLabel& label = node.AddLabel();
+    label.text = "Rutherfordium";
+    label.fontSize = 40;
+    label.color = {0.1f, 0.1f, 0.1f, 1};
+    f.compositor.Draw(*f.root);
+    f.compositor.Resize(testing::CompositorFixture::kWidth * 3 / 2, testing::CompositorFixture::kHeight * 3 / 2);
+    f.compositor.Draw(*f.root);
+    ASSERT_EQ(f.compositor.TextRenderCount(), 2u) << angle << ": the case needs the second tile to lay the label out";
+    // Both tiles show their text: the left half and the right half each hold ink.
+    int left = 0, right = 0;
+    const int w = f.compositor.Width(), h = f.compositor.Height();
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Pixel p = f.compositor.PixelAt(x, y);
+        if (p.r < 128) ++(x < w / 2 ? left : right);
+      }
+    }
+    EXPECT_GT(left, 300) << angle;
+    EXPECT_GT(right, 300) << angle;
+  }
+}
+
 }  // namespace
 }  // namespace valence::platform
