@@ -45,8 +45,10 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   ++renderCount_;
   entry.label = label;
   entry.size = size;
-  if (entry.surface) retired_.push_back(std::move(entry.surface));
-  if (entry.drawing) retired_.push_back(std::move(entry.drawing));
+  // A label painted in a frame is laid out again in it at most once (a first tile reuses the last
+  // bitmap, the next lays out): one of each is kept.
+  if (entry.surface) entry.retiredSurface = std::move(entry.surface);
+  if (entry.drawing) entry.retiredDrawing = std::move(entry.drawing);
   entry.surface.reset();
   entry.drawing.reset();
   entry.bytes = 0;
@@ -120,7 +122,10 @@ void TextCache::FreeUndrawnBeyondBudget() {
 }
 
 void TextCache::EndFrame() {
-  retired_.clear();
+  for (auto& [label, entry] : entries_) {
+    entry.retiredSurface.reset();
+    entry.retiredDrawing.reset();
+  }
   FreeUndrawnBeyondBudget();
   ++frame_;
   if (frame_ % 30 != 0) return;

@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/draw/cairo_handles.h"
 #include "platform/scene/components.h"
@@ -69,6 +68,9 @@ class TextCache {
     Vector2 size;
     SurfaceHandle surface;
     SurfaceHandle drawing;
+    // The bitmap and drawing it replaced during the frame: steps recorded earlier in it still paint them
+    // (a label drawn twice, as tiles, at a scale that has just settled).
+    SurfaceHandle retiredSurface, retiredDrawing;
     CachedText result;
     float lastRequestedScale = 0;
     std::uint64_t lastUsed = 0;
@@ -81,9 +83,6 @@ class TextCache {
 
   TextRenderer& renderer_;
   std::unordered_map<const TextLabel*, Entry> entries_;
-  // Bitmaps and drawings replaced during the frame: steps recorded earlier in it still paint them (a
-  // label drawn twice, as tiles, at a scale that has just settled).
-  std::vector<SurfaceHandle> retired_;
   std::uint64_t frame_ = 0;
   std::uint64_t renderCount_ = 0;
   std::uint64_t rasterCount_ = 0;
