@@ -36,6 +36,16 @@ bool IsPlainTranslation(const Affine& m) {
 
 bool IsAxisAligned(const Affine& m) { return m.b == 0 && m.c == 0; }
 
+// Turned by more than a plain translation forgives (`m` maps bitmap pixels to pixels).
+bool IsTilted(const Affine& m) {
+  constexpr float kTolerance = 2e-3f;
+  return std::fabs(m.b) >= kTolerance || std::fabs(m.c) >= kTolerance;
+}
+
+// Kept tilted copies of labels' drawings are keyed by their serial with this bit, which no sprite's
+// key has (a sprite's id, below 64, is its top byte but one).
+constexpr std::uint64_t kTextDrawingKey = std::uint64_t{1} << 62;
+
 std::array<Vector2, 4> Corners(const Rect& r, const Affine& m) {
   return {m.Apply(r.Min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.height})};
 }
@@ -120,7 +130,8 @@ struct Compositor::Impl {
   // steps are equal look the same; where they differ is what needs painting again.
   struct Op {
     // Shape: a sprite drawn as its shapes through `m`, where a bitmap would have to be resampled.
-    enum class Kind : std::uint8_t { Fill, Paint, Shape, Clip, Unclip };
+    // Text: a label's drawing (`surface`, a recording) through `m`, its bitmap's top left at `rect`'s.
+    enum class Kind : std::uint8_t { Fill, Paint, Shape, Clip, Unclip, Text };
     Kind kind = Kind::Fill;
     bool axisAligned = false;     // Fill, Clip: the whole-pixel `box`; otherwise `rect` through `m`
     SpriteId sprite = SpriteId::Square;  // Shape: which, drawn in `rect` (its pixels at rest)
@@ -136,7 +147,7 @@ struct Compositor::Impl {
     // The same thing drawn, wherever it is now: the same bitmap, or a fill or clip of the same size.
     bool SameItem(const Op& was) const {
       if (kind != was.kind) return false;
-      if (kind == Kind::Paint || kind == Kind::Shape) return serial == was.serial;
+      if (kind == Kind::Paint || kind == Kind::Shape || kind == Kind::Text) return serial == was.serial;
       return kind == Kind::Unclip || (rect == was.rect && (kind == Kind::Clip || color == was.color));
     }
     bool SameAs(const Op& was) const {
@@ -163,6 +174,9 @@ struct Compositor::Impl {
   // false for the others.
   bool PaintShapeLayers(const Op& op);
 #endif
+  // A label's drawing of width x height bitmap pixels mapped by `toPixel` as its bitmap would be.
+  void RecordText(const CachedText& text, const Affine& toPixel, float alpha);
+  void PaintText(const Op& op);
   // Paints `surface` mapped by `toPixel` (surface pixels to screen pixels) with `alpha`.
   void PaintSurface(cairo_surface_t* surface, const Affine& toPixel, float alpha);
   void PushClip(const Rect& r, const Affine& toPixel);
@@ -280,6 +294,7 @@ const FrameStats& Compositor::Stats() const { return impl_->stats_; }
 cairo_surface_t* Compositor::Surface() const { return impl_->surface_.get(); }
 TextRenderer& Compositor::Text() { return impl_->textRenderer_; }
 std::uint64_t Compositor::TextRenderCount() const { return impl_->textCache_.RenderCount(); }
+std::uint64_t Compositor::TextRasterCount() const { return impl_->textCache_.RasterCount(); }
 std::uint64_t Compositor::SpriteRasterCount() const { return impl_->sprites_.RasterCount(); }
 std::uint64_t Compositor::ResampleCount() const { return impl_->transformed_.ResampleCount(); }
 
@@ -601,6 +616,9 @@ void Compositor::Impl::PaintOp(const Op& op) {
     case Op::Kind::Shape:
       PaintShape(op);
       return;
+    case Op::Kind::Text:
+      PaintText(op);
+      return;
     case Op::Kind::Unclip:
       cairo_restore(cr);
       return;
@@ -825,31 +843,106 @@ void Compositor::Impl::DrawLabel(const UiNode& node, const TextLabel& label, con
   const Rect r = node.LocalRect();
   const float pixelsPerUnit = std::hypot(toPixel.a, toPixel.b);
   if (!(pixelsPerUnit > 0)) return;
-  const CachedText& text = textCache_.Get(label, {r.width, r.height}, pixelsPerUnit);
-  if (!text.surface) return;
-  const int sw = cairo_image_surface_get_width(text.surface);
-  const int sh = cairo_image_surface_get_height(text.surface);
+  // The text cache keeps a label's ink within its box's size (or 64 of its pixels, shown at most twice
+  // as large) around the box: a label that far outside the clip is not laid out.
+  const float reach = std::max({r.width, r.height, 128 / pixelsPerUnit});
+  if (OutsideClip({r.x - reach, r.y - reach, r.width + 2 * reach, r.height + 2 * reach}, toPixel)) return;
+  // Tilted, the text is drawn through the tilt from its drawing rather than from a resampled bitmap;
+  // the observer inspects bitmaps.
+  const bool tilted = observer_ == nullptr && IsTilted(toPixel * Affine::Scale(1 / pixelsPerUnit, 1 / pixelsPerUnit));
+  const CachedText& text = tilted ? textCache_.GetDrawing(label, {r.width, r.height}, pixelsPerUnit)
+                                  : textCache_.Get(label, {r.width, r.height}, pixelsPerUnit);
+  if (!(tilted ? text.drawing : text.surface)) return;
+  const int sw = text.width;
+  const int sh = text.height;
   const float unitsPerPixel = 1 / text.pixelsPerUnit;
   const Affine textToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) *
                              Affine::Scale(unitsPerPixel, -unitsPerPixel) * Affine::Translation(text.offset);
   const Rect surfaceRect{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
   if (OutsideClip(surfaceRect, textToPixel)) return;
   ++stats_.labelsDrawn;
-  PaintedItem item;
-  item.node = &node;
-  item.label = &label;
-  item.nodeToPixel = toPixel;
-  item.text = &text.metrics;
-  item.boxToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) * Affine::Scale(unitsPerPixel, -unitsPerPixel);
-  item.boxPixels = {r.width * text.pixelsPerUnit, r.height * text.pixelsPerUnit};
   if (label.clip) {
     const Margins& m = label.margin;
     PushClip({r.x + m.left, r.y + m.bottom, std::max(0.0f, r.width - m.left - m.right),
               std::max(0.0f, r.height - m.top - m.bottom)},
              toPixel);
   }
-  RecordPaint(text.surface, textToPixel, label.color.a, &item);
+  if (tilted) {
+    RecordText(text, textToPixel, label.color.a);
+  } else {
+    PaintedItem item;
+    item.node = &node;
+    item.label = &label;
+    item.nodeToPixel = toPixel;
+    item.text = &text.metrics;
+    item.boxToPixel = toPixel * Affine::Translation({r.x, r.y + r.height}) * Affine::Scale(unitsPerPixel, -unitsPerPixel);
+    item.boxPixels = {r.width * text.pixelsPerUnit, r.height * text.pixelsPerUnit};
+    RecordPaint(text.surface, textToPixel, label.color.a, &item);
+  }
   if (label.clip) PopClip();
+}
+
+void Compositor::Impl::RecordText(const CachedText& text, const Affine& toPixel, float alpha) {
+  Op op;
+  op.kind = Op::Kind::Text;
+  op.m = toPixel;
+  op.rect = {text.offset.x, text.offset.y, static_cast<float>(text.width), static_cast<float>(text.height)};
+  op.color.a = alpha;
+  op.surface = text.drawing;
+  op.serial = SerialOf(text.drawing);
+  const auto corners = Corners({0, 0, op.rect.width, op.rect.height}, toPixel);
+  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& c : corners) {
+    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+           std::max<double>(box.y1, c.y)};
+  }
+  // As a bitmap's: rounding of the placement and the antialiased edge.
+  op.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  ops_.push_back(op);
+}
+
+void Compositor::Impl::PaintText(const Op& op) {
+  cairo_t* cr = cr_.get();
+  const double left = op.rect.x, top = op.rect.y;
+  const auto paint = [&](cairo_t* into) {
+    cairo_new_path(into);
+    if (op.color.a >= 1) {
+      cairo_paint(into);
+    } else {
+      cairo_paint_with_alpha(into, op.color.a);
+    }
+  };
+  const TransformedCache::Drawing draw = [&](cairo_t* into) {
+    cairo_set_source_surface(into, op.surface, -left, -top);
+    cairo_paint(into);
+  };
+  const std::uint64_t key = kTextDrawingKey | op.serial;
+  if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(key, op.rect.width, op.rect.height, op.m, draw)) {
+    // Held at this tilt: its kept copy, placed to a quarter pixel.
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    paint(cr);
+    return;
+  }
+  // Within its box: a recording painted unbounded is replayed into an image as large as the clip.
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  const double x0 = std::floor(op.box.x0), y0 = std::floor(op.box.y0);
+  cairo_rectangle(cr, x0, y0, std::ceil(op.box.x1) - x0, std::ceil(op.box.y1) - y0);
+  cairo_clip(cr);
+  // Placed to a quarter pixel as a kept copy is: glyphs land on whole pixels, and both then put them on
+  // the same ones.
+  constexpr float kPhases = TransformedCache::kPhases;
+  Affine placed = op.m;
+  placed.tx = std::round(placed.tx * kPhases) / kPhases;
+  placed.ty = std::round(placed.ty * kPhases) / kPhases;
+  const cairo_matrix_t m = ToCairo(placed);
+  cairo_set_matrix(cr, &m);
+  cairo_set_source_surface(cr, op.surface, -left, -top);
+  paint(cr);
+  cairo_restore(cr);
 }
 
 void Compositor::Impl::RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item) {

@@ -129,8 +129,10 @@ class Compositor {
   Pixel PixelAt(int x, int y) const;
 
   TextRenderer& Text();
-  // How many times label text was laid out and rasterised, and sprites rasterised, since creation.
+  // How many times label text was laid out, labels' bitmaps made (tilted text is drawn without one) and
+  // sprites rasterised, since creation.
   std::uint64_t TextRenderCount() const;
+  std::uint64_t TextRasterCount() const;
   std::uint64_t SpriteRasterCount() const;
   // How many tilted or scaled bitmaps were resampled into a kept copy since creation.
   std::uint64_t ResampleCount() const;

@@ -14,7 +14,7 @@ bool SameScale(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(s
 
 }  // namespace
 
-const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+TextCache::Entry& TextCache::Find(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
   auto [it, added] = entries_.try_emplace(&label);
   Entry& entry = it->second;
   entry.lastUsed = frame_;
@@ -26,25 +26,41 @@ const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pix
   // A moving scale reuses the last bitmap until it would show it more than twice its size: text growing
   // in from small is laid out afresh at each doubling, so it never blurs more than that on its way.
   const bool enlarged = pixelsPerUnit > entry.result.pixelsPerUnit * kMaxEnlargement;
-  if (sameLayout && (sameScale || (scaleMoving && !exact_ && !enlarged))) return entry.result;
+  if (sameLayout && (sameScale || (scaleMoving && !exact_ && !enlarged))) return entry;
   Render(entry, label, size, pixelsPerUnit);
+  return entry;
+}
+
+const CachedText& TextCache::Get(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  Entry& entry = Find(label, size, pixelsPerUnit);
+  Rasterise(entry);
   return entry.result;
+}
+
+const CachedText& TextCache::GetDrawing(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  return Find(label, size, pixelsPerUnit).result;
 }
 
 void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit) {
   ++renderCount_;
   entry.label = label;
   entry.size = size;
+  // A label painted in a frame is laid out again in it at most once (a first tile reuses the last
+  // bitmap, the next lays out): one of each is kept.
+  if (entry.surface) entry.retiredSurface = std::move(entry.surface);
+  if (entry.drawing) entry.retiredDrawing = std::move(entry.drawing);
   entry.surface.reset();
+  entry.drawing.reset();
   entry.bytes = 0;
-  entry.result = CachedText{nullptr, {}, pixelsPerUnit, {}};
+  entry.result = CachedText{};
+  entry.result.pixelsPerUnit = pixelsPerUnit;
   if (label.text.empty() || !(pixelsPerUnit > 0)) return;
 
   // Record first, then rasterise exactly the ink: text that overflows its box is kept whole, and a
   // label that shows nothing costs no bitmap.
   TextLabel opaque = label;
   opaque.color.a = 1;
-  const SurfaceHandle recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+  SurfaceHandle recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
   {
     const ContextHandle cr(cairo_create(recording.get()));
     entry.result.metrics = renderer_.Draw(cr.get(), opaque, size, pixelsPerUnit, 1);
@@ -61,16 +77,26 @@ void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float
   const int width = static_cast<int>(std::min(right - left, kMaxSide));
   const int height = static_cast<int>(std::min(bottom - top, kMaxSide));
   if (width <= 0 || height <= 0) return;
+  entry.drawing = std::move(recording);
+  entry.result.drawing = entry.drawing.get();
+  entry.result.width = width;
+  entry.result.height = height;
+  entry.result.offset = {static_cast<float>(left), static_cast<float>(top)};
+}
+
+void TextCache::Rasterise(Entry& entry) {
+  if (entry.surface || !entry.drawing) return;
+  ++rasterCount_;
+  const int width = entry.result.width, height = entry.result.height;
   entry.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   {
     const ContextHandle cr(cairo_create(entry.surface.get()));
-    cairo_set_source_surface(cr.get(), recording.get(), -left, -top);
+    cairo_set_source_surface(cr.get(), entry.drawing.get(), -entry.result.offset.x, -entry.result.offset.y);
     cairo_paint(cr.get());
   }
   cairo_surface_flush(entry.surface.get());
   entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(entry.surface.get())) * static_cast<std::size_t>(height);
   entry.result.surface = entry.surface.get();
-  entry.result.offset = {static_cast<float>(left), static_cast<float>(top)};
 }
 
 void TextCache::FreeUndrawnBeyondBudget() {
@@ -96,6 +122,10 @@ void TextCache::FreeUndrawnBeyondBudget() {
 }
 
 void TextCache::EndFrame() {
+  for (auto& [label, entry] : entries_) {
+    entry.retiredSurface.reset();
+    entry.retiredDrawing.reset();
+  }
   FreeUndrawnBeyondBudget();
   ++frame_;
   if (frame_ % 30 != 0) return;

@@ -11,6 +11,10 @@
 // growing in is rendered again at each doubling); it is rendered afresh at the new scale once the
 // scale holds still for a frame. Frames drawn exact (for a kept picture) always
 // render at the scale asked for, so a picture taken mid-animation never leaves a blurry bitmap behind.
+//
+// Each label is also kept as a drawing (a cairo recording of its glyphs), from which its bitmap is made.
+// Text drawn tilted is drawn from that through the tilt, its glyphs rasterised at the angle shown, instead
+// of its upright bitmap resampled: GetDrawing makes no bitmap.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +28,10 @@
 namespace valence::platform {
 
 struct CachedText {
-  cairo_surface_t* surface = nullptr;  // null when the label draws nothing
+  cairo_surface_t* surface = nullptr;  // null when the label draws nothing, or when only its drawing was asked for
+  cairo_surface_t* drawing = nullptr;  // a recording of the same pixels, its (0, 0) at the box's top left; null
+                                       // when the label draws nothing
+  int width = 0, height = 0;           // of the bitmap, made or not
   Vector2 offset;                      // the bitmap's top left relative to the box's, in its pixels
   float pixelsPerUnit = 1;             // the scale the bitmap was rendered at
   TextMetrics metrics;                 // the layout drawn, at that scale
@@ -45,11 +52,14 @@ class TextCache {
 
   // The bitmap of `label` laid out in a box of `size` reference units at `pixelsPerUnit`.
   const CachedText& Get(const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  // The same, laid out as Get would, without making a bitmap that is not made yet.
+  const CachedText& GetDrawing(const TextLabel& label, Vector2 size, float pixelsPerUnit);
   void EndFrame();
   // Until changed, every Get renders at exactly the scale asked for.
   void SetExact(bool exact) { exact_ = exact; }
 
-  std::uint64_t RenderCount() const { return renderCount_; }
+  std::uint64_t RenderCount() const { return renderCount_; }  // layouts
+  std::uint64_t RasterCount() const { return rasterCount_; }  // bitmaps made
   std::size_t EntryCount() const { return entries_.size(); }
 
  private:
@@ -57,18 +67,25 @@ class TextCache {
     TextLabel label;  // what was rendered, its opacity aside
     Vector2 size;
     SurfaceHandle surface;
+    SurfaceHandle drawing;
+    // The bitmap and drawing it replaced during the frame: steps recorded earlier in it still paint them
+    // (a label drawn twice, as tiles, at a scale that has just settled).
+    SurfaceHandle retiredSurface, retiredDrawing;
     CachedText result;
     float lastRequestedScale = 0;
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;  // of the bitmap
   };
+  Entry& Find(const TextLabel& label, Vector2 size, float pixelsPerUnit);
   void Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  void Rasterise(Entry& entry);
   void FreeUndrawnBeyondBudget();
 
   TextRenderer& renderer_;
   std::unordered_map<const TextLabel*, Entry> entries_;
   std::uint64_t frame_ = 0;
   std::uint64_t renderCount_ = 0;
+  std::uint64_t rasterCount_ = 0;
   bool exact_ = false;
 };
 

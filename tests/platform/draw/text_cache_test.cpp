@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/draw/compositor_fixture.h"
 
 namespace valence::platform {
@@ -164,6 +166,161 @@ TEST(TextCacheEmpty, AnEmptyLabelIsNeverLaidOut) {
   TextLabel label;
   EXPECT_EQ(cache.Get(label, {100, 40}, 1).surface, nullptr);
   EXPECT_EQ(cache.RenderCount(), 1u);
+}
+
+// Looks at nothing: a frame drawn for an observer paints every label from its bitmap, resampled through
+// its transform, as every frame once did.
+struct NoLook : PaintObserver {
+  void BeforePaint(const PaintedItem&, const Compositor&) override {}
+  void AfterPaint(const PaintedItem&, const Compositor&) override {}
+};
+
+// Dark text on white: how much ink there is, and where its middle lies.
+struct TextInk {
+  double amount = 0, x = 0, y = 0;
+};
+TextInk InkOf(const Compositor& c) {
+  TextInk ink;
+  for (int y = 0; y < c.Height(); ++y) {
+    for (int x = 0; x < c.Width(); ++x) {
+      const Pixel p = c.PixelAt(x, y);
+      const double dark = 3 * 255.0 - p.r - p.g - p.b;
+      ink.amount += dark;
+      ink.x += dark * x;
+      ink.y += dark * y;
+    }
+  }
+  if (ink.amount > 0) {
+    ink.x /= ink.amount;
+    ink.y /= ink.amount;
+  }
+  return ink;
+}
+
+TEST(TiltedText, ATiltedLabelIsDrawnThroughItsTiltWithoutABitmapWhereItsResampledBitmapWouldShow) {
+  struct Case {
+    float angle;
+    float opacity;
+    const char* material;
+  };
+  const Case cases[] = {{-7, 1, ""}, {12, 1, ""}, {5, 0.5f, ""}, {-4, 1, "outlined"}};
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.angle) + " degrees at " + std::to_string(c.opacity) + " " + c.material;
+    struct Scene : testing::CompositorFixture {
+      TextLabel* label = nullptr;
+      explicit Scene(const Case& c) {
+        compositor.SetBackground({1, 1, 1, 1});
+        UiNode& cell = Box(*root, "Cell", {700, 400}, {300, 160}, {1, 1, 1, 0});
+        cell.pivot = {0.5f, 0.5f};
+        cell.SetLocalRotation(c.angle);
+        UiNode& text = cell.CreateChild("Name");
+        text.sizeDelta = {280, 120};
+        label = &text.AddLabel();
+        label->text = "Magnesium";
+        label->fontSize = 44;
+        label->color = {0.17f, 0.2f, 0.25f, c.opacity};
+        label->material = c.material;
+      }
+    };
+    Scene drawn(c), resampled(c);
+    NoLook blind;
+    drawn.compositor.Draw(*drawn.root);
+    resampled.compositor.DrawInspected(*resampled.root, blind);
+    EXPECT_EQ(drawn.compositor.TextRasterCount(), 0u) << what << ": no bitmap to resample";
+    EXPECT_EQ(resampled.compositor.TextRasterCount(), 1u) << what;
+    // Glyphs rasterised at the angle shown are sharper than a bitmap resampled through it, so edges
+    // differ; the same text, as dark and in the same place, has the same ink within a little.
+    const TextInk a = InkOf(drawn.compositor), b = InkOf(resampled.compositor);
+    EXPECT_GT(b.amount, 200000) << what << " was drawn at all";
+    EXPECT_NEAR(a.amount / b.amount, 1, 0.06) << what;
+    EXPECT_NEAR(a.x, b.x, 0.5) << what;
+    EXPECT_NEAR(a.y, b.y, 0.5) << what;
+
+    // Held at its tilt, it is copied from one copy drawn the same way, and a picture shows it as well.
+    for (int frame = 0; frame < 4; ++frame) drawn.compositor.Draw(*drawn.root);
+    drawn.label->color.r += 0.01f;
+    drawn.compositor.Draw(*drawn.root);
+    drawn.compositor.Draw(*drawn.root);
+    drawn.compositor.DrawForCapture(*drawn.root);
+    EXPECT_EQ(drawn.compositor.TextRasterCount(), 0u) << what;
+    const TextInk captured = InkOf(drawn.compositor);
+    EXPECT_NEAR(captured.amount / b.amount, 1, 0.06) << what;
+    EXPECT_NEAR(captured.x, b.x, 0.5) << what;
+  }
+}
+
+TEST(TiltedText, ALabelTurningUprightGetsItsBitmapWithoutBeingLaidOutAgain) {
+  testing::CompositorFixture f;
+  UiNode& node = f.root->CreateChild("Label");
+  node.sizeDelta = {300, 80};
+  TextLabel& label = node.AddLabel();
+  label.text = "Fe";
+  label.fontSize = 40;
+  label.color = {1, 1, 1, 1};
+  node.SetLocalRotation(8);
+  f.compositor.Draw(*f.root);
+  node.SetLocalRotation(0);
+  f.compositor.Draw(*f.root);
+  EXPECT_EQ(f.compositor.TextRenderCount(), 1u);
+  EXPECT_EQ(f.compositor.TextRasterCount(), 1u);
+  EXPECT_GT(f.PixelsOtherThan(testing::CompositorFixture::kBlack), 200);
+}
+
+TEST(OffScreenText, ALabelFarOutsideTheScreenIsNotLaidOutButOneWhoseTextReachesInIsShown) {
+  struct Case {
+    const char* what;
+    Vector2 position;  // of the label's box, units (the screen is 1920 x 1080)
+    bool laidOut;
+  };
+  const Case cases[] = {
+      {"beyond the right edge", {2600, 500}, false},
+      {"below the bottom edge", {800, -900}, false},
+      {"a tiny box just past the edge, its text overflowing into the screen", {1925, 500}, true},
+  };
+  for (const Case& c : cases) {
+    testing::CompositorFixture f;
+    f.compositor.SetBackground({1, 1, 1, 1});
+    UiNode& node = testing::CompositorFixture::Box(*f.root, "Label", c.position, {20, 40}, {1, 1, 1, 0});
+    TextLabel& label = node.AddLabel();
+    label.text = "Lanthanum Lanthanum";
+    label.fontSize = 40;
+    label.wrap = false;
+    label.color = {0.1f, 0.1f, 0.1f, 1};
+    f.compositor.Draw(*f.root);
+    EXPECT_EQ(f.compositor.TextRenderCount() > 0, c.laidOut) << c.what;
+    EXPECT_EQ(f.PixelsOtherThan({255, 255, 255, 255}) > 100, c.laidOut) << c.what;
+  }
+}
+
+TEST(TiledText, ALabelDrawnAsTilesWhileItsScaleSettlesIsPaintedFromBitmapsThatStillExist) {
+  // The first tile reuses the last bitmap while the scale moves; the second, asking again at the same
+  // scale, lays the label out afresh, which must not free what the first tile's step paints.
+  for (const float angle : {0.0f, 6.0f}) {
+    testing::CompositorFixture f;
+    f.compositor.SetBackground({1, 1, 1, 1});
+    UiNode& node = testing::CompositorFixture::Box(*f.root, "Tiles", {100, 500}, {300, 80}, {1, 1, 1, 0});
+    node.SetLocalRotation(angle);
+    node.AddTiling().period = {960, 0};
+    TextLabel& label = node.AddLabel();
+    label.text = "Rutherfordium";
+    label.fontSize = 40;
+    label.color = {0.1f, 0.1f, 0.1f, 1};
+    f.compositor.Draw(*f.root);
+    f.compositor.Resize(testing::CompositorFixture::kWidth * 3 / 2, testing::CompositorFixture::kHeight * 3 / 2);
+    f.compositor.Draw(*f.root);
+    ASSERT_EQ(f.compositor.TextRenderCount(), 2u) << angle << ": the case needs the second tile to lay the label out";
+    // Both tiles show their text: the left half and the right half each hold ink.
+    int left = 0, right = 0;
+    const int w = f.compositor.Width(), h = f.compositor.Height();
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Pixel p = f.compositor.PixelAt(x, y);
+        if (p.r < 128) ++(x < w / 2 ? left : right);
+      }
+    }
+    EXPECT_GT(left, 300) << angle;
+    EXPECT_GT(right, 300) << angle;
+  }
 }
 
 }  // namespace
