@@ -46,6 +46,11 @@ struct Page {
   std::string mirrored;     // the accessible screen last handed to the page
   int framesSinceMirror = 0;
   valence::app::FramePace pace;
+  // Memory held back for the answer to a request that ran out of it, taken again by the next request.
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char, Free> answerReserve;
 };
 
 // The one running game of the page; the browser calls in through the functions below.
@@ -166,19 +171,26 @@ EMSCRIPTEN_KEEPALIVE char* valence_request(const char* line) {
   if (!page) return Copy(R"({"ok":false,"error":"the game has not started"})");
   if (!page->driver) return Copy(R"({"ok":false,"error":"the driver is off; open the page with ?driver=1"})");
   page->frontEnd->DeliverEvents();
+  constexpr std::size_t kReserveBytes = 256;
+  if (!page->answerReserve) page->answerReserve.reset(static_cast<char*>(std::malloc(kReserveBytes)));
+  static constexpr char kOutOfMemory[] = R"({"ok":false,"error":"out of memory for this request"})";
   bool quit = false;
   // A request that cannot get its memory is answered as such (the answers are made without a std::string,
   // as memory may still be short), and the game goes on.
+  char* answer = nullptr;
   try {
-    return Copy(page->driver->Handle(line ? line : "", &quit));
+    answer = Copy(page->driver->Handle(line ? line : "", &quit));
   } catch (const std::bad_alloc&) {
-    static constexpr char kOutOfMemory[] = R"({"ok":false,"error":"out of memory for this request"})";
-    return Copy(kOutOfMemory, sizeof kOutOfMemory - 1);
+    answer = Copy(kOutOfMemory, sizeof kOutOfMemory - 1);
   } catch (...) {
     // Short of memory, the module's unwinding may not tell the kind of what was thrown.
     static constexpr char kFailed[] = R"({"ok":false,"error":"the request failed inside the game"})";
-    return Copy(kFailed, sizeof kFailed - 1);
+    answer = Copy(kFailed, sizeof kFailed - 1);
   }
+  if (answer) return answer;
+  // Not even the answer found room, wherever the heap's free pieces lie: the reserve makes it.
+  page->answerReserve.reset();
+  return Copy(kOutOfMemory, sizeof kOutOfMemory - 1);
 }
 
 // The text services' results for every name list, to compare with the desktop build's (the caller frees it).
