@@ -53,6 +53,8 @@ struct Page {
   std::unique_ptr<char, Free> answerReserve;
 };
 
+constexpr std::size_t kAnswerReserveBytes = 256;
+
 // The one running game of the page; the browser calls in through the functions below.
 std::unique_ptr<Page>& ThePage() {
   static std::unique_ptr<Page> page;
@@ -134,6 +136,7 @@ EMSCRIPTEN_KEEPALIVE char* valence_start(const char* words, int width, int heigh
         [frontEnd](const std::string& path, std::string* why) { return frontEnd->Screenshot(path, why); },
         [frontEnd] { frontEnd->DrawFrame(); });
     page->driver->SetLayoutCheck([frontEnd] { return frontEnd->CheckLayout(); });
+    page->answerReserve.reset(static_cast<char*>(std::malloc(kAnswerReserveBytes)));
   }
   ThePage() = std::move(page);
   return nullptr;
@@ -171,8 +174,7 @@ EMSCRIPTEN_KEEPALIVE char* valence_request(const char* line) {
   if (!page) return Copy(R"({"ok":false,"error":"the game has not started"})");
   if (!page->driver) return Copy(R"({"ok":false,"error":"the driver is off; open the page with ?driver=1"})");
   page->frontEnd->DeliverEvents();
-  constexpr std::size_t kReserveBytes = 256;
-  if (!page->answerReserve) page->answerReserve.reset(static_cast<char*>(std::malloc(kReserveBytes)));
+  if (!page->answerReserve) page->answerReserve.reset(static_cast<char*>(std::malloc(kAnswerReserveBytes)));
   static constexpr char kOutOfMemory[] = R"({"ok":false,"error":"out of memory for this request"})";
   bool quit = false;
   // A request that cannot get its memory is answered as such (the answers are made without a std::string,
