@@ -364,10 +364,10 @@ def render(table, only, header):
 
 # --- lanes -----------------------------------------------------------------------------------------------------
 
-def cpu_list(spec):
+def cpu_list(cores):
     out = []
-    for part in spec.split(","):
-        a, _, b = part.partition("-")
+    for piece in cores.split(","):
+        a, _, b = piece.partition("-")
         out.extend(range(int(a), int(b or a) + 1))
     return out
 

@@ -166,6 +166,17 @@ struct Compositor::Impl {
   void DrawImage(const UiNode& node, const Image& image, const Affine& toPixel);
   void DrawLabel(const UiNode& node, const TextLabel& label, const Affine& toPixel);
   void RecordPaint(cairo_surface_t* surface, const Affine& toPixel, float alpha, PaintedItem* item = nullptr);
+  // What a bitmap of `pixels` mapped by `toPixel` can touch: its corners' bounds, widened for the
+  // rounding of its placement and its antialiased edge.
+  static ClipBox BitmapBox(const Rect& pixels, const Affine& toPixel) {
+    const auto corners = Corners(pixels, toPixel);
+    ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vector2& c : corners) {
+      box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
+             std::max<double>(box.y1, c.y)};
+    }
+    return {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  }
   // The sprite `id` drawn in width x height pixels, mapped by `toPixel` as its bitmap would be.
   void RecordShape(SpriteId id, int width, int height, Color tint, const Affine& toPixel);
   void PaintShape(const Op& op);
@@ -890,14 +901,7 @@ void Compositor::Impl::RecordText(const CachedText& text, const Affine& toPixel,
   op.color.a = alpha;
   op.surface = text.drawing;
   op.serial = SerialOf(text.drawing);
-  const auto corners = Corners({0, 0, op.rect.width, op.rect.height}, toPixel);
-  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const Vector2& c : corners) {
-    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
-           std::max<double>(box.y1, c.y)};
-  }
-  // As a bitmap's: rounding of the placement and the antialiased edge.
-  op.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  op.box = BitmapBox({0, 0, op.rect.width, op.rect.height}, toPixel);
   ops_.push_back(op);
 }
 
@@ -984,14 +988,7 @@ void Compositor::Impl::RecordShape(SpriteId id, int width, int height, Color tin
   shape.color = SpriteCache::Quantised(tint);
   shape.color.a = tint.a;
   shape.serial = SpriteCache::Key(id, width, height, tint);
-  const auto corners = Corners(shape.rect, toPixel);
-  ClipBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const Vector2& c : corners) {
-    box = {std::min<double>(box.x0, c.x), std::min<double>(box.y0, c.y), std::max<double>(box.x1, c.x),
-           std::max<double>(box.y1, c.y)};
-  }
-  // As a bitmap's: rounding of the placement and the antialiased edge.
-  shape.box = {box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
+  shape.box = BitmapBox(shape.rect, toPixel);
   ops_.push_back(shape);
 }
 
