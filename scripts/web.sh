@@ -10,6 +10,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-web"}
 [ $# -gt 0 ] && shift
+# apt reads relative paths in its options from /etc/apt, so the folder is made absolute first.
+mkdir -p "$build" && build=$(cd "$build" && pwd)
 
 "$root/scripts/install_packages.sh" --no-recommends emscripten node-acorn cmake ninja-build nlohmann-json3-dev \
   fonttools woff2 fonts-noto-core fonts-noto-cjk brotli icu-devtools
