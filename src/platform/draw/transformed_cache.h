@@ -59,7 +59,6 @@ class TransformedCache {
   }
   void SetFrameSize(int width, int height);
   std::size_t BudgetBytes() const { return budgetBytes_; }
-  const Limits& KeptLimits() const { return limits_; }
 
   struct Placed {
     cairo_surface_t* surface = nullptr;  // owned by the cache, valid until EndFrame
