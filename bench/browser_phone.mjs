@@ -3,6 +3,7 @@
 // CPU throttled 4x (Emulation.setCPUThrottlingRate), the plain page running in real time as a player's
 // does (no driver: the buttons are pressed through the page's copy of the screen in words).
 //   node bench/browser_phone.mjs BUILD_WEB_DIR [--runs 3] [--rate 4] [--profile DIR] [--trace DIR] [--json]
+//     [--title-only]
 // puppeteer-core comes from tests/web/node_modules (scripts/web-test.sh installs it).
 // Prints, as medians of the runs:
 // - first frame: navigation to the first frame shown, desktop (1920x1080, unthrottled) and phone, with
@@ -14,7 +15,8 @@
 //   worst, how many over 16.7 ms) and the share of the main thread kept busy (TaskDuration).
 // --profile DIR writes CPU profiles of the phone's title and answers there and prints where the main
 // thread's samples go; --trace DIR writes a Chromium trace of the phone's load and title there and prints
-// the main thread's time by event. --json adds each run's figures, one JSON object a line.
+// the main thread's time by event. --json adds each run's figures, one JSON object a line. --title-only
+// measures the phone's title alone (a run in a third of the time, for comparing builds run after run).
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { launch, serve } from '../tests/web/harness.mjs';
@@ -26,6 +28,7 @@ const runs = Number(option('--runs', 3));
 const rate = Number(option('--rate', 4));
 const profileDir = option('--profile', null);
 const traceDir = option('--trace', null);
+const titleOnly = argv.includes('--title-only');
 for (const dir of [profileDir, traceDir]) if (dir) mkdirSync(dir, { recursive: true });
 
 const refresh = 1000 / 60;
@@ -206,7 +209,7 @@ const results = [];
 for (let run = 0; run < runs; ++run) {
   const browser = await launch();
   const r = {};
-  {
+  if (!titleOnly) {
     const d = await open(browser, desk, false);
     r.desk = d.start;
     await d.context.close();
@@ -220,6 +223,12 @@ for (let run = 0; run < runs; ++run) {
   if (traceDir && run === 0) {
     await page.tracing.stop();
     await summarizeTrace(path.join(traceDir, 'title.json'), 'title');
+  }
+  if (titleOnly) {
+    results.push(r);
+    await context.close();
+    await browser.close();
+    continue;
   }
   // Multiple choice, the first questions and ten elements.
   for (const [label, name] of [['Start', 'm1_Start_Button'], ['Next', 'm2_Next_Button'], ['Select', 'm2_Select_Button'],
@@ -272,6 +281,12 @@ const line = (name, key, perAnswer) => {
     `main thread busy ${f(each((r) => 100 * r[key].busy / r[key].seconds))} %`);
 };
 console.log(`browser, medians of ${runs} runs; phone 915x412@2.625 (sideways), touch, CPU throttled ${rate}x, real time:`);
+if (titleOnly) {
+  line('title', 'title', false);
+  console.log(`  each run: ${results.map((r) => `${(r.title.frames / r.title.seconds).toFixed(1)} frames/s, work median ` +
+    `${median(r.title.work).toFixed(1)} ms, ${r.title.work.filter((t) => t > refresh).length} over`).join('; ')}`);
+  process.exit(0);
+}
 console.log(`  first frame: desktop ${f(each((r) => r.desk.first), 0)} ms (module downloaded ${f(each((r) => r.desk.wasm), 0)}, ` +
   `fonts ready ${f(each((r) => r.desk.fonts), 0)}), phone ${f(each((r) => r.phone.first), 0)} ms (module ` +
   `${f(each((r) => r.phone.wasm), 0)}, fonts ${f(each((r) => r.phone.fonts), 0)}); each run: ` +

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's canvases drawn from still images of them: a canvas drawn into after it was drawn from shows its
-// new content when it is drawn from again, however it was drawn into. Run by web_test.mjs:
+// new content when it is drawn from again, however it was drawn into; the title's tilted copies are kept
+// from frame to frame. Run by web_test.mjs:
 //   await canvasChecks({ openPage, check });
 
 // In the page: for each way of drawing into a canvas, a canvas drawn red onto another, its still image
@@ -50,7 +51,32 @@ function drawnAgain() {
   }));
 }
 
+// The phone's title, held sideways, drawn frame by frame through the driver: once its squares have fallen
+// a while, their tilted copies are kept, not made again: the page makes fewer canvases than it draws frames.
+// Kept as long as the window keeps its coverage copies, they were remade some thirty a frame.
+async function titleCopiesKept(openPage, check) {
+  const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+  const page = await openPage('?driver=1&seed=3&lang=English', phone);
+  try {
+    await page.evaluate(() => window.valence.request('{"cmd":"advance","seconds":4,"draw":true}'));  // the entrance
+    const made = await page.evaluate(async () => {
+      const C = ValenceCanvas;
+      const createImage = C.createImage;
+      let count = 0;
+      C.createImage = function (w, h) { ++count; return createImage.call(this, w, h); };
+      const r = JSON.parse(await window.valence.request('{"cmd":"advance","seconds":2,"draw":true}'));
+      C.createImage = createImage;
+      return { count, frames: r.drawMs ? r.drawMs.frames : 0 };
+    });
+    check(made.frames >= 100 && made.count <= made.frames,
+      `the phone's falling squares keep their tilted copies: ${made.count} canvases made in ${made.frames} drawn frames`);
+  } finally {
+    await page.close();
+  }
+}
+
 export async function canvasChecks({ openPage, check }) {
+  await titleCopiesKept(openPage, check);
   const page = await openPage('?driver=1&seed=3&lang=English');
   try {
     const blue = '0,0,255,255';

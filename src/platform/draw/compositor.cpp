@@ -42,6 +42,18 @@ bool IsTilted(const Affine& m) {
   return std::fabs(m.b) >= kTolerance || std::fabs(m.c) >= kTolerance;
 }
 
+// The page keeps a tilted square as one copy in colour, four bytes a pixel, where the window keeps a
+// byte of coverage for each of its layers, and each copy it makes costs a canvas and a still image of
+// it: with the window's limits the phone's title made some forty copies a frame again, a canvas each.
+// It keeps them as long, and in as much memory, as before copies were kept as coverage.
+constexpr TransformedCache::Limits TiltedCopyLimits() {
+#ifdef __EMSCRIPTEN__
+  return {20, 3};
+#else
+  return {};
+#endif
+}
+
 // Kept tilted copies of labels' drawings are keyed by their serial with this bit, which no sprite's
 // key has (a sprite's id, below 64, is its top byte but one).
 constexpr std::uint64_t kTextDrawingKey = std::uint64_t{1} << 62;
@@ -232,7 +244,7 @@ struct Compositor::Impl {
   TextRenderer textRenderer_;
   TextCache textCache_{textRenderer_};
   SpriteCache sprites_;
-  TransformedCache transformed_;
+  TransformedCache transformed_{1920, 1080, TiltedCopyLimits()};
   std::vector<Op> ops_;
   std::vector<Op> shown_;  // the steps of the frame in the image
   bool repaintAll_ = true;

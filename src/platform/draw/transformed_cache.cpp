@@ -16,7 +16,8 @@ std::size_t TransformedCache::LinearHash::operator()(const Linear& k) const {
 }
 
 void TransformedCache::SetFrameSize(int width, int height) {
-  budgetBytes_ = kBudgetFrames * 4 * static_cast<std::size_t>(std::max(width, 1)) * static_cast<std::size_t>(std::max(height, 1));
+  budgetBytes_ = limits_.budgetFrames * 4 * static_cast<std::size_t>(std::max(width, 1)) *
+                 static_cast<std::size_t>(std::max(height, 1));
 }
 
 std::size_t TransformedCache::EntryCount() const {
@@ -145,8 +146,8 @@ void TransformedCache::EndFrame() {
   }
   ++frame_;
   if (frame_ % 4 != 0) return;
-  FreeCopies([&](const Copy& c) { return frame_ - c.lastUsed > kKeepFrames; });
-  std::erase_if(seen_, [&](const auto& kv) { return frame_ - kv.second > kKeepFrames; });
+  FreeCopies([&](const Copy& c) { return frame_ - c.lastUsed > limits_.keepFrames; });
+  std::erase_if(seen_, [&](const auto& kv) { return frame_ - kv.second > limits_.keepFrames; });
 }
 
 }  // namespace valence::platform

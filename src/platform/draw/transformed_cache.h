@@ -24,9 +24,10 @@
 // EndFrame frees the least recently used copies first, never one the frame just ended used. A falling
 // square comes back to each of its phases every few frames, so the budget must hold all the phases of
 // everything moving on screen: it is kBudgetFrames times the bytes of the frame (the title's squares
-// keep about 1.8 frames' worth, all of it used within eight frames), as copies grow with the screen. Copies of a bitmap that its owner
-// has let go are freed at the end of the frame: nothing can ask for them again, and they would keep
-// the bitmap alive too.
+// keep about 1.8 frames' worth, all of it used within eight frames), as copies grow with the screen. Both
+// are the window's defaults (Limits); a caller whose copies are larger or dearer to make keeps more.
+// Copies of a bitmap that its owner has let go are freed at the end of the frame: nothing can ask for
+// them again, and they would keep the bitmap alive too.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,15 +41,22 @@
 
 namespace valence::platform {
 
+struct TransformedCacheLimits {
+  std::uint64_t keepFrames = 8;  // copies not used for this many frames are freed
+  std::size_t budgetFrames = 2;  // the budget, in frames' bytes
+};
+
 class TransformedCache {
  public:
   static constexpr int kPhases = 4;  // steps per pixel
-  // Copies not used for this many frames are freed.
-  static constexpr std::uint64_t kKeepFrames = 8;
-  static constexpr std::size_t kBudgetFrames = 2;
+  using Limits = TransformedCacheLimits;
+  static constexpr std::uint64_t kKeepFrames = Limits{}.keepFrames;
+  static constexpr std::size_t kBudgetFrames = Limits{}.budgetFrames;
 
   // Budget for a frame of width x height pixels.
-  explicit TransformedCache(int width = 1920, int height = 1080) { SetFrameSize(width, height); }
+  explicit TransformedCache(int width = 1920, int height = 1080, Limits limits = {}) : limits_(limits) {
+    SetFrameSize(width, height);
+  }
   void SetFrameSize(int width, int height);
   std::size_t BudgetBytes() const { return budgetBytes_; }
 
@@ -107,6 +115,7 @@ class TransformedCache {
   template <typename Drop>
   void FreeCopies(Drop drop);
 
+  Limits limits_;
   std::unordered_map<Identity, Source> sources_;
   // Bitmap and linear part -> the frame it was last asked for.
   std::unordered_map<Linear, std::uint64_t, LinearHash> seen_;

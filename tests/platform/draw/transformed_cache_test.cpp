@@ -206,6 +206,33 @@ TEST(TransformedCache, StaysWithinItsBudgetKeepingWhatTheLastFrameUsed) {
   EXPECT_EQ(cache.ResampleCount(), resamples) << "a copy the last frame used was evicted";
 }
 
+// A copy left unused for some frames, then asked for again at the same tilt and place: kept within the
+// cache's limits, made again past them. The page keeps its copies longer than the window does.
+TEST(TransformedCache, KeepsACopyAskedForAgainWithinItsLimits) {
+  struct Case {
+    TransformedCache::Limits limits;
+    int unusedFrames;
+    bool kept;
+  };
+  const TransformedCache::Limits page{20, 3};
+  for (const Case& c : {Case{{}, 6, true}, Case{{}, 14, false}, Case{page, 14, true}, Case{page, 30, false}}) {
+    TransformedCache cache(200, 200, c.limits);
+    const SurfaceHandle bitmap = Bitmap(40);
+    const auto shown = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        cache.Get(bitmap.get(), Tilted(50, 50));
+        cache.EndFrame();
+      }
+    };
+    shown(2);
+    ASSERT_EQ(cache.ResampleCount(), 1u);
+    for (int i = 0; i < c.unusedFrames; ++i) cache.EndFrame();
+    shown(2);
+    EXPECT_EQ(cache.ResampleCount(), c.kept ? 1u : 2u)
+        << "kept " << c.limits.keepFrames << " frames, unused for " << c.unusedFrames;
+  }
+}
+
 TEST(TransformedCache, FreesTheCopiesOfABitmapItsOwnerLetGo) {
   TransformedCache cache;
   SurfaceHandle dropped = Bitmap(60);
