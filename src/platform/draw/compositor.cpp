@@ -550,7 +550,11 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
         if (!alone(shown_[j++], i)) return whole();
       }
     } else {
-      if (now.Clipping() || was.Clipping()) return whole();
+      // A clip that moved or changed size, paired with the clip it was, changes nothing outside both of
+      // its boxes: what it holds shows only inside it, and its steps are paired on their own (a field's
+      // viewport shaking with its quiz card repainted the whole screen every frame).
+      const bool clipMoved = now.kind == was.kind && now.Clipping();
+      if (!clipMoved && (now.Clipping() || was.Clipping())) return whole();
       add(now.box, i + 1);
       add(was.box, i + 1);
       ++i;

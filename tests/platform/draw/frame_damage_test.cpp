@@ -167,6 +167,42 @@ TEST(FrameDamage, AMovedBoxRepaintsWhereItWasAndWhereItIs) {
       << "the rest of the screen is left alone";
 }
 
+TEST(FrameDamage, AClipThatMovesRepaintsOnlyWhereItWasAndWhereItIs) {
+  struct Case {
+    const char* what;
+    std::function<void(DamageScene&)> apply;
+  };
+  // The scroll view clips its content; each case changes the clip itself, the content inside kept.
+  const Case cases[] = {
+      {"moved", [](DamageScene& s) { s.content->Parent()->anchoredPosition = {1020, 110}; }},
+      {"scaled", [](DamageScene& s) { s.content->Parent()->localScale = {1.2f, 1.2f, 1}; }},
+      {"tilted", [](DamageScene& s) { s.content->Parent()->SetLocalRotation(7); }},
+      {"grown", [](DamageScene& s) { s.content->Parent()->sizeDelta = {340, 180}; }},
+      {"moved, its content scrolled", [](DamageScene& s) {
+         s.content->Parent()->anchoredPosition = {1020, 110};
+         s.content->anchoredPosition = {40, 30};
+       }},
+  };
+  for (const Backdrop backdrop : {Backdrop::None, Backdrop::Opaque, Backdrop::OpaqueClipped}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + " over backdrop " + std::to_string(static_cast<int>(backdrop));
+      DamageScene warm(backdrop);
+      warm.compositor.Draw(*warm.root);
+      c.apply(warm);
+      ASSERT_TRUE(warm.compositor.Draw(*warm.root)) << what;
+      long long area = 0;
+      for (const PixelBox& b : warm.compositor.DamagedBoxes()) area += static_cast<long long>(b.width) * b.height;
+      EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
+          << what << ": the rest of the screen is left alone";
+      DamageScene fresh(backdrop);
+      c.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
+    }
+  }
+}
+
 // A box below an opaque panel and one above it.
 struct PanelScene : testing::CompositorFixture {
   UiNode* under = nullptr;
