@@ -158,6 +158,8 @@ struct Compositor::Impl {
     }
   };
 
+  // Whether `count` steps of `ops` from `from` open no clip they do not close, nor close one opened before.
+  static bool Balanced(const std::vector<Op>& ops, std::size_t from, std::size_t count);
   void Resize(int width, int height);
   void PaintInto(std::uint8_t* pixels, int stride);
   bool Draw(UiNode& root, bool exact);
@@ -521,11 +523,6 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
   constexpr std::size_t kLookAhead = 8;
   const std::size_t n = ops_.size(), m = shown_.size();
   std::size_t i = 0, j = 0;
-  const auto alone = [&](const Op& op, std::size_t from) {
-    if (op.Clipping()) return false;
-    add(op.box, from);
-    return true;
-  };
   while (i < n && j < m) {
     const Op& now = ops_[i];
     const Op& was = shown_[j];
@@ -541,14 +538,18 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
         else if (j + d < m && now.SameItem(shown_[j + d])) removed = d;
       }
     }
-    if (inserted > 0) {
+    // A clip inserted or removed together with all it holds (a field's text appearing or fading out)
+    // changes only what its steps paint; one that would clip steps of both frames changes them all.
+    if (inserted > 0 && Balanced(ops_, i, inserted)) {
       for (; inserted > 0; --inserted, ++i) {
-        if (!alone(ops_[i], i + 1)) return whole();
+        if (!ops_[i].Clipping()) add(ops_[i].box, i + 1);
       }
-    } else if (removed > 0) {
-      for (; removed > 0; --removed) {
-        if (!alone(shown_[j++], i)) return whole();
+    } else if (removed > 0 && Balanced(shown_, j, removed)) {
+      for (; removed > 0; --removed, ++j) {
+        if (!shown_[j].Clipping()) add(shown_[j].box, i);
       }
+    } else if (inserted > 0 || removed > 0) {
+      return whole();
     } else {
       // A clip that moved or changed size, paired with the clip it was, changes nothing outside both of
       // its boxes: what it holds shows only inside it, and its steps are paired on their own (a field's
@@ -561,12 +562,23 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
       ++j;
     }
   }
+  if (i < n && !Balanced(ops_, i, n - i)) return whole();
   for (; i < n; ++i) {
-    if (!alone(ops_[i], i + 1)) return whole();
+    if (!ops_[i].Clipping()) add(ops_[i].box, i + 1);
   }
+  if (j < m && !Balanced(shown_, j, m - j)) return whole();
   for (; j < m; ++j) {
-    if (!alone(shown_[j], n)) return whole();
+    if (!shown_[j].Clipping()) add(shown_[j].box, n);
   }
+}
+
+bool Compositor::Impl::Balanced(const std::vector<Op>& ops, std::size_t from, std::size_t count) {
+  int depth = 0;
+  for (std::size_t k = from; k < from + count; ++k) {
+    depth += ops[k].kind == Op::Kind::Clip ? 1 : ops[k].kind == Op::Kind::Unclip ? -1 : 0;
+    if (depth < 0) return false;
+  }
+  return depth == 0;
 }
 
 std::size_t Compositor::Impl::CoveringStep(const ClipBox& damage) const {

@@ -203,6 +203,47 @@ TEST(FrameDamage, AClipThatMovesRepaintsOnlyWhereItWasAndWhereItIs) {
   }
 }
 
+TEST(FrameDamage, AClipThatComesOrGoesWithAllItHoldsRepaintsOnlyWhatItHolds) {
+  struct Case {
+    const char* what;
+    std::function<void(DamageScene&)> before;  // the frame first drawn
+    std::function<void(DamageScene&)> apply;
+  };
+  const auto clipCaption = [](DamageScene& s) { s.caption->label()->clip = true; };
+  const Case cases[] = {
+      {"scroll view hidden", [](DamageScene&) {}, [](DamageScene& s) { s.content->Parent()->SetActive(false); }},
+      {"scroll view shown", [](DamageScene& s) { s.content->Parent()->SetActive(false); },
+       [](DamageScene& s) { s.content->Parent()->SetActive(true); }},
+      {"clipped label faded out", clipCaption, [](DamageScene& s) { s.caption->label()->color.a = 0; }},
+      {"clipped label appears",
+       [](DamageScene& s) {
+         s.caption->label()->clip = true;
+         s.caption->label()->color.a = 0;
+       },
+       [](DamageScene& s) { s.caption->label()->color.a = 1; }},
+  };
+  for (const Backdrop backdrop : {Backdrop::None, Backdrop::Opaque, Backdrop::OpaqueClipped}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + " over backdrop " + std::to_string(static_cast<int>(backdrop));
+      DamageScene warm(backdrop);
+      c.before(warm);
+      warm.compositor.Draw(*warm.root);
+      c.apply(warm);
+      ASSERT_TRUE(warm.compositor.Draw(*warm.root)) << what;
+      long long area = 0;
+      for (const PixelBox& b : warm.compositor.DamagedBoxes()) area += static_cast<long long>(b.width) * b.height;
+      EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
+          << what << ": the rest of the screen is left alone";
+      DamageScene fresh(backdrop);
+      c.before(fresh);
+      c.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
+    }
+  }
+}
+
 // A box below an opaque panel and one above it.
 struct PanelScene : testing::CompositorFixture {
   UiNode* under = nullptr;
