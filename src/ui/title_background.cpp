@@ -105,6 +105,13 @@ void GameController::HideBackgroundElementSquareValues(bool hide, bool isStart) 
   }
 }
 
+void GameController::LayOutBackgroundSquaresAhead() {
+  if (!services.layOutAhead) return;
+  for (const BackgroundElement& square : backgroundElements) {
+    if (square.Object) services.layOutAhead(*square.Object);
+  }
+}
+
 void GameController::MoveBackgroundElementsDown(bool isStart) {
   moveBackgroundElementsDown = true;
   HideBackgroundElementSquareValues(false, isStart);

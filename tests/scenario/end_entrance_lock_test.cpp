@@ -192,5 +192,36 @@ TEST(EndEntranceLock, ATapTheLockRefusesIsAnsweredAsNotTaken) {
   EXPECT_EQ(g.currentMenu, 0) << "the taken tap restarted the quiz";
 }
 
+// The falling squares' names and numbers, faded out behind the quiz, come back with the end screen: they
+// are laid out in the last answer's frames, not all in the end screen's first.
+TEST(EndScreenArrival, TheSquaresTextsAreLaidOutDuringTheLastAnswerNotInTheEndScreensFirstFrame) {
+  for (GameFormat* format : {&GameController::multipleChoiceGameFormat, &GameController::periodicTableGameFormat}) {
+    SCOPED_TRACE(format->abbreviation);
+    DriverHarness h({"--dt", "0.0166667", "--seed", "3"});
+    GameController& g = h.Game();
+    testing::StartQuiz(h, *format, GameController::nameToAtomicNumber, GameController::level1);
+    testing::SettleInput(h);
+    for (int q = 1; q < g.numOfQuestions; ++q) {
+      if (format == &GameController::periodicTableGameFormat) {
+        testing::AnswerPeriodicTable(h, true);
+      } else {
+        testing::AnswerMultipleChoice(h, true);
+      }
+    }
+    ASSERT_EQ(g.correctVal, g.numOfQuestions - 1);
+    TapRightAnswer(h);
+    std::uint64_t before = h.DrawFrame().TextRenderCount();
+    for (int frames = 0; frames < 600; ++frames) {
+      h.Ok({{"cmd", "advance"}, {"seconds", 0.0166}});
+      if (g.currentMenu == 6) break;
+      before = h.DrawFrame().TextRenderCount();
+    }
+    ASSERT_EQ(g.currentMenu, 6);
+    const std::uint64_t first = h.DrawFrame().TextRenderCount() - before;
+    // 48 squares, each with a name and a number.
+    EXPECT_LT(first, 48u) << "labels laid out in the end screen's first frame";
+  }
+}
+
 }  // namespace
 }  // namespace valence

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -160,6 +161,8 @@ struct Compositor::Impl {
 
   // Whether `count` steps of `ops` from `from` open no clip they do not close, nor close one opened before.
   static bool Balanced(const std::vector<Op>& ops, std::size_t from, std::size_t count);
+  // Lays out what waits to be laid out ahead, for about aheadTime_; false once none waits.
+  void LayOutAheadStep(UiNode& root);
   void Resize(int width, int height);
   void PaintInto(std::uint8_t* pixels, int stride);
   bool Draw(UiNode& root, bool exact);
@@ -255,6 +258,8 @@ struct Compositor::Impl {
   PaintObserver* observer_ = nullptr;
   const Compositor* self_ = nullptr;
   std::vector<PaintedItem> items_;
+  std::vector<const UiNode*> ahead_;  // subtrees whose labels are laid out ahead, in the order asked
+  std::chrono::duration<double, std::milli> aheadTime_{1.0};
   PngWriter png_;  // last: its worker finishes before the rest goes
 };
 
@@ -310,6 +315,11 @@ std::uint64_t Compositor::TextRenderCount() const { return impl_->textCache_.Ren
 std::uint64_t Compositor::TextRasterCount() const { return impl_->textCache_.RasterCount(); }
 std::uint64_t Compositor::SpriteRasterCount() const { return impl_->sprites_.RasterCount(); }
 std::uint64_t Compositor::ResampleCount() const { return impl_->transformed_.ResampleCount(); }
+void Compositor::LayOutAhead(const UiNode& node) {
+  if (std::find(impl_->ahead_.begin(), impl_->ahead_.end(), &node) == impl_->ahead_.end()) impl_->ahead_.push_back(&node);
+}
+void Compositor::SetLayOutAheadTime(double milliseconds) { impl_->aheadTime_ = std::chrono::duration<double, std::milli>(milliseconds); }
+bool Compositor::LayingOutAhead() const { return !impl_->ahead_.empty(); }
 
 void Compositor::Impl::Resize(int width, int height) {
   width = std::max(width, 1);
@@ -370,6 +380,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   if (changed) ++paintedFrames_;
   repaintAll_ = false;
   std::swap(ops_, shown_);
+  if (!ahead_.empty() && !exact) LayOutAheadStep(root);
   sprites_.EndFrame();
   textCache_.EndFrame();
   if (!exact) transformed_.EndFrame();
@@ -379,6 +390,36 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
     std::erase_if(bandedCrosses_, old);
   }
   return changed;
+}
+
+void Compositor::Impl::LayOutAheadStep(UiNode& root) {
+  // Only nodes of the tree drawn are touched: one asked for may have gone with its screen since.
+  std::vector<UiNode*> found;
+  root.Visit([&](UiNode& n) {
+    if (std::find(ahead_.begin(), ahead_.end(), &n) != ahead_.end()) found.push_back(&n);
+  });
+  std::erase_if(ahead_, [&](const UiNode* n) { return std::find(found.begin(), found.end(), n) == found.end(); });
+  const auto start = std::chrono::steady_clock::now();
+  const Affine worldToPixel = mapping_.WorldToPixelMatrix();
+  while (!ahead_.empty()) {
+    UiNode* subtree = *std::find_if(found.begin(), found.end(), [&](const UiNode* n) { return n == ahead_.front(); });
+    bool spent = false;
+    // Inactive nodes below the one asked for stay hidden when it shows: they are left out.
+    const std::function<void(UiNode&)> visit = [&](UiNode& n) {
+      if (spent || (&n != subtree && !n.ActiveSelf())) return;
+      if (const TextLabel* label = n.label(); label && label->enabled) {
+        const Affine toPixel = worldToPixel * n.WorldMatrix();
+        const Rect r = n.LocalRect();
+        if (textCache_.Prepare(*label, {r.width, r.height}, std::hypot(toPixel.a, toPixel.b))) {
+          spent = std::chrono::steady_clock::now() - start >= aheadTime_;
+        }
+      }
+      for (const auto& child : n.Children()) visit(*child);
+    };
+    visit(*subtree);
+    if (spent) return;
+    ahead_.erase(ahead_.begin());
+  }
 }
 
 void Compositor::Impl::FindOccluders() {

@@ -41,6 +41,22 @@ const CachedText& TextCache::GetDrawing(const TextLabel& label, Vector2 size, fl
   return Find(label, size, pixelsPerUnit).result;
 }
 
+bool TextCache::Prepare(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  if (label.text.empty() || !(pixelsPerUnit > 0)) return false;
+  auto [it, added] = entries_.try_emplace(&label);
+  Entry& entry = it->second;
+  entry.lastUsed = frame_;
+  entry.label.color.a = label.color.a;
+  if (!added && entry.size == size && entry.label == label && SameScale(pixelsPerUnit, entry.result.pixelsPerUnit)) {
+    return false;
+  }
+  // Taken as the scale last asked for, so that the first frame shown at another scale reuses it as a
+  // moving one would.
+  entry.lastRequestedScale = pixelsPerUnit;
+  Render(entry, label, size, pixelsPerUnit);
+  return true;
+}
+
 void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit) {
   ++renderCount_;
   entry.label = label;

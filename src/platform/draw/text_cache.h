@@ -54,6 +54,10 @@ class TextCache {
   const CachedText& Get(const TextLabel& label, Vector2 size, float pixelsPerUnit);
   // The same, laid out as Get would, without making a bitmap that is not made yet.
   const CachedText& GetDrawing(const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  // Lays `label` out as Get and GetDrawing would at exactly `pixelsPerUnit`, ahead of its being drawn
+  // (it may be hidden now), so that the frame that shows it finds its layout made; makes no bitmap.
+  // False when the label's entry already holds that layout or it shows nothing.
+  bool Prepare(const TextLabel& label, Vector2 size, float pixelsPerUnit);
   void EndFrame();
   // Until changed, every Get renders at exactly the scale asked for.
   void SetExact(bool exact) { exact_ = exact; }
