@@ -71,6 +71,9 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
     return compositor_->Text().Measure(label, size, 1).fontSize;
   };
   app_.Game().services.layOutAhead = [this](const platform::UiNode& node) { compositor_->LayOutAhead(node); };
+  app_.Game().services.layOutAheadAs = [this](const platform::UiNode& node, const platform::TextLabel& shown) {
+    compositor_->LayOutAheadAs(node, shown);
+  };
 }
 
 FrontEnd::~FrontEnd() {
@@ -78,6 +81,7 @@ FrontEnd::~FrontEnd() {
   app_.SetAfterFrame(nullptr);
   app_.Game().services.fittedFontSize = nullptr;
   app_.Game().services.layOutAhead = nullptr;
+  app_.Game().services.layOutAheadAs = nullptr;
 }
 
 void FrontEnd::FollowScreenSize() {

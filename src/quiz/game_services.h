@@ -43,6 +43,9 @@ struct GameServices {
   // Lays out the texts of `node` and all below it in the frames to come, a little each, so that the frame
   // it shows in (it may be hidden or faded out now) finds them ready. Unset: they are laid out when shown.
   std::function<void(const platform::UiNode& node)> layOutAhead = nullptr;
+  // The same for the label of `node` as it is yet to show (`shown`, a copy of it changed), while it shows
+  // what it shows now. Unset: it is laid out when it changes.
+  std::function<void(const platform::UiNode& node, const platform::TextLabel& shown)> layOutAheadAs = nullptr;
 };
 
 }  // namespace valence

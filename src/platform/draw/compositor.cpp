@@ -259,6 +259,7 @@ struct Compositor::Impl {
   const Compositor* self_ = nullptr;
   std::vector<PaintedItem> items_;
   std::vector<const UiNode*> ahead_;  // subtrees whose labels are laid out ahead, in the order asked
+  std::vector<std::pair<const UiNode*, TextLabel>> aheadAs_;  // labels laid out ahead as they are yet to show
   std::chrono::duration<double, std::milli> aheadTime_{1.0};
   PngWriter png_;  // last: its worker finishes before the rest goes
 };
@@ -319,7 +320,8 @@ void Compositor::LayOutAhead(const UiNode& node) {
   if (std::find(impl_->ahead_.begin(), impl_->ahead_.end(), &node) == impl_->ahead_.end()) impl_->ahead_.push_back(&node);
 }
 void Compositor::SetLayOutAheadTime(double milliseconds) { impl_->aheadTime_ = std::chrono::duration<double, std::milli>(milliseconds); }
-bool Compositor::LayingOutAhead() const { return !impl_->ahead_.empty(); }
+void Compositor::LayOutAheadAs(const UiNode& node, const TextLabel& shown) { impl_->aheadAs_.emplace_back(&node, shown); }
+bool Compositor::LayingOutAhead() const { return !impl_->ahead_.empty() || !impl_->aheadAs_.empty(); }
 
 void Compositor::Impl::Resize(int width, int height) {
   width = std::max(width, 1);
@@ -380,7 +382,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   if (changed) ++paintedFrames_;
   repaintAll_ = false;
   std::swap(ops_, shown_);
-  if (!ahead_.empty() && !exact) LayOutAheadStep(root);
+  if ((!ahead_.empty() || !aheadAs_.empty()) && !exact) LayOutAheadStep(root);
   sprites_.EndFrame();
   textCache_.EndFrame();
   if (!exact) transformed_.EndFrame();
@@ -395,12 +397,28 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
 void Compositor::Impl::LayOutAheadStep(UiNode& root) {
   // Only nodes of the tree drawn are touched: one asked for may have gone with its screen since.
   std::vector<UiNode*> found;
+  const auto asked = [&](const UiNode* n) {
+    return std::find(ahead_.begin(), ahead_.end(), n) != ahead_.end() ||
+           std::any_of(aheadAs_.begin(), aheadAs_.end(), [&](const auto& a) { return a.first == n; });
+  };
   root.Visit([&](UiNode& n) {
-    if (std::find(ahead_.begin(), ahead_.end(), &n) != ahead_.end()) found.push_back(&n);
+    if (asked(&n)) found.push_back(&n);
   });
-  std::erase_if(ahead_, [&](const UiNode* n) { return std::find(found.begin(), found.end(), n) == found.end(); });
+  const auto gone = [&](const UiNode* n) { return std::find(found.begin(), found.end(), n) == found.end(); };
+  std::erase_if(ahead_, gone);
+  std::erase_if(aheadAs_, [&](const auto& a) { return gone(a.first); });
   const auto start = std::chrono::steady_clock::now();
   const Affine worldToPixel = mapping_.WorldToPixelMatrix();
+  while (!aheadAs_.empty()) {
+    const UiNode& n = **std::find(found.begin(), found.end(), aheadAs_.front().first);
+    const TextLabel* label = n.label();
+    const Affine toPixel = worldToPixel * n.WorldMatrix();
+    const Rect r = n.LocalRect();
+    const bool laid = label && textCache_.PrepareAs(*label, aheadAs_.front().second, {r.width, r.height},
+                                                    std::hypot(toPixel.a, toPixel.b));
+    aheadAs_.erase(aheadAs_.begin());
+    if (laid && std::chrono::steady_clock::now() - start >= aheadTime_) return;
+  }
   while (!ahead_.empty()) {
     UiNode* subtree = *std::find_if(found.begin(), found.end(), [&](const UiNode* n) { return n == ahead_.front(); });
     bool spent = false;

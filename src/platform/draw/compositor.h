@@ -119,6 +119,9 @@ class Compositor {
   // shows them then finds them laid out; one changed meanwhile is laid out again as usual. Nodes are
   // only looked for in the tree drawn: one no longer in it is dropped.
   void LayOutAhead(const UiNode& node);
+  // The same for the label of `node` as it is yet to show (`shown`, a copy of it changed), while it
+  // shows what it shows now: the frame in which it is drawn as `shown` takes the layout over.
+  void LayOutAheadAs(const UiNode& node, const TextLabel& shown);
   // How long each Draw may spend laying out ahead (1 ms unless changed); zero lays out one label a frame.
   void SetLayOutAheadTime(double milliseconds);
   // Whether labels wait to be laid out ahead.

@@ -448,5 +448,38 @@ TEST(TextLaidOutAhead, ANodeOutsideTheTreeDrawnIsDroppedUntouched) {
   EXPECT_EQ(s.compositor.TextRenderCount(), 3u) << "its own three labels only";
 }
 
+TEST(TextLaidOutAhead, ATextYetToShowIsLaidOutAsideAndTakenOverWhenTheLabelShowsIt) {
+  struct Case {
+    const char* what;
+    const char* shownLater;
+    std::uint64_t layouts;  // in the frame that shows it
+  };
+  const Case cases[] = {{"as laid out ahead", "Copper", 0}, {"something else", "Zinc", 1}};
+  for (const Case& c : cases) {
+    AheadScene warm;
+    warm.compositor.Draw(*warm.root);
+    ASSERT_EQ(warm.compositor.TextRenderCount(), 3u);
+    TextLabel yet = *warm.labels[0];
+    yet.text = "Copper";
+    warm.compositor.SetLayOutAheadTime(1e6);
+    warm.compositor.LayOutAheadAs(*warm.group->Child(0), yet);
+    warm.compositor.Draw(*warm.root);
+    EXPECT_FALSE(warm.compositor.LayingOutAhead()) << c.what;
+    EXPECT_EQ(warm.compositor.TextRenderCount(), 4u) << c.what << ": laid out aside";
+    AheadScene before;
+    before.compositor.Draw(*before.root);
+    warm.compositor.DrawForCapture(*warm.root);
+    EXPECT_TRUE(warm.SameImageAs(before)) << c.what << ": the label still shows what it showed";
+    const std::uint64_t renders = warm.compositor.TextRenderCount();
+    warm.labels[0]->text = c.shownLater;
+    warm.compositor.Draw(*warm.root);
+    EXPECT_EQ(warm.compositor.TextRenderCount() - renders, c.layouts) << c.what;
+    AheadScene fresh;
+    fresh.labels[0]->text = c.shownLater;
+    fresh.compositor.Draw(*fresh.root);
+    EXPECT_TRUE(warm.SameImageAs(fresh)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace valence::platform
