@@ -161,6 +161,8 @@ struct Compositor::Impl {
 
   // Whether `count` steps of `ops` from `from` open no clip they do not close, nor close one opened before.
   static bool Balanced(const std::vector<Op>& ops, std::size_t from, std::size_t count);
+  // How many steps of `ops` from `from` come before the step that closes the clip they are in; 0 when none.
+  static std::size_t RunToClose(const std::vector<Op>& ops, std::size_t from);
   // Lays out what waits to be laid out ahead, for about aheadTime_; false once none waits.
   void LayOutAheadStep(UiNode& root);
   void Resize(int width, int height);
@@ -597,6 +599,13 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
         else if (j + d < m && now.SameItem(shown_[j + d])) removed = d;
       }
     }
+    // Steps added or taken away just before a clip closes (rows filling a scroll view) may be more than the
+    // look-ahead sees: they run up to the step that closes it.
+    if (inserted == 0 && removed == 0 && was.kind == Op::Kind::Unclip && now.kind != Op::Kind::Unclip) {
+      inserted = RunToClose(ops_, i);
+    } else if (inserted == 0 && removed == 0 && now.kind == Op::Kind::Unclip && was.kind != Op::Kind::Unclip) {
+      removed = RunToClose(shown_, j);
+    }
     // A clip inserted or removed together with all it holds (a field's text appearing or fading out)
     // changes only what its steps paint; one that would clip steps of both frames changes them all.
     if (inserted > 0 && Balanced(ops_, i, inserted)) {
@@ -629,6 +638,17 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
   for (; j < m; ++j) {
     if (!shown_[j].Clipping()) add(shown_[j].box, n);
   }
+}
+
+std::size_t Compositor::Impl::RunToClose(const std::vector<Op>& ops, std::size_t from) {
+  int depth = 0;
+  for (std::size_t k = from; k < ops.size(); ++k) {
+    if (ops[k].kind == Op::Kind::Clip) ++depth;
+    if (ops[k].kind != Op::Kind::Unclip) continue;
+    if (depth == 0) return k - from;
+    --depth;
+  }
+  return 0;
 }
 
 bool Compositor::Impl::Balanced(const std::vector<Op>& ops, std::size_t from, std::size_t count) {

@@ -214,6 +214,25 @@ TEST(FrameDamage, AClipThatComesOrGoesWithAllItHoldsRepaintsOnlyWhatItHolds) {
       {"scroll view hidden", [](DamageScene&) {}, [](DamageScene& s) { s.content->Parent()->SetActive(false); }},
       {"scroll view shown", [](DamageScene& s) { s.content->Parent()->SetActive(false); },
        [](DamageScene& s) { s.content->Parent()->SetActive(true); }},
+      {"twelve boxes appear in a scroll view", [](DamageScene&) {},
+       [](DamageScene& s) {
+         for (int k = 0; k < 12; ++k) {
+           testing::CompositorFixture::Box(*s.content->Parent(), "Row", {10.0f * static_cast<float>(k), 160}, {8, 8},
+                                           {0.1f, 0.2f, 0.9f, 1});
+         }
+       }},
+      {"twelve boxes vanish from a scroll view",
+       [](DamageScene& s) {
+         for (int k = 0; k < 12; ++k) {
+           testing::CompositorFixture::Box(*s.content->Parent(), "Row", {10.0f * static_cast<float>(k), 160}, {8, 8},
+                                           {0.1f, 0.2f, 0.9f, 1});
+         }
+       },
+       [](DamageScene& s) {
+         for (const auto& row : s.content->Parent()->Children()) {
+           if (row->Name() == "Row") row->SetActive(false);
+         }
+       }},
       {"clipped label faded out", clipCaption, [](DamageScene& s) { s.caption->label()->color.a = 0; }},
       {"clipped label appears",
        [](DamageScene& s) {
