@@ -70,12 +70,18 @@ FrontEnd::FrontEnd(GameApp& app, platform::Screen& screen)
   app_.Game().services.fittedFontSize = [this](const platform::TextLabel& label, platform::Vector2 size) {
     return compositor_->Text().Measure(label, size, 1).fontSize;
   };
+  app_.Game().services.layOutAhead = [this](const platform::UiNode& node) { compositor_->LayOutAhead(node); };
+  app_.Game().services.layOutAheadAs = [this](const platform::UiNode& node, const platform::TextLabel& shown) {
+    compositor_->LayOutAheadAs(node, shown);
+  };
 }
 
 FrontEnd::~FrontEnd() {
   app_.Game().services.captureScreen = nullptr;
   app_.SetAfterFrame(nullptr);
   app_.Game().services.fittedFontSize = nullptr;
+  app_.Game().services.layOutAhead = nullptr;
+  app_.Game().services.layOutAheadAs = nullptr;
 }
 
 void FrontEnd::FollowScreenSize() {

@@ -584,6 +584,9 @@ class GameController {
   void MoveBackgroundElementsDown(bool isStart);
   void StopMovingElementsDown();
   void HideBackgroundElementSquareValues(bool hide, bool isStart);
+  // After the last answer: the squares' names and numbers, faded out behind the quiz, are laid out while
+  // its feedback plays, not all on the end screen's first frame.
+  void LayOutBackgroundSquaresAhead();
   Task MoveBackElementsDownMoreEfficiently(BackgroundElement backgroundElement);
   void HideObjectsForDelayedStart(bool isHide);
   Task DelayedStartLerps();

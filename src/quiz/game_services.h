@@ -15,6 +15,7 @@ struct DeviceInfo;
 class EventSystem;
 class Audio;
 class WallClock;
+class UiNode;
 }  // namespace valence::platform
 
 namespace valence {
@@ -39,6 +40,12 @@ struct GameServices {
   // The font size an auto-sized label takes in a box of `size` reference units; unset, labels size
   // themselves one by one.
   std::function<float(const platform::TextLabel& label, platform::Vector2 size)> fittedFontSize = nullptr;
+  // Lays out the texts of `node` and all below it in the frames to come, a little each, so that the frame
+  // it shows in (it may be hidden or faded out now) finds them ready. Unset: they are laid out when shown.
+  std::function<void(const platform::UiNode& node)> layOutAhead = nullptr;
+  // The same for the label of `node` as it is yet to show (`shown`, a copy of it changed), while it shows
+  // what it shows now. Unset: it is laid out when it changes.
+  std::function<void(const platform::UiNode& node, const platform::TextLabel& shown)> layOutAheadAs = nullptr;
 };
 
 }  // namespace valence

@@ -317,6 +317,7 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
     PlayAnswerFeedbackAudio(true);
     UpdateScore(true);
     UpdatePreviousAnswersScores(true);
+    if (correctVal + incorrectVal == numOfQuestions) LayOutBackgroundSquaresAhead();
     if (currentGameFormat == &periodicTableGameFormat) {
       if (isAutoPlay && allowScreeshots && autoPlayQuestionNum == autoPlayQuestionNumMax) {
         co_await WaitForSeconds{0.2};
@@ -343,6 +344,7 @@ platform::Task GameController::AnswerTransition(const Element* selectedElement) 
     }
     UpdateScore(false);
     UpdatePreviousAnswersScores(false);
+    if (correctVal + incorrectVal == numOfQuestions) LayOutBackgroundSquaresAhead();
     c->MostRecentIncorrectAnswer = s;
     if (currentGameFormat == &periodicTableGameFormat) {
       services.tasks.Start(Transitions::ScaleLerp(questionElement, 1, 1.05f, 5));

@@ -105,6 +105,21 @@ void GameController::HideBackgroundElementSquareValues(bool hide, bool isStart) 
   }
 }
 
+void GameController::LayOutBackgroundSquaresAhead() {
+  if (!services.layOutAhead) return;
+  const bool isTextInput = currentGameFormat == &textInputGameFormat;
+  for (const BackgroundElement& square : backgroundElements) {
+    // Behind a typed-answer quiz a square may show its number instead: its symbol comes back with the squares.
+    const platform::TextLabel* primary = RichLabelOf(square.PrimaryText);
+    if (isTextInput && primary && square.Element && services.layOutAheadAs && primary->text != square.Element->AtomicSymbol) {
+      platform::TextLabel shown = *primary;
+      shown.text = square.Element->AtomicSymbol;
+      services.layOutAheadAs(*square.PrimaryText, shown);
+    }
+    if (square.Object) services.layOutAhead(*square.Object);
+  }
+}
+
 void GameController::MoveBackgroundElementsDown(bool isStart) {
   moveBackgroundElementsDown = true;
   HideBackgroundElementSquareValues(false, isStart);

@@ -192,5 +192,45 @@ TEST(EndEntranceLock, ATapTheLockRefusesIsAnsweredAsNotTaken) {
   EXPECT_EQ(g.currentMenu, 0) << "the taken tap restarted the quiz";
 }
 
+// The falling squares' names and numbers, faded out behind the quiz, come back with the end screen: they
+// are laid out in the last answer's frames, not all in the end screen's first.
+TEST(EndScreenArrival, TheSquaresTextsAreLaidOutDuringTheLastAnswerNotInTheEndScreensFirstFrame) {
+  // Behind the typed quiz of names the squares show numbers, their symbols coming back with the end screen.
+  for (GameFormat* format : {&GameController::multipleChoiceGameFormat, &GameController::periodicTableGameFormat,
+                             &GameController::textInputGameFormat}) {
+    SCOPED_TRACE(format->abbreviation);
+    DriverHarness h({"--dt", "0.0166667", "--seed", "3"});
+    GameController& g = h.Game();
+    const bool typed = format == &GameController::textInputGameFormat;
+    testing::StartQuiz(h, *format, typed ? GameController::atomicNumberToName : GameController::nameToAtomicNumber,
+                       GameController::level1);
+    testing::SettleInput(h);
+    for (int q = 1; q < g.numOfQuestions; ++q) {
+      if (format == &GameController::periodicTableGameFormat) {
+        testing::AnswerPeriodicTable(h, true);
+      } else if (!typed) {
+        testing::AnswerMultipleChoice(h, true);
+      } else {
+        TapRightAnswer(h);  // the number typed for a name: a wrong answer, which counts the same here
+        for (int frames = 0; frames < 400 && !(g.canStartQuiz && g.correctVal + g.incorrectVal == q); ++frames) {
+          h.Ok({{"cmd", "frames"}, {"n", 1}});
+        }
+      }
+    }
+    ASSERT_EQ(g.correctVal + g.incorrectVal, g.numOfQuestions - 1);
+    TapRightAnswer(h);
+    std::uint64_t before = h.DrawFrame().TextRenderCount();
+    for (int frames = 0; frames < 600; ++frames) {
+      h.Ok({{"cmd", "advance"}, {"seconds", 0.0166}});
+      if (g.currentMenu == 6) break;
+      before = h.DrawFrame().TextRenderCount();
+    }
+    ASSERT_EQ(g.currentMenu, 6);
+    const std::uint64_t first = h.DrawFrame().TextRenderCount() - before;
+    // 48 squares, each with a name and a number (and, behind the typed quiz, a symbol again).
+    EXPECT_LT(first, 40u) << "labels laid out in the end screen's first frame";
+  }
+}
+
 }  // namespace
 }  // namespace valence

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -170,6 +171,12 @@ struct Compositor::Impl {
     }
   };
 
+  // Whether `count` steps of `ops` from `from` open no clip they do not close, nor close one opened before.
+  static bool Balanced(const std::vector<Op>& ops, std::size_t from, std::size_t count);
+  // How many steps of `ops` from `from` come before the step that closes the clip they are in; 0 when none.
+  static std::size_t RunToClose(const std::vector<Op>& ops, std::size_t from);
+  // Lays out what waits to be laid out ahead, for about aheadTime_; false once none waits.
+  void LayOutAheadStep(UiNode& root);
   void Resize(int width, int height);
   void PaintInto(std::uint8_t* pixels, int stride);
   bool Draw(UiNode& root, bool exact);
@@ -265,6 +272,9 @@ struct Compositor::Impl {
   PaintObserver* observer_ = nullptr;
   const Compositor* self_ = nullptr;
   std::vector<PaintedItem> items_;
+  std::vector<const UiNode*> ahead_;  // subtrees whose labels are laid out ahead, in the order asked
+  std::vector<std::pair<const UiNode*, TextLabel>> aheadAs_;  // labels laid out ahead as they are yet to show
+  std::chrono::duration<double, std::milli> aheadTime_{1.0};
   PngWriter png_;  // last: its worker finishes before the rest goes
 };
 
@@ -320,6 +330,12 @@ std::uint64_t Compositor::TextRenderCount() const { return impl_->textCache_.Ren
 std::uint64_t Compositor::TextRasterCount() const { return impl_->textCache_.RasterCount(); }
 std::uint64_t Compositor::SpriteRasterCount() const { return impl_->sprites_.RasterCount(); }
 std::uint64_t Compositor::ResampleCount() const { return impl_->transformed_.ResampleCount(); }
+void Compositor::LayOutAhead(const UiNode& node) {
+  if (std::find(impl_->ahead_.begin(), impl_->ahead_.end(), &node) == impl_->ahead_.end()) impl_->ahead_.push_back(&node);
+}
+void Compositor::SetLayOutAheadTime(double milliseconds) { impl_->aheadTime_ = std::chrono::duration<double, std::milli>(milliseconds); }
+void Compositor::LayOutAheadAs(const UiNode& node, const TextLabel& shown) { impl_->aheadAs_.emplace_back(&node, shown); }
+bool Compositor::LayingOutAhead() const { return !impl_->ahead_.empty() || !impl_->aheadAs_.empty(); }
 
 void Compositor::Impl::Resize(int width, int height) {
   width = std::max(width, 1);
@@ -380,6 +396,7 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
   if (changed) ++paintedFrames_;
   repaintAll_ = false;
   std::swap(ops_, shown_);
+  if ((!ahead_.empty() || !aheadAs_.empty()) && !exact) LayOutAheadStep(root);
   sprites_.EndFrame();
   textCache_.EndFrame();
   if (!exact) transformed_.EndFrame();
@@ -389,6 +406,52 @@ bool Compositor::Impl::Draw(UiNode& root, bool exact) {
     std::erase_if(bandedCrosses_, old);
   }
   return changed;
+}
+
+void Compositor::Impl::LayOutAheadStep(UiNode& root) {
+  // Only nodes of the tree drawn are touched: one asked for may have gone with its screen since.
+  std::vector<UiNode*> found;
+  const auto asked = [&](const UiNode* n) {
+    return std::find(ahead_.begin(), ahead_.end(), n) != ahead_.end() ||
+           std::any_of(aheadAs_.begin(), aheadAs_.end(), [&](const auto& a) { return a.first == n; });
+  };
+  root.Visit([&](UiNode& n) {
+    if (asked(&n)) found.push_back(&n);
+  });
+  const auto gone = [&](const UiNode* n) { return std::find(found.begin(), found.end(), n) == found.end(); };
+  std::erase_if(ahead_, gone);
+  std::erase_if(aheadAs_, [&](const auto& a) { return gone(a.first); });
+  const auto start = std::chrono::steady_clock::now();
+  const Affine worldToPixel = mapping_.WorldToPixelMatrix();
+  while (!aheadAs_.empty()) {
+    const UiNode& n = **std::find(found.begin(), found.end(), aheadAs_.front().first);
+    const TextLabel* label = n.label();
+    const Affine toPixel = worldToPixel * n.WorldMatrix();
+    const Rect r = n.LocalRect();
+    const bool laid = label && textCache_.PrepareAs(*label, aheadAs_.front().second, {r.width, r.height},
+                                                    std::hypot(toPixel.a, toPixel.b));
+    aheadAs_.erase(aheadAs_.begin());
+    if (laid && std::chrono::steady_clock::now() - start >= aheadTime_) return;
+  }
+  while (!ahead_.empty()) {
+    UiNode* subtree = *std::find_if(found.begin(), found.end(), [&](const UiNode* n) { return n == ahead_.front(); });
+    bool spent = false;
+    // Inactive nodes below the one asked for stay hidden when it shows: they are left out.
+    const std::function<void(UiNode&)> visit = [&](UiNode& n) {
+      if (spent || (&n != subtree && !n.ActiveSelf())) return;
+      if (const TextLabel* label = n.label(); label && label->enabled) {
+        const Affine toPixel = worldToPixel * n.WorldMatrix();
+        const Rect r = n.LocalRect();
+        if (textCache_.Prepare(*label, {r.width, r.height}, std::hypot(toPixel.a, toPixel.b))) {
+          spent = std::chrono::steady_clock::now() - start >= aheadTime_;
+        }
+      }
+      for (const auto& child : n.Children()) visit(*child);
+    };
+    visit(*subtree);
+    if (spent) return;
+    ahead_.erase(ahead_.begin());
+  }
 }
 
 void Compositor::Impl::FindOccluders() {
@@ -533,11 +596,6 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
   constexpr std::size_t kLookAhead = 8;
   const std::size_t n = ops_.size(), m = shown_.size();
   std::size_t i = 0, j = 0;
-  const auto alone = [&](const Op& op, std::size_t from) {
-    if (op.Clipping()) return false;
-    add(op.box, from);
-    return true;
-  };
   while (i < n && j < m) {
     const Op& now = ops_[i];
     const Op& was = shown_[j];
@@ -553,28 +611,65 @@ void Compositor::Impl::Damage(std::vector<ClipBox>& boxes) {
         else if (j + d < m && now.SameItem(shown_[j + d])) removed = d;
       }
     }
-    if (inserted > 0) {
+    // Steps added or taken away just before a clip closes (rows filling a scroll view) may be more than the
+    // look-ahead sees: they run up to the step that closes it.
+    if (inserted == 0 && removed == 0 && was.kind == Op::Kind::Unclip && now.kind != Op::Kind::Unclip) {
+      inserted = RunToClose(ops_, i);
+    } else if (inserted == 0 && removed == 0 && now.kind == Op::Kind::Unclip && was.kind != Op::Kind::Unclip) {
+      removed = RunToClose(shown_, j);
+    }
+    // A clip inserted or removed together with all it holds (a field's text appearing or fading out)
+    // changes only what its steps paint; one that would clip steps of both frames changes them all.
+    if (inserted > 0 && Balanced(ops_, i, inserted)) {
       for (; inserted > 0; --inserted, ++i) {
-        if (!alone(ops_[i], i + 1)) return whole();
+        if (!ops_[i].Clipping()) add(ops_[i].box, i + 1);
       }
-    } else if (removed > 0) {
-      for (; removed > 0; --removed) {
-        if (!alone(shown_[j++], i)) return whole();
+    } else if (removed > 0 && Balanced(shown_, j, removed)) {
+      for (; removed > 0; --removed, ++j) {
+        if (!shown_[j].Clipping()) add(shown_[j].box, i);
       }
+    } else if (inserted > 0 || removed > 0) {
+      return whole();
     } else {
-      if (now.Clipping() || was.Clipping()) return whole();
+      // A clip that moved or changed size, paired with the clip it was, changes nothing outside both of
+      // its boxes: what it holds shows only inside it, and its steps are paired on their own (a field's
+      // viewport shaking with its quiz card repainted the whole screen every frame).
+      const bool clipMoved = now.kind == was.kind && now.Clipping();
+      if (!clipMoved && (now.Clipping() || was.Clipping())) return whole();
       add(now.box, i + 1);
       add(was.box, i + 1);
       ++i;
       ++j;
     }
   }
+  if (i < n && !Balanced(ops_, i, n - i)) return whole();
   for (; i < n; ++i) {
-    if (!alone(ops_[i], i + 1)) return whole();
+    if (!ops_[i].Clipping()) add(ops_[i].box, i + 1);
   }
+  if (j < m && !Balanced(shown_, j, m - j)) return whole();
   for (; j < m; ++j) {
-    if (!alone(shown_[j], n)) return whole();
+    if (!shown_[j].Clipping()) add(shown_[j].box, n);
   }
+}
+
+std::size_t Compositor::Impl::RunToClose(const std::vector<Op>& ops, std::size_t from) {
+  int depth = 0;
+  for (std::size_t k = from; k < ops.size(); ++k) {
+    if (ops[k].kind == Op::Kind::Clip) ++depth;
+    if (ops[k].kind != Op::Kind::Unclip) continue;
+    if (depth == 0) return k - from;
+    --depth;
+  }
+  return 0;
+}
+
+bool Compositor::Impl::Balanced(const std::vector<Op>& ops, std::size_t from, std::size_t count) {
+  int depth = 0;
+  for (std::size_t k = from; k < from + count; ++k) {
+    depth += ops[k].kind == Op::Kind::Clip ? 1 : ops[k].kind == Op::Kind::Unclip ? -1 : 0;
+    if (depth < 0) return false;
+  }
+  return depth == 0;
 }
 
 std::size_t Compositor::Impl::CoveringStep(const ClipBox& damage) const {

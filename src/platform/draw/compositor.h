@@ -113,6 +113,20 @@ class Compositor {
   const ScreenMapping& Mapping() const;
   const FrameStats& Stats() const;
 
+  // Lays out the labels of `node` and all below it ahead of their being shown (the node may be hidden,
+  // its labels faded out): each Draw spends a little of its time on them once its frame is painted, at
+  // least one label, until all are laid out at the scale their place gives them now. The frame that
+  // shows them then finds them laid out; one changed meanwhile is laid out again as usual. Nodes are
+  // only looked for in the tree drawn: one no longer in it is dropped.
+  void LayOutAhead(const UiNode& node);
+  // The same for the label of `node` as it is yet to show (`shown`, a copy of it changed), while it
+  // shows what it shows now: the frame in which it is drawn as `shown` takes the layout over.
+  void LayOutAheadAs(const UiNode& node, const TextLabel& shown);
+  // How long each Draw may spend laying out ahead (1 ms unless changed); zero lays out one label a frame.
+  void SetLayOutAheadTime(double milliseconds);
+  // Whether labels wait to be laid out ahead.
+  bool LayingOutAhead() const;
+
   // Writes the current frame as PNG; false when the file cannot be written.
   bool Capture(const std::string& path) const;
   // The same with the encoding left to a worker: the frame is copied and the file opened now (false

@@ -41,7 +41,66 @@ const CachedText& TextCache::GetDrawing(const TextLabel& label, Vector2 size, fl
   return Find(label, size, pixelsPerUnit).result;
 }
 
+bool TextCache::Prepare(const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  if (label.text.empty() || !(pixelsPerUnit > 0)) return false;
+  auto [it, added] = entries_.try_emplace(&label);
+  Entry& entry = it->second;
+  entry.lastUsed = frame_;
+  entry.label.color.a = label.color.a;
+  if (!added && entry.size == size && entry.label == label && SameScale(pixelsPerUnit, entry.result.pixelsPerUnit)) {
+    return false;
+  }
+  // Taken as the scale last asked for, so that the first frame shown at another scale reuses it as a
+  // moving one would.
+  entry.lastRequestedScale = pixelsPerUnit;
+  Render(entry, label, size, pixelsPerUnit);
+  return true;
+}
+
+bool TextCache::PrepareAs(const TextLabel& label, const TextLabel& shown, Vector2 size, float pixelsPerUnit) {
+  if (shown.text.empty() || !(pixelsPerUnit > 0)) return false;
+  if (const auto it = entries_.find(&label); it != entries_.end()) {
+    TextLabel kept = it->second.label;
+    kept.color.a = shown.color.a;
+    if (it->second.size == size && kept == shown && SameScale(pixelsPerUnit, it->second.result.pixelsPerUnit)) return false;
+  }
+  if (const auto it = spares_.find(&label); it != spares_.end()) {
+    TextLabel kept = it->second.label;
+    kept.color.a = shown.color.a;
+    if (it->second.size == size && kept == shown && SameScale(pixelsPerUnit, it->second.result.pixelsPerUnit)) return false;
+  }
+  // Laid out in an entry of its own, which the label's takes over when it is drawn so.
+  Entry made;
+  Render(made, shown, size, pixelsPerUnit);
+  Spare& spare = spares_[&label];
+  spare.label = shown;
+  spare.size = size;
+  spare.drawing = std::move(made.drawing);
+  spare.result = made.result;
+  spare.made = frame_;
+  return true;
+}
+
+bool TextCache::TakeSpare(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  const auto it = spares_.find(&label);
+  if (it == spares_.end()) return false;
+  TextLabel kept = it->second.label;
+  kept.color.a = label.color.a;
+  const bool fits = it->second.size == size && kept == label && SameScale(pixelsPerUnit, it->second.result.pixelsPerUnit);
+  if (!fits) return false;  // kept until the label shows what it holds, or until it is old
+  if (entry.surface) entry.retiredSurface = std::move(entry.surface);
+  if (entry.drawing) entry.retiredDrawing = std::move(entry.drawing);
+  entry.label = label;
+  entry.size = size;
+  entry.bytes = 0;
+  entry.drawing = std::move(it->second.drawing);
+  entry.result = it->second.result;
+  spares_.erase(it);
+  return true;
+}
+
 void TextCache::Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit) {
+  if (TakeSpare(entry, label, size, pixelsPerUnit)) return;
   ++renderCount_;
   entry.label = label;
   entry.size = size;
@@ -130,6 +189,7 @@ void TextCache::EndFrame() {
   ++frame_;
   if (frame_ % 30 != 0) return;
   std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  std::erase_if(spares_, [&](const auto& kv) { return frame_ - kv.second.made > kKeepFrames; });
 }
 
 }  // namespace valence::platform

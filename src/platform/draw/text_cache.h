@@ -54,6 +54,13 @@ class TextCache {
   const CachedText& Get(const TextLabel& label, Vector2 size, float pixelsPerUnit);
   // The same, laid out as Get would, without making a bitmap that is not made yet.
   const CachedText& GetDrawing(const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  // Lays `label` out as Get and GetDrawing would at exactly `pixelsPerUnit`, ahead of its being drawn
+  // (it may be hidden now), so that the frame that shows it finds its layout made; makes no bitmap.
+  // False when the label's entry already holds that layout or it shows nothing.
+  bool Prepare(const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  // The same for a text `label` is yet to show (`shown`, a copy of it changed): kept aside while the label
+  // shows what it shows now, and taken over, without laying it out, once the label is drawn as `shown`.
+  bool PrepareAs(const TextLabel& label, const TextLabel& shown, Vector2 size, float pixelsPerUnit);
   void EndFrame();
   // Until changed, every Get renders at exactly the scale asked for.
   void SetExact(bool exact) { exact_ = exact; }
@@ -76,13 +83,23 @@ class TextCache {
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;  // of the bitmap
   };
+  // A layout made ahead for a label that shows something else until then.
+  struct Spare {
+    TextLabel label;
+    Vector2 size;
+    SurfaceHandle drawing;
+    CachedText result;
+    std::uint64_t made = 0;
+  };
   Entry& Find(const TextLabel& label, Vector2 size, float pixelsPerUnit);
+  bool TakeSpare(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit);
   void Render(Entry& entry, const TextLabel& label, Vector2 size, float pixelsPerUnit);
   void Rasterise(Entry& entry);
   void FreeUndrawnBeyondBudget();
 
   TextRenderer& renderer_;
   std::unordered_map<const TextLabel*, Entry> entries_;
+  std::unordered_map<const TextLabel*, Spare> spares_;
   std::uint64_t frame_ = 0;
   std::uint64_t renderCount_ = 0;
   std::uint64_t rasterCount_ = 0;

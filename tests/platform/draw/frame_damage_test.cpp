@@ -167,6 +167,102 @@ TEST(FrameDamage, AMovedBoxRepaintsWhereItWasAndWhereItIs) {
       << "the rest of the screen is left alone";
 }
 
+TEST(FrameDamage, AClipThatMovesRepaintsOnlyWhereItWasAndWhereItIs) {
+  struct Case {
+    const char* what;
+    std::function<void(DamageScene&)> apply;
+  };
+  // The scroll view clips its content; each case changes the clip itself, the content inside kept.
+  const Case cases[] = {
+      {"moved", [](DamageScene& s) { s.content->Parent()->anchoredPosition = {1020, 110}; }},
+      {"scaled", [](DamageScene& s) { s.content->Parent()->localScale = {1.2f, 1.2f, 1}; }},
+      {"tilted", [](DamageScene& s) { s.content->Parent()->SetLocalRotation(7); }},
+      {"grown", [](DamageScene& s) { s.content->Parent()->sizeDelta = {340, 180}; }},
+      {"moved, its content scrolled", [](DamageScene& s) {
+         s.content->Parent()->anchoredPosition = {1020, 110};
+         s.content->anchoredPosition = {40, 30};
+       }},
+  };
+  for (const Backdrop backdrop : {Backdrop::None, Backdrop::Opaque, Backdrop::OpaqueClipped}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + " over backdrop " + std::to_string(static_cast<int>(backdrop));
+      DamageScene warm(backdrop);
+      warm.compositor.Draw(*warm.root);
+      c.apply(warm);
+      ASSERT_TRUE(warm.compositor.Draw(*warm.root)) << what;
+      long long area = 0;
+      for (const PixelBox& b : warm.compositor.DamagedBoxes()) area += static_cast<long long>(b.width) * b.height;
+      EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
+          << what << ": the rest of the screen is left alone";
+      DamageScene fresh(backdrop);
+      c.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
+    }
+  }
+}
+
+TEST(FrameDamage, AClipThatComesOrGoesWithAllItHoldsRepaintsOnlyWhatItHolds) {
+  struct Case {
+    const char* what;
+    std::function<void(DamageScene&)> before;  // the frame first drawn
+    std::function<void(DamageScene&)> apply;
+  };
+  const auto clipCaption = [](DamageScene& s) { s.caption->label()->clip = true; };
+  const Case cases[] = {
+      {"scroll view hidden", [](DamageScene&) {}, [](DamageScene& s) { s.content->Parent()->SetActive(false); }},
+      {"scroll view shown", [](DamageScene& s) { s.content->Parent()->SetActive(false); },
+       [](DamageScene& s) { s.content->Parent()->SetActive(true); }},
+      {"twelve boxes appear in a scroll view", [](DamageScene&) {},
+       [](DamageScene& s) {
+         for (int k = 0; k < 12; ++k) {
+           testing::CompositorFixture::Box(*s.content->Parent(), "Row", {10.0f * static_cast<float>(k), 160}, {8, 8},
+                                           {0.1f, 0.2f, 0.9f, 1});
+         }
+       }},
+      {"twelve boxes vanish from a scroll view",
+       [](DamageScene& s) {
+         for (int k = 0; k < 12; ++k) {
+           testing::CompositorFixture::Box(*s.content->Parent(), "Row", {10.0f * static_cast<float>(k), 160}, {8, 8},
+                                           {0.1f, 0.2f, 0.9f, 1});
+         }
+       },
+       [](DamageScene& s) {
+         for (const auto& row : s.content->Parent()->Children()) {
+           if (row->Name() == "Row") row->SetActive(false);
+         }
+       }},
+      {"clipped label faded out", clipCaption, [](DamageScene& s) { s.caption->label()->color.a = 0; }},
+      {"clipped label appears",
+       [](DamageScene& s) {
+         s.caption->label()->clip = true;
+         s.caption->label()->color.a = 0;
+       },
+       [](DamageScene& s) { s.caption->label()->color.a = 1; }},
+  };
+  for (const Backdrop backdrop : {Backdrop::None, Backdrop::Opaque, Backdrop::OpaqueClipped}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + " over backdrop " + std::to_string(static_cast<int>(backdrop));
+      DamageScene warm(backdrop);
+      c.before(warm);
+      warm.compositor.Draw(*warm.root);
+      c.apply(warm);
+      ASSERT_TRUE(warm.compositor.Draw(*warm.root)) << what;
+      long long area = 0;
+      for (const PixelBox& b : warm.compositor.DamagedBoxes()) area += static_cast<long long>(b.width) * b.height;
+      EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
+          << what << ": the rest of the screen is left alone";
+      DamageScene fresh(backdrop);
+      c.before(fresh);
+      c.apply(fresh);
+      fresh.compositor.Draw(*fresh.root);
+      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
+    }
+  }
+}
+
 // A box below an opaque panel and one above it.
 struct PanelScene : testing::CompositorFixture {
   UiNode* under = nullptr;

@@ -4,7 +4,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/draw/compositor_fixture.h"
 
@@ -320,6 +322,162 @@ TEST(TiledText, ALabelDrawnAsTilesWhileItsScaleSettlesIsPaintedFromBitmapsThatSt
     }
     EXPECT_GT(left, 300) << angle;
     EXPECT_GT(right, 300) << angle;
+  }
+}
+
+// Labels of a group that is hidden now, laid out ahead of the frame that shows them.
+struct AheadScene : testing::CompositorFixture {
+  UiNode* group = nullptr;
+  std::vector<TextLabel*> labels;
+  AheadScene() {
+    group = &root->CreateChild("Group");
+    group->sizeDelta = {1200, 600};
+    const char* texts[] = {"Iron", "Cobalt <size=70%>27</size>", "Nickel"};
+    for (int i = 0; i < 3; ++i) {
+      UiNode& n = group->CreateChild(std::string("Label") + std::to_string(i));
+      n.sizeDelta = {400, 90};
+      n.anchoredPosition = {0, 150.0f * static_cast<float>(i - 1)};
+      TextLabel& label = n.AddLabel();
+      label.text = texts[i];
+      labels.push_back(&label);
+    }
+  }
+  bool SameImageAs(const AheadScene& other) const {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (!(compositor.PixelAt(x, y) == other.compositor.PixelAt(x, y))) return false;
+      }
+    }
+    return true;
+  }
+};
+
+TEST(TextLaidOutAhead, HiddenLabelsLaidOutAheadShowWithoutBeingLaidOutAgainAndLookAsLaidOutOnDemand) {
+  struct Case {
+    const char* what;
+    std::function<void(AheadScene&)> hide;  // the state laid out ahead in, nothing of it drawn
+    std::function<void(AheadScene&)> show;
+  };
+  const Case cases[] = {
+      {"faded out",
+       [](AheadScene& s) {
+         for (TextLabel* l : s.labels) l->color.a = 0;
+       },
+       [](AheadScene& s) {
+         for (TextLabel* l : s.labels) l->color.a = 1;
+       }},
+      {"switched off", [](AheadScene& s) { s.group->SetActive(false); }, [](AheadScene& s) { s.group->SetActive(true); }},
+      {"tilted, switched off",
+       [](AheadScene& s) {
+         s.group->SetLocalRotation(12);
+         s.group->SetActive(false);
+       },
+       [](AheadScene& s) { s.group->SetActive(true); }},
+      {"enlarged, switched off",
+       [](AheadScene& s) {
+         s.group->localScale = {1.5f, 1.5f, 1};
+         s.group->SetActive(false);
+       },
+       [](AheadScene& s) { s.group->SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    AheadScene warm;
+    c.hide(warm);
+    warm.compositor.Draw(*warm.root);
+    ASSERT_EQ(warm.compositor.TextRenderCount(), 0u) << c.what << ": nothing shows yet";
+    warm.compositor.SetLayOutAheadTime(1e6);
+    warm.compositor.LayOutAhead(*warm.group);
+    EXPECT_TRUE(warm.compositor.LayingOutAhead()) << c.what;
+    warm.compositor.Draw(*warm.root);
+    EXPECT_FALSE(warm.compositor.LayingOutAhead()) << c.what;
+    EXPECT_EQ(warm.compositor.TextRenderCount(), 3u) << c.what << ": laid out while hidden";
+    c.show(warm);
+    warm.compositor.Draw(*warm.root);
+    EXPECT_EQ(warm.compositor.TextRenderCount(), 3u) << c.what << ": the frame that shows them lays nothing out";
+    AheadScene fresh;
+    c.hide(fresh);
+    c.show(fresh);
+    fresh.compositor.Draw(*fresh.root);
+    EXPECT_EQ(fresh.compositor.TextRenderCount(), 3u) << c.what;
+    EXPECT_TRUE(warm.SameImageAs(fresh)) << c.what;
+  }
+}
+
+TEST(TextLaidOutAhead, EachFrameLaysOutAtLeastOneLabelUntilAllAreDone) {
+  AheadScene s;
+  s.group->SetActive(false);
+  s.compositor.Draw(*s.root);
+  s.compositor.SetLayOutAheadTime(0);
+  s.compositor.LayOutAhead(*s.group);
+  for (std::uint64_t frame = 1; frame <= 3; ++frame) {
+    s.compositor.Draw(*s.root);
+    EXPECT_EQ(s.compositor.TextRenderCount(), frame);
+  }
+  s.compositor.Draw(*s.root);
+  EXPECT_EQ(s.compositor.TextRenderCount(), 3u);
+  EXPECT_FALSE(s.compositor.LayingOutAhead()) << "all three done";
+  s.compositor.LayOutAhead(*s.group);
+  s.compositor.Draw(*s.root);
+  EXPECT_EQ(s.compositor.TextRenderCount(), 3u) << "asked again, nothing new to lay out";
+  EXPECT_FALSE(s.compositor.LayingOutAhead());
+}
+
+TEST(TextLaidOutAhead, ALabelChangedAfterwardsIsLaidOutAgainWhenShown) {
+  AheadScene warm;
+  warm.group->SetActive(false);
+  warm.compositor.SetLayOutAheadTime(1e6);
+  warm.compositor.LayOutAhead(*warm.group);
+  warm.compositor.Draw(*warm.root);
+  ASSERT_EQ(warm.compositor.TextRenderCount(), 3u);
+  warm.labels[1]->text = "Copper";
+  warm.group->SetActive(true);
+  warm.compositor.Draw(*warm.root);
+  EXPECT_EQ(warm.compositor.TextRenderCount(), 4u) << "only the changed one";
+  AheadScene fresh;
+  fresh.labels[1]->text = "Copper";
+  fresh.compositor.Draw(*fresh.root);
+  EXPECT_TRUE(warm.SameImageAs(fresh));
+}
+
+TEST(TextLaidOutAhead, ANodeOutsideTheTreeDrawnIsDroppedUntouched) {
+  AheadScene s;
+  AheadScene elsewhere;
+  s.compositor.LayOutAhead(*elsewhere.group);
+  s.compositor.Draw(*s.root);
+  EXPECT_FALSE(s.compositor.LayingOutAhead());
+  EXPECT_EQ(s.compositor.TextRenderCount(), 3u) << "its own three labels only";
+}
+
+TEST(TextLaidOutAhead, ATextYetToShowIsLaidOutAsideAndTakenOverWhenTheLabelShowsIt) {
+  struct Case {
+    const char* what;
+    const char* shownLater;
+    std::uint64_t layouts;  // in the frame that shows it
+  };
+  const Case cases[] = {{"as laid out ahead", "Copper", 0}, {"something else", "Zinc", 1}};
+  for (const Case& c : cases) {
+    AheadScene warm;
+    warm.compositor.Draw(*warm.root);
+    ASSERT_EQ(warm.compositor.TextRenderCount(), 3u);
+    TextLabel yet = *warm.labels[0];
+    yet.text = "Copper";
+    warm.compositor.SetLayOutAheadTime(1e6);
+    warm.compositor.LayOutAheadAs(*warm.group->Child(0), yet);
+    warm.compositor.Draw(*warm.root);
+    EXPECT_FALSE(warm.compositor.LayingOutAhead()) << c.what;
+    EXPECT_EQ(warm.compositor.TextRenderCount(), 4u) << c.what << ": laid out aside";
+    AheadScene before;
+    before.compositor.Draw(*before.root);
+    warm.compositor.DrawForCapture(*warm.root);
+    EXPECT_TRUE(warm.SameImageAs(before)) << c.what << ": the label still shows what it showed";
+    const std::uint64_t renders = warm.compositor.TextRenderCount();
+    warm.labels[0]->text = c.shownLater;
+    warm.compositor.Draw(*warm.root);
+    EXPECT_EQ(warm.compositor.TextRenderCount() - renders, c.layouts) << c.what;
+    AheadScene fresh;
+    fresh.labels[0]->text = c.shownLater;
+    fresh.compositor.Draw(*fresh.root);
+    EXPECT_TRUE(warm.SameImageAs(fresh)) << c.what;
   }
 }
 
