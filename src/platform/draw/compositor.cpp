@@ -10,6 +10,9 @@
 #include <unordered_map>
 
 #include "platform/draw/cairo_handles.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/draw/coverage_layers.h"
+#endif
 #include "platform/scene/grid_layout.h"
 #include "platform/draw/png_writer.h"
 #include "platform/draw/sprite_cache.h"
@@ -246,6 +249,8 @@ struct Compositor::Impl {
   std::unordered_map<std::uint64_t, KeptCross> bandedCrosses_;  // by the shape's serial
   std::uint64_t draws_ = 0;
   std::vector<ClipBox> pieces_;
+  ClipBox painting_;    // the box Paint paints
+  int clipsOpen_ = 0;   // clips of steps Paint has entered and not left, inside the box's own
   std::vector<PixelBox> damagedBoxes_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
@@ -580,6 +585,8 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
   cairo_new_path(cr);
   cairo_rectangle(cr, damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
   cairo_clip(cr);
+  painting_ = damage;
+  clipsOpen_ = 0;
   // An occluder over the whole box paints every pixel: neither the background nor what lies below it
   // needs painting first.
   std::size_t first = CoveringStep(damage);
@@ -631,13 +638,17 @@ void Compositor::Impl::PaintOp(const Op& op) {
       PaintText(op);
       return;
     case Op::Kind::Unclip:
+      --clipsOpen_;
       cairo_restore(cr);
       return;
     case Op::Kind::Fill:
     case Op::Kind::Clip:
       break;
   }
-  if (op.kind == Op::Kind::Clip) cairo_save(cr);
+  if (op.kind == Op::Kind::Clip) {
+    ++clipsOpen_;
+    cairo_save(cr);
+  }
   cairo_new_path(cr);
   if (op.axisAligned) {
     cairo_identity_matrix(cr);
@@ -1083,6 +1094,20 @@ bool Compositor::Impl::PaintShapeLayers(const Op& op) {
     cairo_set_matrix(cr, &m);
     DrawSprite(cr, op.sprite, w, h, op.color);
     cairo_restore(cr);
+    return true;
+  }
+  const auto whole = [](double v) { return v == std::floor(v); };
+  if (clipsOpen_ == 0 && whole(painting_.x0) && whole(painting_.y0) && whole(painting_.x1) && whole(painting_.y1)) {
+    // Clipped to the box alone: pixman straight on whole pixels, the top layer's solid middle filled
+    // once. The same bytes as the masks painted through Cairo below.
+    std::array<CoverageLayer, 2> painted;
+    for (int layer = 0; layer < layers; ++layer) {
+      const TransformedCache::Placed& mask = *masks[static_cast<std::size_t>(layer)];
+      painted[static_cast<std::size_t>(layer)] = {mask.surface, mask.x, mask.y, SpriteLayerColor(op.sprite, layer, op.color)};
+    }
+    const PixelSpan box{static_cast<int>(painting_.x0), static_cast<int>(painting_.y0), static_cast<int>(painting_.x1),
+                        static_cast<int>(painting_.y1)};
+    PaintCoverageLayers(surface_.get(), box, std::span<const CoverageLayer>(painted.data(), static_cast<std::size_t>(layers)));
     return true;
   }
   cairo_identity_matrix(cr);
