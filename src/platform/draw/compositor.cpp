@@ -219,6 +219,11 @@ struct Compositor::Impl {
   // of `ops_` when none does.
   std::size_t CoveringStep(const ClipBox& damage) const;
   void PaintOp(const Op& op);
+  // The box Paint paints, when nothing but it clips what is painted now and it lies on whole pixels.
+  bool PlainBox(int& x0, int& y0, int& x1, int& y1) const;
+  // Paints `bitmap` with its top left at (x, y) at full opacity straight through pixman where the box
+  // is plain; false where Cairo has to.
+  bool PaintPlaced(cairo_surface_t* bitmap, int x, int y, float alpha);
   std::uint64_t SerialOf(cairo_surface_t* surface);
 
   int width_ = 1;
@@ -625,6 +630,28 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
   cairo_surface_flush(surface_.get());
 }
 
+bool Compositor::Impl::PlainBox(int& x0, int& y0, int& x1, int& y1) const {
+  const auto whole = [](double v) { return v == std::floor(v); };
+  if (clipsOpen_ != 0 || !whole(painting_.x0) || !whole(painting_.y0) || !whole(painting_.x1) || !whole(painting_.y1)) {
+    return false;
+  }
+  x0 = static_cast<int>(painting_.x0);
+  y0 = static_cast<int>(painting_.y0);
+  x1 = static_cast<int>(painting_.x1);
+  y1 = static_cast<int>(painting_.y1);
+  return true;
+}
+
+bool Compositor::Impl::PaintPlaced([[maybe_unused]] cairo_surface_t* bitmap, [[maybe_unused]] int x,
+                                   [[maybe_unused]] int y, [[maybe_unused]] float alpha) {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  PixelSpan box;
+  return alpha >= 1 && PlainBox(box.x0, box.y0, box.x1, box.y1) && PaintBitmapOver(surface_.get(), box, bitmap, x, y);
+#endif
+}
+
 void Compositor::Impl::PaintOp(const Op& op) {
   cairo_t* cr = cr_.get();
   switch (op.kind) {
@@ -934,6 +961,7 @@ void Compositor::Impl::PaintText(const Op& op) {
   const std::uint64_t key = kTextDrawingKey | op.serial;
   if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(key, op.rect.width, op.rect.height, op.m, draw)) {
     // Held at this tilt: its kept copy, placed to a quarter pixel.
+    if (PaintPlaced(placed->surface, placed->x, placed->y, op.color.a)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -1051,6 +1079,7 @@ void Compositor::Impl::PaintShape(const Op& op) {
 #endif
   if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(op.serial, w, h, op.m, draw)) {
     // Held at this tilt and size: its kept copy, placed to a quarter pixel.
+    if (PaintPlaced(placed->surface, placed->x, placed->y, op.color.a)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -1096,8 +1125,7 @@ bool Compositor::Impl::PaintShapeLayers(const Op& op) {
     cairo_restore(cr);
     return true;
   }
-  const auto whole = [](double v) { return v == std::floor(v); };
-  if (clipsOpen_ == 0 && whole(painting_.x0) && whole(painting_.y0) && whole(painting_.x1) && whole(painting_.y1)) {
+  if (PixelSpan box; PlainBox(box.x0, box.y0, box.x1, box.y1)) {
     // Clipped to the box alone: pixman straight on whole pixels, the top layer's solid middle filled
     // once. The same bytes as the masks painted through Cairo below.
     std::array<CoverageLayer, 2> painted;
@@ -1105,10 +1133,9 @@ bool Compositor::Impl::PaintShapeLayers(const Op& op) {
       const TransformedCache::Placed& mask = *masks[static_cast<std::size_t>(layer)];
       painted[static_cast<std::size_t>(layer)] = {mask.surface, mask.x, mask.y, SpriteLayerColor(op.sprite, layer, op.color)};
     }
-    const PixelSpan box{static_cast<int>(painting_.x0), static_cast<int>(painting_.y0), static_cast<int>(painting_.x1),
-                        static_cast<int>(painting_.y1)};
-    PaintCoverageLayers(surface_.get(), box, std::span<const CoverageLayer>(painted.data(), static_cast<std::size_t>(layers)));
-    return true;
+    if (PaintCoverageLayers(surface_.get(), box, std::span<const CoverageLayer>(painted.data(), static_cast<std::size_t>(layers)))) {
+      return true;
+    }
   }
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
@@ -1126,11 +1153,13 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
   cairo_t* cr = cr_.get();
   if (IsPlainTranslation(toPixel)) {
     // Whole-pixel placement: a straight copy, no filtering.
+    if (PaintPlaced(surface, static_cast<int>(std::round(toPixel.tx)), static_cast<int>(std::round(toPixel.ty)), alpha)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   } else if (const auto placed = exact_ ? std::nullopt : transformed_.Get(surface, toPixel)) {
     // Tilted or scaled the same way as last frame: its resampled copy, placed to a quarter pixel.
+    if (PaintPlaced(placed->surface, placed->x, placed->y, alpha)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +45,18 @@ KeptImage* KeptImageOf(cairo_surface_t* surface) {
     return nullptr;
   }
   return kept.release();  // the surface owns it now
+}
+
+KeptImage* TargetOf(cairo_surface_t* target) {
+  const bool fits = target != nullptr && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+                    cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
+  return fits ? KeptImageOf(target) : nullptr;
+}
+
+KeptImage* MaskOf(cairo_surface_t* mask) {
+  const bool fits = mask != nullptr && cairo_surface_get_type(mask) == CAIRO_SURFACE_TYPE_IMAGE &&
+                    cairo_image_surface_get_format(mask) == CAIRO_FORMAT_A8;
+  return fits ? KeptImageOf(mask) : nullptr;
 }
 
 // A colour as cairo hands a solid source to pixman: premultiplied, 16 bits a channel, each the double
@@ -91,7 +104,7 @@ PixelSpan FindSolidMiddle(const std::uint8_t* data, int width, int height, int s
 }  // namespace
 
 PixelSpan SolidMiddle(cairo_surface_t* mask) {
-  KeptImage* kept = mask != nullptr && cairo_image_surface_get_format(mask) == CAIRO_FORMAT_A8 ? KeptImageOf(mask) : nullptr;
+  KeptImage* kept = MaskOf(mask);
   if (kept == nullptr) return {};
   if (!kept->middleFound) {
     kept->middle = FindSolidMiddle(cairo_image_surface_get_data(mask), cairo_image_surface_get_width(mask),
@@ -116,11 +129,17 @@ int OutsideHole(const PixelSpan& area, const PixelSpan& hole, PixelSpan (&parts)
   return n;
 }
 
-void PaintCoverageLayers(cairo_surface_t* target, const PixelSpan& box, std::span<const CoverageLayer> layers) {
-  KeptImage* into = KeptImageOf(target);
-  if (into == nullptr || cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return;
+bool PaintCoverageLayers(cairo_surface_t* target, const PixelSpan& box, std::span<const CoverageLayer> layers) {
+  KeptImage* into = TargetOf(target);
+  if (into == nullptr) return false;
+  std::array<KeptImage*, 4> masks{};
+  if (layers.size() > masks.size()) return false;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    masks[k] = MaskOf(layers[k].mask);
+    if (masks[k] == nullptr) return false;
+  }
   const PixelSpan inside = Intersect(box, {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)});
-  if (inside.Empty() || layers.empty()) return;
+  if (inside.Empty() || layers.empty()) return true;
   cairo_surface_flush(target);
   // The top layer's solid middle, where its colour is opaque: filled once, the layers skipped there.
   PixelSpan hole{};
@@ -130,11 +149,8 @@ void PaintCoverageLayers(cairo_surface_t* target, const PixelSpan& box, std::spa
     const PixelSpan middle = SolidMiddle(top.mask);
     hole = Intersect(inside, {middle.x0 + top.x, middle.y0 + top.y, middle.x1 + top.x, middle.y1 + top.y});
   }
-  for (const CoverageLayer& layer : layers) {
-    KeptImage* mask = layer.mask != nullptr && cairo_image_surface_get_format(layer.mask) == CAIRO_FORMAT_A8
-                          ? KeptImageOf(layer.mask)
-                          : nullptr;
-    if (mask == nullptr) continue;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    const CoverageLayer& layer = layers[k];
     const PixelSpan placed{layer.x, layer.y, layer.x + cairo_image_surface_get_width(layer.mask),
                            layer.y + cairo_image_surface_get_height(layer.mask)};
     PixelSpan parts[4];
@@ -144,10 +160,10 @@ void PaintCoverageLayers(cairo_surface_t* target, const PixelSpan& box, std::spa
     if (color.alpha == 0) continue;
     pixman_image_t* source = pixman_image_create_solid_fill(&color);
     if (source == nullptr) continue;
-    for (int k = 0; k < n; ++k) {
-      const PixelSpan& p = parts[k];
-      pixman_image_composite32(PIXMAN_OP_OVER, source, mask->image, into->image, 0, 0, p.x0 - layer.x, p.y0 - layer.y,
-                               p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
+    for (int i = 0; i < n; ++i) {
+      const PixelSpan& p = parts[i];
+      pixman_image_composite32(PIXMAN_OP_OVER, source, masks[k]->image, into->image, 0, 0, p.x0 - layer.x,
+                               p.y0 - layer.y, p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
     }
     pixman_image_unref(source);
   }
@@ -156,6 +172,25 @@ void PaintCoverageLayers(cairo_surface_t* target, const PixelSpan& box, std::spa
     pixman_image_fill_boxes(PIXMAN_OP_SRC, into->image, &topColor, 1, &filled);
   }
   cairo_surface_mark_dirty_rectangle(target, inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0);
+  return true;
+}
+
+bool PaintBitmapOver(cairo_surface_t* target, const PixelSpan& box, cairo_surface_t* source, int x, int y) {
+  KeptImage* into = TargetOf(target);
+  KeptImage* from = source != nullptr && cairo_surface_get_type(source) == CAIRO_SURFACE_TYPE_IMAGE &&
+                            cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32
+                        ? KeptImageOf(source)
+                        : nullptr;
+  if (into == nullptr || from == nullptr) return false;
+  const PixelSpan p = Intersect(Intersect(box, {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)}),
+                                {x, y, x + cairo_image_surface_get_width(source), y + cairo_image_surface_get_height(source)});
+  if (p.Empty()) return true;
+  cairo_surface_flush(target);
+  cairo_surface_flush(source);
+  pixman_image_composite32(PIXMAN_OP_OVER, from->image, nullptr, into->image, p.x0 - x, p.y0 - y, 0, 0, p.x0, p.y0,
+                           p.x1 - p.x0, p.y1 - p.y0);
+  cairo_surface_mark_dirty_rectangle(target, p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
+  return true;
 }
 
 }  // namespace valence::platform

@@ -2,7 +2,8 @@
 #pragma once
 
 // Coverage masks (A8 images) painted in one colour each over an ARGB32 image, with the bytes that
-// cairo_mask_surface gives under a clip to the same box, at a fraction of its cost where it matters:
+// cairo_mask_surface gives under a clip to the same box, at a fraction of its cost where it matters
+// (and bitmaps copied over it the same way, as cairo_paint would):
 //
 //   const CoverageLayer layers[] = {{ring, x, y, grey}, {middle, x, y, white}};
 //   PaintCoverageLayers(frame, {bx, by, bw, bh}, layers);   // both, in order, inside the box only
@@ -36,8 +37,14 @@ struct CoverageLayer {
 };
 
 // Paints each layer in order into `target` inside `box` (target pixels), as cairo_mask_surface does
-// with the layer's colour as source under the OVER operator.
-void PaintCoverageLayers(cairo_surface_t* target, const PixelSpan& box, std::span<const CoverageLayer> layers);
+// with the layer's colour as source under the OVER operator. False, with nothing painted, where the
+// target or a mask is not an image surface of its format.
+bool PaintCoverageLayers(cairo_surface_t* target, const PixelSpan& box, std::span<const CoverageLayer> layers);
+
+// Paints the ARGB32 image `source` with its top left at (x, y) over `target` inside `box`, as
+// cairo_paint of it placed there (whole pixels, nearest) under a clip to the box does. False, with
+// nothing painted, where either is not an ARGB32 image surface.
+bool PaintBitmapOver(cairo_surface_t* target, const PixelSpan& box, cairo_surface_t* source, int x, int y);
 
 // The rectangle of fully covered pixels around the middle of an A8 mask (grown a row or column at a
 // time on each side in turn while every new pixel is covered whole), in mask pixels; empty when the

@@ -85,7 +85,7 @@ TEST(CoverageLayers, PaintTheBytesCairoPaintsThroughEachMask) {
     std::vector<CoverageLayer> painted;
     for (int layer = 0; layer < layers; ++layer) {
       masks.push_back(TiltedLayer(c.sprite, layer, c.angle, c.shift));
-      painted.push_back({masks.back().get(), 17 + layer * 0, 23, SpriteLayerColor(c.sprite, layer, c.tint)});
+      painted.push_back({masks.back().get(), 17, 23, SpriteLayerColor(c.sprite, layer, c.tint)});
     }
     ASSERT_FALSE(SolidMiddle(masks.back().get()).Empty());
 
@@ -100,9 +100,57 @@ TEST(CoverageLayers, PaintTheBytesCairoPaintsThroughEachMask) {
       }
     }
     const SurfaceHandle ownFrame = Patterned();
-    PaintCoverageLayers(ownFrame.get(), c.box, painted);
+    EXPECT_TRUE(PaintCoverageLayers(ownFrame.get(), c.box, painted));
     EXPECT_EQ(DifferingPixels(cairoFrame.get(), ownFrame.get()), 0);
   }
+}
+
+TEST(CoverageLayers, BitmapsCopyOverWithTheBytesCairoPaints) {
+  // A translucent, antialiased drawing, as a label's kept copy is.
+  SurfaceHandle bitmap(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 90, 70));
+  {
+    const ContextHandle cr(cairo_create(bitmap.get()));
+    cairo_rotate(cr.get(), 0.2);
+    cairo_set_source_rgba(cr.get(), 0.1, 0.6, 0.3, 0.7);
+    cairo_arc(cr.get(), 45, 30, 28, 0, 6.2831853);
+    cairo_fill(cr.get());
+    cairo_set_source_rgba(cr.get(), 0.9, 0.2, 0.4, 1);
+    cairo_rectangle(cr.get(), 10.3, 40.6, 50.2, 9.7);
+    cairo_fill(cr.get());
+  }
+  cairo_surface_flush(bitmap.get());
+  struct PlacedCase {
+    const char* name;
+    int x, y;
+    PixelSpan box;
+  };
+  const PlacedCase cases[] = {
+      {"inside the box", 40, 50, {0, 0, kSide, kSide}},
+      {"cut by the box", 40, 50, {60, 70, 110, 100}},
+      {"over the frame's top left", -30, -20, {0, 0, kSide, kSide}},
+      {"over its bottom right", 200, 190, {-10, -10, kSide + 10, kSide + 10}},
+      {"beside the box", 40, 50, {150, 0, kSide, kSide}},
+  };
+  for (const PlacedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SurfaceHandle cairoFrame = Patterned();
+    {
+      const ContextHandle cr(cairo_create(cairoFrame.get()));
+      cairo_rectangle(cr.get(), c.box.x0, c.box.y0, c.box.x1 - c.box.x0, c.box.y1 - c.box.y0);
+      cairo_clip(cr.get());
+      cairo_set_source_surface(cr.get(), bitmap.get(), c.x, c.y);
+      cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+      cairo_paint(cr.get());
+    }
+    const SurfaceHandle ownFrame = Patterned();
+    EXPECT_TRUE(PaintBitmapOver(ownFrame.get(), c.box, bitmap.get(), c.x, c.y));
+    EXPECT_EQ(DifferingPixels(cairoFrame.get(), ownFrame.get()), 0);
+  }
+  // A part of a bitmap is left to Cairo, untouched.
+  const SurfaceHandle part(cairo_surface_create_for_rectangle(bitmap.get(), 10, 10, 30, 30));
+  const SurfaceHandle frame = Patterned(), untouched = Patterned();
+  EXPECT_FALSE(PaintBitmapOver(frame.get(), {0, 0, kSide, kSide}, part.get(), 5, 5));
+  EXPECT_EQ(DifferingPixels(frame.get(), untouched.get()), 0);
 }
 
 TEST(CoverageLayers, TheSolidMiddleIsCoveredWholeAndCannotGrowOnAnySide) {
