@@ -676,6 +676,19 @@ void Compositor::Impl::PaintOp(const Op& op) {
     ++clipsOpen_;
     cairo_save(cr);
   }
+#ifndef __EMSCRIPTEN__
+  // An upright fill where only the box clips: pixman fills its whole pixels with Cairo's bytes.
+  if (PixelSpan box; op.kind == Op::Kind::Fill && op.axisAligned && PlainBox(box.x0, box.y0, box.x1, box.y1)) {
+    const auto whole = [](double v) { return v == std::floor(v); };
+    if (whole(op.box.x0) && whole(op.box.y0) && whole(op.box.x1) && whole(op.box.y1) &&
+        FillOver(surface_.get(), box,
+                 {static_cast<int>(op.box.x0), static_cast<int>(op.box.y0), static_cast<int>(op.box.x1),
+                  static_cast<int>(op.box.y1)},
+                 op.color)) {
+      return;
+    }
+  }
+#endif
   cairo_new_path(cr);
   if (op.axisAligned) {
     cairo_identity_matrix(cr);

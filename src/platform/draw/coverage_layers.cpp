@@ -193,4 +193,19 @@ bool PaintBitmapOver(cairo_surface_t* target, const PixelSpan& box, cairo_surfac
   return true;
 }
 
+bool FillOver(cairo_surface_t* target, const PixelSpan& box, const PixelSpan& rect, Color color) {
+  KeptImage* into = TargetOf(target);
+  if (into == nullptr) return false;
+  const PixelSpan p = Intersect(Intersect(box, rect), {0, 0, cairo_image_surface_get_width(target),
+                                                       cairo_image_surface_get_height(target)});
+  const pixman_color_t c = CairoColor(color);
+  if (p.Empty() || c.alpha < 0x100) return true;  // below one level of opacity Cairo paints nothing either
+  cairo_surface_flush(target);
+  const pixman_box32_t filled{p.x0, p.y0, p.x1, p.y1};
+  // Cairo fills with an opaque colour as a copy, and composites a translucent one.
+  pixman_image_fill_boxes(c.alpha >= 0xff00 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, into->image, &c, 1, &filled);
+  cairo_surface_mark_dirty_rectangle(target, p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
+  return true;
+}
+
 }  // namespace valence::platform

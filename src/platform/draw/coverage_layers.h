@@ -51,6 +51,11 @@ bool PaintBitmapOver(cairo_surface_t* target, const PixelSpan& box, cairo_surfac
 // middle pixel is not. Found once per mask and kept with it.
 PixelSpan SolidMiddle(cairo_surface_t* mask);
 
+// Fills `rect` (target pixels) with `color` (not premultiplied) OVER `target` inside `box`, as
+// cairo_fill of that rectangle under a clip to the box does. False, with nothing painted, where the
+// target is not an ARGB32 image surface.
+bool FillOver(cairo_surface_t* target, const PixelSpan& box, const PixelSpan& rect, Color color);
+
 // What of `area` lies outside `hole`, in at most four boxes apart (above, below, left, right); returns
 // how many.
 int OutsideHole(const PixelSpan& area, const PixelSpan& hole, PixelSpan (&parts)[4]);

@@ -153,6 +153,37 @@ TEST(CoverageLayers, BitmapsCopyOverWithTheBytesCairoPaints) {
   EXPECT_EQ(DifferingPixels(frame.get(), untouched.get()), 0);
 }
 
+TEST(CoverageLayers, FillsPaintTheBytesCairoFills) {
+  struct FillCase {
+    const char* name;
+    PixelSpan rect, box;
+    Color color;
+  };
+  const FillCase cases[] = {
+      {"opaque, inside the box", {30, 40, 90, 100}, {0, 0, kSide, kSide}, {0.945f, 0.953f, 0.965f, 1}},
+      {"opaque, cut by the box", {30, 40, 190, 200}, {50, 60, 120, 230}, {0.2f, 0.6f, 0.9f, 1}},
+      {"translucent", {10, 10, 230, 120}, {0, 0, kSide, kSide}, {0.9f, 0.3f, 0.2f, 0.45f}},
+      {"all but opaque", {10, 10, 230, 120}, {0, 0, kSide, kSide}, {0.3f, 0.7f, 0.2f, 0.998f}},
+      {"past the frame", {-40, 200, 300, 300}, {-10, -10, kSide + 10, kSide + 10}, {0.1f, 0.1f, 0.4f, 1}},
+      {"beside the box", {0, 0, 50, 50}, {100, 100, 200, 200}, {0.5f, 0.5f, 0.5f, 1}},
+  };
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SurfaceHandle cairoFrame = Patterned();
+    {
+      const ContextHandle cr(cairo_create(cairoFrame.get()));
+      cairo_rectangle(cr.get(), c.box.x0, c.box.y0, c.box.x1 - c.box.x0, c.box.y1 - c.box.y0);
+      cairo_clip(cr.get());
+      cairo_rectangle(cr.get(), c.rect.x0, c.rect.y0, c.rect.x1 - c.rect.x0, c.rect.y1 - c.rect.y0);
+      cairo_set_source_rgba(cr.get(), c.color.r, c.color.g, c.color.b, c.color.a);
+      cairo_fill(cr.get());
+    }
+    const SurfaceHandle ownFrame = Patterned();
+    EXPECT_TRUE(FillOver(ownFrame.get(), c.box, c.rect, c.color));
+    EXPECT_EQ(DifferingPixels(cairoFrame.get(), ownFrame.get()), 0);
+  }
+}
+
 TEST(CoverageLayers, TheSolidMiddleIsCoveredWholeAndCannotGrowOnAnySide) {
   for (const double angle : {0.0, 0.12, -0.21, 0.7}) {
     SCOPED_TRACE(angle);
