@@ -17,7 +17,7 @@ build=${1:-"$root/build"}
 [ $# -gt 0 ] && shift
 
 play_packages="build-essential cmake ninja-build pkg-config
-  libsdl2-dev libasound2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libasound2-dev libcairo2-dev libpixman-1-dev libpango1.0-dev libfontconfig-dev libpng-dev
   fonts-noto-core fonts-noto-cjk libicu-dev libsqlite3-dev libpugixml-dev nlohmann-json3-dev"
 dev_packages="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   desktop-file-utils appstream"

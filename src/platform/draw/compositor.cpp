@@ -11,6 +11,9 @@
 #include <unordered_map>
 
 #include "platform/draw/cairo_handles.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/draw/coverage_layers.h"
+#endif
 #include "platform/scene/grid_layout.h"
 #include "platform/draw/png_writer.h"
 #include "platform/draw/sprite_cache.h"
@@ -235,6 +238,11 @@ struct Compositor::Impl {
   // of `ops_` when none does.
   std::size_t CoveringStep(const ClipBox& damage) const;
   void PaintOp(const Op& op);
+  // The box Paint paints, when nothing but it clips what is painted now and it lies on whole pixels.
+  bool PlainBox(int& x0, int& y0, int& x1, int& y1) const;
+  // Paints `bitmap` with its top left at (x, y) at full opacity straight through pixman where the box
+  // is plain; false where Cairo has to.
+  bool PaintPlaced(cairo_surface_t* bitmap, int x, int y, float alpha);
   std::uint64_t SerialOf(cairo_surface_t* surface);
 
   int width_ = 1;
@@ -265,6 +273,8 @@ struct Compositor::Impl {
   std::unordered_map<std::uint64_t, KeptCross> bandedCrosses_;  // by the shape's serial
   std::uint64_t draws_ = 0;
   std::vector<ClipBox> pieces_;
+  ClipBox painting_;    // the box Paint paints
+  int clipsOpen_ = 0;   // clips of steps Paint has entered and not left, inside the box's own
   std::vector<PixelBox> damagedBoxes_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t paintedFrames_ = 0;
@@ -687,6 +697,8 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
   cairo_new_path(cr);
   cairo_rectangle(cr, damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
   cairo_clip(cr);
+  painting_ = damage;
+  clipsOpen_ = 0;
   // An occluder over the whole box paints every pixel: neither the background nor what lies below it
   // needs painting first.
   std::size_t first = CoveringStep(damage);
@@ -725,6 +737,28 @@ void Compositor::Impl::Paint(const ClipBox& damage) {
   cairo_surface_flush(surface_.get());
 }
 
+bool Compositor::Impl::PlainBox(int& x0, int& y0, int& x1, int& y1) const {
+  const auto whole = [](double v) { return v == std::floor(v); };
+  if (clipsOpen_ != 0 || !whole(painting_.x0) || !whole(painting_.y0) || !whole(painting_.x1) || !whole(painting_.y1)) {
+    return false;
+  }
+  x0 = static_cast<int>(painting_.x0);
+  y0 = static_cast<int>(painting_.y0);
+  x1 = static_cast<int>(painting_.x1);
+  y1 = static_cast<int>(painting_.y1);
+  return true;
+}
+
+bool Compositor::Impl::PaintPlaced([[maybe_unused]] cairo_surface_t* bitmap, [[maybe_unused]] int x,
+                                   [[maybe_unused]] int y, [[maybe_unused]] float alpha) {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  PixelSpan box;
+  return alpha >= 1 && PlainBox(box.x0, box.y0, box.x1, box.y1) && PaintBitmapOver(surface_.get(), box, bitmap, x, y);
+#endif
+}
+
 void Compositor::Impl::PaintOp(const Op& op) {
   cairo_t* cr = cr_.get();
   switch (op.kind) {
@@ -738,13 +772,30 @@ void Compositor::Impl::PaintOp(const Op& op) {
       PaintText(op);
       return;
     case Op::Kind::Unclip:
+      --clipsOpen_;
       cairo_restore(cr);
       return;
     case Op::Kind::Fill:
     case Op::Kind::Clip:
       break;
   }
-  if (op.kind == Op::Kind::Clip) cairo_save(cr);
+  if (op.kind == Op::Kind::Clip) {
+    ++clipsOpen_;
+    cairo_save(cr);
+  }
+#ifndef __EMSCRIPTEN__
+  // An upright fill where only the box clips: pixman fills its whole pixels with Cairo's bytes.
+  if (PixelSpan box; op.kind == Op::Kind::Fill && op.axisAligned && PlainBox(box.x0, box.y0, box.x1, box.y1)) {
+    const auto whole = [](double v) { return v == std::floor(v); };
+    if (whole(op.box.x0) && whole(op.box.y0) && whole(op.box.x1) && whole(op.box.y1) &&
+        FillOver(surface_.get(), box,
+                 {static_cast<int>(op.box.x0), static_cast<int>(op.box.y0), static_cast<int>(op.box.x1),
+                  static_cast<int>(op.box.y1)},
+                 op.color)) {
+      return;
+    }
+  }
+#endif
   cairo_new_path(cr);
   if (op.axisAligned) {
     cairo_identity_matrix(cr);
@@ -1030,6 +1081,7 @@ void Compositor::Impl::PaintText(const Op& op) {
   const std::uint64_t key = kTextDrawingKey | op.serial;
   if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(key, op.rect.width, op.rect.height, op.m, draw)) {
     // Held at this tilt: its kept copy, placed to a quarter pixel.
+    if (PaintPlaced(placed->surface, placed->x, placed->y, op.color.a)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -1147,6 +1199,7 @@ void Compositor::Impl::PaintShape(const Op& op) {
 #endif
   if (const auto placed = exact_ ? std::nullopt : transformed_.GetDrawn(op.serial, w, h, op.m, draw)) {
     // Held at this tilt and size: its kept copy, placed to a quarter pixel.
+    if (PaintPlaced(placed->surface, placed->x, placed->y, op.color.a)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -1192,6 +1245,18 @@ bool Compositor::Impl::PaintShapeLayers(const Op& op) {
     cairo_restore(cr);
     return true;
   }
+  if (PixelSpan box; PlainBox(box.x0, box.y0, box.x1, box.y1)) {
+    // Clipped to the box alone: pixman straight on whole pixels, the top layer's solid middle filled
+    // once. The same bytes as the masks painted through Cairo below.
+    std::array<CoverageLayer, 2> painted;
+    for (int layer = 0; layer < layers; ++layer) {
+      const TransformedCache::Placed& mask = *masks[static_cast<std::size_t>(layer)];
+      painted[static_cast<std::size_t>(layer)] = {mask.surface, mask.x, mask.y, SpriteLayerColor(op.sprite, layer, op.color)};
+    }
+    if (PaintCoverageLayers(surface_.get(), box, std::span<const CoverageLayer>(painted.data(), static_cast<std::size_t>(layers)))) {
+      return true;
+    }
+  }
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
   for (int layer = 0; layer < layers; ++layer) {
@@ -1208,11 +1273,13 @@ void Compositor::Impl::PaintSurface(cairo_surface_t* surface, const Affine& toPi
   cairo_t* cr = cr_.get();
   if (IsPlainTranslation(toPixel)) {
     // Whole-pixel placement: a straight copy, no filtering.
+    if (PaintPlaced(surface, static_cast<int>(std::round(toPixel.tx)), static_cast<int>(std::round(toPixel.ty)), alpha)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, std::round(toPixel.tx), std::round(toPixel.ty));
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   } else if (const auto placed = exact_ ? std::nullopt : transformed_.Get(surface, toPixel)) {
     // Tilted or scaled the same way as last frame: its resampled copy, placed to a quarter pixel.
+    if (PaintPlaced(placed->surface, placed->x, placed->y, alpha)) return;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, placed->surface, placed->x, placed->y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

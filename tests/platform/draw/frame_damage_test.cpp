@@ -372,5 +372,51 @@ TEST(FrameDamage, AFramePaintedIntoLentMemoryIsTheFramePaintedIntoItsOwn) {
   EXPECT_NE(lent.compositor.Pixels(), first.data()) << "rows too short for the frame are not taken";
 }
 
+// Tilted cells with a label each, gliding down a quarter pixel a frame, inside a full-screen backdrop
+// that clips them or not: in a clip their kept copies go through Cairo, outside it straight through
+// pixman. Both show the same bytes.
+struct GlidingCells : testing::CompositorFixture {
+  std::vector<UiNode*> cells;
+  explicit GlidingCells(bool clipped) {
+    UiNode& backdrop = Box(*root, "Backdrop", {0, 0}, {1920, 1080}, {0.945f, 0.953f, 0.965f, 1});
+    if (clipped) backdrop.AddScrollView();
+    const struct {
+      Vector2 at;
+      float degrees;
+      Color tint;
+      const char* sprite;
+    } placed[] = {{{200, 300}, 7, {0.93f, 0.82f, 0.55f, 1}, "cell_medium"},
+                  {{700, 500}, -9, {0.55f, 0.75f, 0.9f, 1}, "cell_thick"},
+                  {{1300, 200}, 4, {0.8f, 0.3f, 0.33f, 1}, "panel"},
+                  {{1600, 600}, 0, {0.31f, 0.64f, 0.47f, 1}, "cell_thin"}};
+    for (const auto& p : placed) {
+      UiNode& cell = Box(backdrop, "Cell", p.at, {300, 300}, p.tint);
+      cell.image()->sprite = p.sprite;
+      cell.pivot = {0.5f, 0.5f};
+      cell.SetLocalRotation(p.degrees);
+      TextLabel& label = cell.AddLabel();
+      label.text = "Fe";
+      label.fontSize = 90;
+      cells.push_back(&cell);
+    }
+  }
+  void Glide() {
+    for (UiNode* cell : cells) cell->anchoredPosition.y -= 0.5f;  // a quarter pixel at two units a pixel
+  }
+};
+
+TEST(FrameDamage, TiltedCellsPaintTheSameBytesThroughPixmanAsThroughCairo) {
+  GlidingCells clipped(true);
+  GlidingCells plain(false);
+  for (int frame = 0; frame < 6; ++frame) {
+    clipped.compositor.Draw(*clipped.root);
+    plain.compositor.Draw(*plain.root);
+    EXPECT_TRUE(SameImage(clipped.compositor, plain.compositor)) << "frame " << frame;
+    clipped.Glide();
+    plain.Glide();
+  }
+  EXPECT_GT(plain.compositor.ResampleCount(), 0u) << "the cells were painted from kept copies";
+}
+
 }  // namespace
 }  // namespace valence::platform
