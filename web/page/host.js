@@ -366,6 +366,7 @@ var ValenceHost = (function () {
         timing.firstFrameAt = performance.now();
         allFaces();
         keepOffline();
+        ValencePhone.prepare();
         if (window.valenceReady) window.valenceReady();
       }
     },
