@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the plain page spares its start on a phone held sideways, read from a Chromium trace of the load:
 // making the module's memory sets off no collection of the page's heap (a phone's browser counts that
-// memory toward the limit at which it collects), and the card that asks for the phone to be turned is
-// not built before the first frame, only after it.
+// memory toward the limit at which it collects), the card that asks for the phone to be turned is not
+// built before the first frame, only after it, and the page's scripts come as one file beside the
+// module's.
 const phoneSideways = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 
 // The renderer's main thread: the one that ran the module's script.
@@ -39,5 +40,11 @@ export async function startCostCheck({ browser, origin, check }) {
   check(atFirstFrame === false && later === true,
     `start: the turn card is built after the first frame of a phone held sideways (there at the first frame: ${atFirstFrame}; ` +
     `hidden after it: ${later})`);
+
+  const scripts = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => /\.js$/.test(e.name) && e.startTime < window.valence.timing.firstFrameAt)
+    .map((e) => e.name.replace(/.*\//, '')).sort());
+  check(JSON.stringify(scripts) === JSON.stringify(['host.js', 'valence.js']),
+    `start: the page's scripts arrive as one file beside the module's (${scripts.join(', ')})`);
   await context.close();
 }
