@@ -18,6 +18,7 @@ import { safeAreaCheck } from './safe_area_check.mjs';
 import { checkLineBreaks } from './line_break_check.mjs';
 import { canvasChecks } from './canvas_checks.mjs';
 import { fontOrderCheck } from './font_order_check.mjs';
+import { startCostCheck } from './start_cost_check.mjs';
 
 const [buildWeb, desktopBinary] = process.argv.slice(2);
 const phoneDir = argAfter('--phone');
@@ -354,6 +355,7 @@ try {
   await checkLineBreaks({ openPage, check });
   await canvasChecks({ openPage, check });
   await fontOrderCheck({ browser, origin, check }).catch((e) => check(false, `fontOrderCheck: ${e && e.stack || e}`));
+  await startCostCheck({ browser, origin, check }).catch((e) => check(false, `startCostCheck: ${e && e.stack || e}`));
 
   // --- offline: the service worker's copy after the first load, with the network cut
   const online = await openPage('?driver=1&seed=5');

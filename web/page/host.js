@@ -2,7 +2,7 @@
 // The page's host: starts the WebAssembly game with command-line words taken from the address
 // (?driver=1&lang=German&seed=7&dt=0.0166…), sizes it to the window in device pixels, forwards pointer,
 // key and text events, runs the frames, and offers the automation driver as window.valence.request.
-'use strict';
+// The build puts the page's other scripts before this one in the file the page loads.
 
 var Module = {
   onRuntimeInitialized() { ValenceHost.runtimeReady(); },
@@ -12,6 +12,7 @@ var Module = {
 };
 
 var ValenceHost = (function () {
+  'use strict';
   const params = new URLSearchParams(location.search);
   const driverMode = params.get('driver') === '1';
   const stage = () => document.getElementById('stage');
@@ -366,6 +367,7 @@ var ValenceHost = (function () {
         timing.firstFrameAt = performance.now();
         allFaces();
         keepOffline();
+        ValencePhone.prepare();
         if (window.valenceReady) window.valenceReady();
       }
     },

@@ -34,12 +34,14 @@ var ValencePhone = (function () {
     card.querySelector('p').textContent = ValencePageTexts.of(language).turn;
   }
 
+  // The card is built when first needed, or once the first frame shows (prepare): building it costs the
+  // start of a phone held sideways more than the card's use to it.
   function update() {
-    if (!card) build();
     const now = upright();
     if (now === shown) return;
     shown = now;
-    card.hidden = !now;
+    if (now && !card) build();
+    if (card) card.hidden = !now;
     hold(now);
   }
 
@@ -75,6 +77,15 @@ var ValencePhone = (function () {
     },
     cardShown: () => shown === true,
     update,
+    // Builds the card, hidden unless the phone is upright, when the page has a moment.
+    prepare() {
+      const later = window.requestIdleCallback ? (f, o) => requestIdleCallback(f, o) : (f) => setTimeout(f, 0);
+      later(() => {
+        if (card) return;
+        build();
+        card.hidden = shown !== true;
+      }, { timeout: 1000 });
+    },
   };
 })();
 

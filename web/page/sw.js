@@ -3,14 +3,13 @@
 // new build is picked up as soon as it is reachable; without a network, or with one that does not answer
 // within a few seconds, the kept copy answers.
 const CACHE = 'valence-v1';
+// host.js holds all the page's scripts (the build joins them).
 const FILES = ['./', 'index.html', 'host.js', 'valence.js', 'valence.wasm', 'manifest.webmanifest', 'icon.svg',
   'icon-192.png', 'icon-512.png'].concat(
-  // The page's parts for phones, keys and assistive technology, and the game's faces.
-  ['keys.js', 'phone.js', 'phone.css', 'page_texts.js', 'typing.js', 'mirror.js', 'fonts.js', 'fonts.css',
+  // The phone's card, and the game's faces.
+  ['phone.css', 'fonts.css',
     'noto-sans.woff2', 'noto-sans-arabic.woff2', 'noto-sans-cjk-jp.woff2', 'noto-sans-cjk-kr.woff2',
-    'noto-sans-cjk-sc.woff2', 'noto-sans-cjk-tc.woff2']).concat(
-  // The screen's safe area, and the store's script.
-  ['safe_area.js', 'store.js']);
+    'noto-sans-cjk-sc.woff2', 'noto-sans-cjk-tc.woff2']);
 
 // One build's files are kept together, under a name of their own: the build stamps BUILD (a hash of its
 // files) into this file, so a new build is a new worker, which keeps its whole set before it takes over

@@ -7,7 +7,7 @@ set(ROOM_DESKTOP
 # The browser's alone: the twins of the desktop's.
 set(ROOM_WEB
   preferences_store_web.cpp)
-# JavaScript of the browser build (web/CMakeLists.txt serves store.js as a page script of its own, so the
-# store opens before the module has arrived).
+# JavaScript of the browser build (web/CMakeLists.txt makes store.js part of the page's scripts, not of the
+# module's, so the store opens before the module has arrived).
 set(ROOM_WEB_SCRIPTS
   store.js)
