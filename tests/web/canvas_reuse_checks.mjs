@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's canvases let go and taken again for the next canvas of their size: such a canvas comes back
 // blank and in its first state, shows what is drawn into it afresh (never a still image of what it held),
-// and the frame or a canvas too large is never kept. Run by web_test.mjs:
+// and the frame or a canvas too large is never kept. A canvas not kept gives its pixels back after the
+// frame that lets it go, not inside it. Run by web_test.mjs:
 //   await canvasReuseChecks({ openPage, check });
 
 // In the page: each case lets a canvas go in some state and asks for one of its size; what the new one
@@ -74,6 +75,7 @@ function reusedCanvases() {
   const large = C.createImage(1024, 512);
   const largeElement = C.canvas(large);
   C.destroy(large);
+  const heldInFrame = largeElement.width * largeElement.height > 0;
   const largeAgain = C.createImage(1024, 512);
   const largeKept = C.canvas(largeAgain) === largeElement;
   C.destroy(largeAgain);
@@ -91,7 +93,9 @@ function reusedCanvases() {
   for (let i = 0; i < 80; ++i) many.push(C.createImage(300 + i, 300));
   for (const id of many) C.destroy(id);
   const spares = C.spareCanvases();
-  return stale().then((s) => ({ results, stale: s, largeKept, shownKept, spares }));
+  const freedAfter = new Promise((r) => setTimeout(r, 0)).then(() => largeElement.width * largeElement.height === 0);
+  return Promise.all([stale(), freedAfter]).then(([s, freed]) => ({ results, stale: s, largeKept, shownKept, spares,
+    heldInFrame, freed }));
 }
 
 export async function canvasReuseChecks({ openPage, check }) {
@@ -108,6 +112,9 @@ export async function canvasReuseChecks({ openPage, check }) {
       `a canvas drawn from, let go and taken again shows what is drawn into it afresh (${JSON.stringify(r.stale)})`);
     check(!r.largeKept && !r.shownKept,
       `neither a canvas too large nor one on the page is kept (large ${r.largeKept}, on the page ${r.shownKept})`);
+    check(r.heldInFrame && r.freed,
+      `a canvas not kept gives its pixels back after the frame that lets it go (held in it ${r.heldInFrame}, ` +
+      `given back after ${r.freed})`);
     check(r.spares.bytes <= 8 << 20 && r.spares.taken > 0,
       `the canvases kept stay within 8 MiB (${JSON.stringify(r.spares)})`);
   } finally {

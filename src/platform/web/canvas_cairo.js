@@ -134,7 +134,7 @@ var ValenceCanvas = (function () {
       const oldest = first[1].shift();
       if (!first[1].length) spares.delete(first[0]);
       spareBytes -= 4 * oldest.canvas.width * oldest.canvas.height;
-      oldest.canvas.width = 0; oldest.canvas.height = 0;
+      freeLater(oldest.canvas);
     }
     const key = s.canvas.width + 'x' + s.canvas.height;
     const list = spares.get(key) || [];
@@ -144,6 +144,16 @@ var ValenceCanvas = (function () {
     spareBytes += bytes;
     ++spareCounts.kept;
     return true;
+  }
+  // A canvas's pixels are given back after the frame, in a task of their own: an answer's last frames let
+  // go of dozens of canvases at once, and giving back each one's memory costs the frame that lets it go.
+  const toFree = [];
+  function freeLater(canvas) {
+    if (!toFree.length) setTimeout(freeNow, 0);
+    toFree.push(canvas);
+  }
+  function freeNow() {
+    for (const canvas of toFree.splice(0)) { canvas.width = 0; canvas.height = 0; }
   }
   function takeSpare(w, h) {
     const key = w + 'x' + h;
@@ -203,7 +213,7 @@ var ValenceCanvas = (function () {
     createRecording() { const r = new Recorder(); return add({ canvas: null, ctx: r, recorder: r }); },
     destroy(id) {
       const s = surfaces[id];
-      if (s && s.canvas) { changed(s); if (!keepSpare(s)) { s.canvas.width = 0; s.canvas.height = 0; } }
+      if (s && s.canvas) { changed(s); if (!keepSpare(s)) freeLater(s.canvas); }
       surfaces[id] = null;
       free.push(id);
     },
