@@ -52,7 +52,7 @@ function reusedCanvases() {
   };
   for (const [what, dirty] of Object.entries(cases)) results.push({ what, ...kept(6, dirty) });
 
-  // Drawn from (its still image made), let go, taken again and drawn blue: what it shows drawn from again.
+  // Drawn from (its still image made), let go and taken again: what it shows drawn from, then drawn blue.
   const stale = async () => {
     const from = C.createImage(4, 4), to = C.createImage(4, 4);
     C.paintColor(from, 1, 0, 0, 1, true);
@@ -62,13 +62,17 @@ function reusedCanvases() {
     C.destroy(from);
     const again = C.createImage(4, 4);
     const same = C.canvas(again) === element;
+    // Drawn from before anything is drawn into it: blank, not the image of what it held.
+    C.paintColor(to, 0, 0, 0, 0, true);
+    C.drawImage(to, again, 1, 0, 0, 1, 0, 0, 1, false, false);
+    const blank = pixel(to);
     C.paintColor(again, 0, 0, 1, 1, true);
     C.paintColor(to, 0, 0, 0, 0, true);
     C.drawImage(to, again, 1, 0, 0, 1, 0, 0, 1, false, false);
     const shown = pixel(to);
     C.destroy(again);
     C.destroy(to);
-    return { same, shown };
+    return { same, blank, shown };
   };
 
   // Not kept: a canvas larger than the spares take, and the canvas on the page.
@@ -108,8 +112,8 @@ export async function canvasReuseChecks({ openPage, check }) {
         `a canvas let go ${c.what} comes back for the next of its size blank and in its first state ` +
         `(${JSON.stringify(c)})`);
     }
-    check(r.stale.same && r.stale.shown === '0,0,255,255',
-      `a canvas drawn from, let go and taken again shows what is drawn into it afresh (${JSON.stringify(r.stale)})`);
+    check(r.stale.same && r.stale.blank === '0,0,0,0' && r.stale.shown === '0,0,255,255',
+      `a canvas drawn from, let go and taken again shows blank, then what is drawn into it afresh (${JSON.stringify(r.stale)})`);
     check(!r.largeKept && !r.shownKept,
       `neither a canvas too large nor one on the page is kept (large ${r.largeKept}, on the page ${r.shownKept})`);
     check(r.heldInFrame && r.freed,
