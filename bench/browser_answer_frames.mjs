@@ -19,7 +19,10 @@ const dt = Number(option('--dt', 0.0333));
 const rate = Number(option('--rate', 4));
 const budget = 1000 / 60;
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
-const percentile = (v, p) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN; };
+const percentile = (v, p) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN;
+};
 
 async function measure(dir) {
   const site = await serve(dir);

@@ -113,7 +113,8 @@ export async function canvasReuseChecks({ openPage, check }) {
         `(${JSON.stringify(c)})`);
     }
     check(r.stale.same && r.stale.blank === '0,0,0,0' && r.stale.shown === '0,0,255,255',
-      `a canvas drawn from, let go and taken again shows blank, then what is drawn into it afresh (${JSON.stringify(r.stale)})`);
+      `a canvas drawn from, let go and taken again shows blank, then what is drawn into it afresh ` +
+      `(${JSON.stringify(r.stale)})`);
     check(!r.largeKept && !r.shownKept,
       `neither a canvas too large nor one on the page is kept (large ${r.largeKept}, on the page ${r.shownKept})`);
     check(r.heldInFrame && r.freed,

@@ -164,7 +164,8 @@ var ValenceCanvas = (function () {
     spareBytes -= 4 * w * h;
     ++spareCounts.taken;
     spare.ctx.reset();
-    return { canvas: spare.canvas, ctx: spare.ctx, recorder: null, smooth: null, saved: [], image: null, making: false, version: 0 };
+    return { canvas: spare.canvas, ctx: spare.ctx, recorder: null, smooth: null, saved: [], image: null, making: false,
+      version: 0 };
   }
 
   function add(entry) {
