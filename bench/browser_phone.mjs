@@ -14,9 +14,12 @@
 //   the refreshes missed), the page's frame work (each animation-frame callback, ms: median, 95th,
 //   worst, how many over 16.7 ms) and the share of the main thread kept busy (TaskDuration).
 // --profile DIR writes CPU profiles of the phone's title and answers there and prints where the main
-// thread's samples go; --trace DIR writes a Chromium trace of the phone's load and title there and prints
-// the main thread's time by event. --json adds each run's figures, one JSON object a line. --title-only
-// measures the phone's title alone (a run in a third of the time, for comparing builds run after run).
+// thread's samples go; --slow-frames DIR profiles every answer (a CPU profile each, written there) and
+// prints, for each frame callback over 16.7 ms, when it came after the tap and the functions it spent
+// most in (a build linked with --profiling-funcs names the module's functions); --trace DIR writes a Chromium
+// trace of the phone's load and title there and prints the main thread's time by event. --json adds each
+// run's figures, one JSON object a line. --title-only measures the phone's title alone (a run in a third of
+// the time, for comparing builds run after run).
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { launch, serve } from '../tests/web/harness.mjs';
@@ -29,7 +32,8 @@ const rate = Number(option('--rate', 4));
 const profileDir = option('--profile', null);
 const traceDir = option('--trace', null);
 const titleOnly = argv.includes('--title-only');
-for (const dir of [profileDir, traceDir]) if (dir) mkdirSync(dir, { recursive: true });
+const slowDir = option('--slow-frames', null);
+for (const dir of [profileDir, traceDir, slowDir]) if (dir) mkdirSync(dir, { recursive: true });
 
 const refresh = 1000 / 60;
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
@@ -94,10 +98,10 @@ async function busy(cdp) {
 }
 
 // The frames of `ms` of wall time, from the moment `act` (if any) has run.
-async function measure(page, cdp, ms, act, profileName) {
+async function measure(page, cdp, ms, act, profileName, slowName) {
   const mark = await page.evaluate(() => window.benchFrames.length);
   const busy0 = await busy(cdp);
-  if (profileName) {
+  if (profileName || slowName) {
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
     await cdp.send('Profiler.start');
@@ -112,6 +116,10 @@ async function measure(page, cdp, ms, act, profileName) {
     const { profile } = await cdp.send('Profiler.stop');
     writeFileSync(path.join(profileDir, profileName + '.cpuprofile'), JSON.stringify(profile));
     summarizeProfile(profile, profileName);
+  } else if (slowName) {
+    const { profile } = await cdp.send('Profiler.stop');
+    writeFileSync(path.join(slowDir, slowName + '.cpuprofile'), JSON.stringify(profile));
+    slowFrames(profile, slowName);
   }
   let late = 0, missed = 0;
   for (let i = 1; i < frames.length; ++i) {
@@ -144,6 +152,53 @@ function summarizeProfile(profile, name) {
   };
   show(self, 'self time');
   show(total, 'time with callees');
+}
+
+// The frame callbacks of a profile, as runs of samples under the host's `frame`, and for each one over
+// budget its start (ms after the profile's), length and the functions with most of its samples (with
+// their callees; self time beside).
+function slowFrames(profile, name) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const label = (n) => n.callFrame.functionName || '(anonymous)';
+  const inFrame = (id) => {
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const n = byId.get(at);
+      if (n.callFrame.functionName === 'frame' && /host\.js$/.test(n.callFrame.url)) return true;
+    }
+    return false;
+  };
+  const times = [];
+  let t = 0;
+  for (let i = 0; i < profile.samples.length; ++i) { t += profile.timeDeltas[i]; times.push(t); }
+  const runs = [];
+  for (let i = 0; i < profile.samples.length;) {
+    if (!inFrame(profile.samples[i])) { ++i; continue; }
+    let j = i;
+    while (j + 1 < profile.samples.length && inFrame(profile.samples[j + 1])) ++j;
+    runs.push([i, j]);
+    i = j + 1;
+  }
+  const frames = runs.map(([i, j]) => ({ i, j, ms: (times[j] - times[i] + profile.timeDeltas[Math.min(j + 1, times.length - 1)]) / 1000 }));
+  const slow = frames.filter((f) => f.ms > refresh);
+  console.log(`  ${name}: ${frames.length} frame callbacks sampled, ${slow.length} over 16.7 ms`);
+  for (const f of slow) {
+    const total = new Map(), self = new Map();
+    for (let k = f.i; k <= f.j; ++k) {
+      const id = profile.samples[k];
+      const own = label(byId.get(id));
+      self.set(own, (self.get(own) || 0) + 1);
+      const seen = new Set();
+      for (let at = id; at !== undefined; at = parent.get(at)) seen.add(label(byId.get(at)));
+      for (const key of seen) total.set(key, (total.get(key) || 0) + 1);
+    }
+    const count = f.j - f.i + 1;
+    const skip = /^(\(root\)|\(program\)|\(anonymous\)|frame|js-to-wasm.*|wasm-to-js.*|valence_frame)$/;
+    const top = [...total.entries()].filter(([key]) => !skip.test(key)).sort((a, b) => b[1] - a[1]).slice(0, 12)
+      .map(([key, n]) => `${(100 * n / count).toFixed(0)}% ${key} (self ${(100 * (self.get(key) || 0) / count).toFixed(0)}%)`);
+    console.log(`    at ${(times[f.i] / 1000).toFixed(0).padStart(5)} ms, ${f.ms.toFixed(1).padStart(6)} ms: ${top.join('; ')}`);
+  }
 }
 
 async function summarizeTrace(file, name) {
@@ -249,7 +304,7 @@ for (let run = 0; run < runs; ++run) {
     const pick = choices[(q * 5) % choices.length];
     answers.push(await measure(page, cdp, 2500,
       () => answer(page, pick),
-      profiling && q === 0 ? 'answer' : null));
+      profiling && q === 0 ? 'answer' : null, slowDir && run === 0 ? `answer${q}` : null));
   }
   r.answers = {
     frames: answers.reduce((s, a) => s + a.frames, 0), seconds: answers.reduce((s, a) => s + a.seconds, 0),

@@ -17,6 +17,7 @@ import { layoutReadChecks } from './layout_read_checks.mjs';
 import { safeAreaCheck } from './safe_area_check.mjs';
 import { checkLineBreaks } from './line_break_check.mjs';
 import { canvasChecks } from './canvas_checks.mjs';
+import { canvasReuseChecks } from './canvas_reuse_checks.mjs';
 import { fontOrderCheck } from './font_order_check.mjs';
 import { startCostCheck } from './start_cost_check.mjs';
 
@@ -354,6 +355,7 @@ try {
   await safeAreaCheck({ browser, origin, ok, state, startQuiz, check, phoneDir }).catch((e) => check(false, `safeAreaCheck: ${e && e.stack || e}`));
   await checkLineBreaks({ openPage, check });
   await canvasChecks({ openPage, check });
+  await canvasReuseChecks({ openPage, check });
   await fontOrderCheck({ browser, origin, check }).catch((e) => check(false, `fontOrderCheck: ${e && e.stack || e}`));
   await startCostCheck({ browser, origin, check }).catch((e) => check(false, `startCostCheck: ${e && e.stack || e}`));
 

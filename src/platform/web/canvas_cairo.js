@@ -117,6 +117,57 @@ var ValenceCanvas = (function () {
     return s.canvas;
   }
 
+  // Canvases let go are kept a while, by size, for the next canvas of that size: a new canvas costs the
+  // page its element, its context and, at its first drawing, its pixels, several times what most label and
+  // kept copies draw into it (an answer's animation makes and lets go dozens, often of sizes just let go).
+  // A kept canvas is blank and in its first state again when it is taken (its context reset).
+  const spares = new Map();  // "WxH" -> [{ canvas, ctx }], the oldest first
+  let spareBytes = 0;
+  const spareCounts = { kept: 0, taken: 0 };
+  const spareBudget = 8 << 20;
+  const spareLargest = 1 << 20;  // bytes; the frame and large panels are not kept
+  function keepSpare(s) {
+    const bytes = 4 * s.canvas.width * s.canvas.height;
+    if (!bytes || bytes > spareLargest || typeof s.ctx.reset !== 'function' || s.canvas.isConnected) return false;
+    while (spareBytes + bytes > spareBudget) {
+      const first = spares.entries().next().value;  // the size let go longest ago
+      const oldest = first[1].shift();
+      if (!first[1].length) spares.delete(first[0]);
+      spareBytes -= 4 * oldest.canvas.width * oldest.canvas.height;
+      freeLater(oldest.canvas);
+    }
+    const key = s.canvas.width + 'x' + s.canvas.height;
+    const list = spares.get(key) || [];
+    spares.delete(key);  // to the end of the map's order: the most recently let go
+    list.push({ canvas: s.canvas, ctx: s.ctx });
+    spares.set(key, list);
+    spareBytes += bytes;
+    ++spareCounts.kept;
+    return true;
+  }
+  // A canvas's pixels are given back after the frame, in a task of their own: an answer's last frames let
+  // go of dozens of canvases at once, and giving back each one's memory costs the frame that lets it go.
+  const toFree = [];
+  function freeLater(canvas) {
+    if (!toFree.length) setTimeout(freeNow, 0);
+    toFree.push(canvas);
+  }
+  function freeNow() {
+    for (const canvas of toFree.splice(0)) { canvas.width = 0; canvas.height = 0; }
+  }
+  function takeSpare(w, h) {
+    const key = w + 'x' + h;
+    const list = spares.get(key);
+    if (!list) return null;
+    const spare = list.pop();
+    if (!list.length) spares.delete(key);
+    spareBytes -= 4 * w * h;
+    ++spareCounts.taken;
+    spare.ctx.reset();
+    return { canvas: spare.canvas, ctx: spare.ctx, recorder: null, smooth: null, saved: [], image: null, making: false,
+      version: 0 };
+  }
+
   function add(entry) {
     const id = free.length ? free.pop() : surfaces.length;
     surfaces[id] = entry;
@@ -126,6 +177,8 @@ var ValenceCanvas = (function () {
   return {
     surfaces,
     createImage(w, h) {
+      const kept = takeSpare(w, h);
+      if (kept) return add(kept);
       const canvas = document.createElement('canvas');
       canvas.width = w; canvas.height = h;
       const ctx = wrap(canvas.getContext('2d'));
@@ -152,10 +205,16 @@ var ValenceCanvas = (function () {
       surfaces[id] = null;
       free.push(id);
     },
+    // The canvases kept for reuse now, their bytes, and how many were kept and taken again so far.
+    spareCanvases() {
+      let canvases = 0;
+      for (const list of spares.values()) canvases += list.length;
+      return { canvases, bytes: spareBytes, kept: spareCounts.kept, taken: spareCounts.taken };
+    },
     createRecording() { const r = new Recorder(); return add({ canvas: null, ctx: r, recorder: r }); },
     destroy(id) {
       const s = surfaces[id];
-      if (s && s.canvas) { changed(s); s.canvas.width = 0; s.canvas.height = 0; }
+      if (s && s.canvas) { changed(s); if (!keepSpare(s)) freeLater(s.canvas); }
       surfaces[id] = null;
       free.push(id);
     },
