@@ -10,6 +10,9 @@
 #include <unordered_map>
 
 #include "platform/draw/cairo_handles.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/draw/frame_surface.h"
+#endif
 #include "platform/scene/grid_layout.h"
 #include "platform/draw/png_writer.h"
 #include "platform/draw/sprite_cache.h"
@@ -19,6 +22,16 @@
 
 namespace valence::platform {
 namespace {
+
+// The frame the compositor paints when no screen lends one: on the desktop in memory that is cheap to
+// touch for the first time (the first frame paints all of it).
+SurfaceHandle OwnFrame(int width, int height) {
+#ifdef __EMSCRIPTEN__
+  return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+#else
+  return NewFrameSurface(width, height);
+#endif
+}
 
 cairo_matrix_t ToCairo(const Affine& m) {
   cairo_matrix_t c;
@@ -316,7 +329,7 @@ void Compositor::Impl::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   cr_.reset();
-  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+  surface_ = OwnFrame(width_, height_);
   cr_.reset(cairo_create(surface_.get()));
   lent_ = nullptr;
   transformed_.SetFrameSize(width_, height_);
@@ -327,8 +340,9 @@ void Compositor::Impl::PaintInto([[maybe_unused]] std::uint8_t* pixels, [[maybe_
 #ifndef __EMSCRIPTEN__  // the page's frame is a canvas, with no screen memory to paint into
   if (pixels == lent_ && (pixels == nullptr || stride == cairo_image_surface_get_stride(surface_.get()))) return;
   if (pixels != nullptr && (stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_) || stride % 4 != 0)) return;
-  SurfaceHandle into(pixels ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width_, height_, stride)
-                            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+  SurfaceHandle into = pixels ? SurfaceHandle(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width_,
+                                                                                 height_, stride))
+                              : OwnFrame(width_, height_);
   if (cairo_surface_status(into.get()) != CAIRO_STATUS_SUCCESS) return;
   cr_.reset();
   surface_ = std::move(into);
