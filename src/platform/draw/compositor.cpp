@@ -11,7 +11,7 @@
 
 #include "platform/draw/cairo_handles.h"
 #ifndef __EMSCRIPTEN__
-#include "platform/draw/frame_surface.h"
+#include "platform/core/page_prefault.h"
 #endif
 #include "platform/scene/grid_layout.h"
 #include "platform/draw/png_writer.h"
@@ -22,16 +22,6 @@
 
 namespace valence::platform {
 namespace {
-
-// The frame the compositor paints when no screen lends one: on the desktop in memory that is cheap to
-// touch for the first time (the first frame paints all of it).
-SurfaceHandle OwnFrame(int width, int height) {
-#ifdef __EMSCRIPTEN__
-  return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-#else
-  return NewFrameSurface(width, height);
-#endif
-}
 
 cairo_matrix_t ToCairo(const Affine& m) {
   cairo_matrix_t c;
@@ -237,6 +227,12 @@ struct Compositor::Impl {
   SurfaceHandle surface_;
   ContextHandle cr_;
   std::uint8_t* lent_ = nullptr;  // the memory painted into, when it is not the compositor's own
+#ifndef __EMSCRIPTEN__
+  // The pages of the memory painted into, faulted in on a worker from when it is taken; gone before it is.
+  std::unique_ptr<PagePrefault> prefault_;
+#endif
+  void PrefaultFrame();
+  void StopPrefault();
   ScreenMapping mapping_;
   FrameStats stats_;
   ClipBox clip_;
@@ -280,6 +276,11 @@ Compositor::~Compositor() = default;
 
 void Compositor::Resize(int width, int height) { impl_->Resize(width, height); }
 void Compositor::PaintInto(std::uint8_t* pixels, int stride) { impl_->PaintInto(pixels, stride); }
+void Compositor::WaitForFramePages() {
+#ifndef __EMSCRIPTEN__
+  if (impl_->prefault_) impl_->prefault_->Wait();
+#endif
+}
 int Compositor::Width() const { return impl_->width_; }
 int Compositor::Height() const { return impl_->height_; }
 void Compositor::SetBackground(Color color) {
@@ -328,10 +329,12 @@ void Compositor::Impl::Resize(int width, int height) {
   if (surface_ && width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
+  StopPrefault();
   cr_.reset();
-  surface_ = OwnFrame(width_, height_);
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   cr_.reset(cairo_create(surface_.get()));
   lent_ = nullptr;
+  PrefaultFrame();
   transformed_.SetFrameSize(width_, height_);
   repaintAll_ = true;
 }
@@ -340,15 +343,32 @@ void Compositor::Impl::PaintInto([[maybe_unused]] std::uint8_t* pixels, [[maybe_
 #ifndef __EMSCRIPTEN__  // the page's frame is a canvas, with no screen memory to paint into
   if (pixels == lent_ && (pixels == nullptr || stride == cairo_image_surface_get_stride(surface_.get()))) return;
   if (pixels != nullptr && (stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_) || stride % 4 != 0)) return;
-  SurfaceHandle into = pixels ? SurfaceHandle(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width_,
-                                                                                 height_, stride))
-                              : OwnFrame(width_, height_);
+  SurfaceHandle into(pixels ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width_, height_, stride)
+                            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   if (cairo_surface_status(into.get()) != CAIRO_STATUS_SUCCESS) return;
+  StopPrefault();
   cr_.reset();
   surface_ = std::move(into);
   cr_.reset(cairo_create(surface_.get()));
   lent_ = pixels;
+  PrefaultFrame();
   repaintAll_ = true;  // whatever the memory holds, it is not this compositor's last frame
+#endif
+}
+
+// The first frame painted into new memory paints all of it: its pages are faulted in beside what runs
+// until then (the rest of start-up, the frame's layout), not one by one as the painting reaches them.
+void Compositor::Impl::PrefaultFrame() {
+#ifndef __EMSCRIPTEN__
+  const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get())) *
+                     static_cast<std::size_t>(cairo_image_surface_get_height(surface_.get()));
+  prefault_ = std::make_unique<PagePrefault>(cairo_image_surface_get_data(surface_.get()), bytes);
+#endif
+}
+
+void Compositor::Impl::StopPrefault() {
+#ifndef __EMSCRIPTEN__
+  prefault_.reset();
 #endif
 }
 

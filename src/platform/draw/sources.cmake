@@ -9,7 +9,6 @@ set(ROOM_SOURCES
   transformed_cache.cpp)
 # The desktop's alone: they reach a library the browser build lacks.
 set(ROOM_DESKTOP
-  frame_surface.cpp
   png_writer.cpp)
 # The browser's alone: the twins of the desktop's.
 set(ROOM_WEB
