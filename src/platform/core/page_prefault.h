@@ -11,10 +11,11 @@
 //
 //   PagePrefault ahead(pixels, bytes);  // returns at once
 //   ...                                 // paint into `pixels` at any time
-//   // the memory must stay mapped until `ahead` is gone: its destructor stops the worker and waits
+//   // `ahead` goes before the memory does: its destructor stops the worker and waits
 //
-// Only the whole pages inside the range are faulted in. Where the kernel cannot do this (before Linux
-// 5.14), nothing happens.
+// Only the whole pages inside the range are faulted in. The worker never writes: memory unmapped under
+// it only makes its next call fail (or fault in whatever is mapped there by then). Where the kernel
+// cannot do this (before Linux 5.14), nothing happens.
 
 #include <atomic>
 #include <cstddef>
