@@ -30,7 +30,9 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
 #endif
   const auto soundLines = std::make_shared<LogRelay>();
   std::future<std::unique_ptr<platform::Audio>> opening = std::async(kBeside, [soundLines] {
-    return std::make_unique<platform::Audio>([soundLines](std::string_view line) { soundLines->Say(line); });
+    auto audio = std::make_unique<platform::Audio>([soundLines](std::string_view line) { soundLines->Say(line); });
+    platform::ReleaseAudioThreadState();
+    return audio;
   });
 
   if (options.prefsPath.empty()) {
