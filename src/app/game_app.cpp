@@ -2,9 +2,11 @@
 #include "app/game_app.h"
 
 #include <cstdlib>
+#include <future>
 #include <utility>
 
 #include "app/game_scene.h"
+#include "app/log_relay.h"
 #include "platform/core/log_file.h"
 #include "platform/device/open_url.h"
 #include "platform/scene/scene_loader.h"
@@ -18,6 +20,20 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   app->log_ = std::make_unique<platform::Log>(options.verbose);
   platform::Log& log = *app->log_;
   if (!options.logFile.empty()) log.SetFile(std::make_unique<platform::LogFile>(options.logFile));
+  // The sound device opens on a worker while the store opens and the scene loads: without a device that
+  // is 3-8 ms of ALSA reading its configuration and SDL asking the sound servers. What it says reaches
+  // the log when it is joined. The page has no threads: there it opens when joined.
+#ifdef __EMSCRIPTEN__
+  constexpr auto kBeside = std::launch::deferred;
+#else
+  constexpr auto kBeside = std::launch::async;
+#endif
+  const auto soundLines = std::make_shared<LogRelay>();
+  std::future<std::unique_ptr<platform::Audio>> opening = std::async(kBeside, [soundLines] {
+    auto audio = std::make_unique<platform::Audio>([soundLines](std::string_view line) { soundLines->Say(line); });
+    platform::ReleaseAudioThreadState();
+    return audio;
+  });
 
   if (options.prefsPath.empty()) {
     app->prefs_ = platform::PreferencesStore::Open(platform::PreferencesStore::DefaultPath(), log);
@@ -41,8 +57,6 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   device.screenWidth = options.screenWidth.value_or(1920);
   device.screenHeight = options.screenHeight.value_or(1080);
 
-  app->audio_ = std::make_unique<platform::Audio>([&log](std::string_view line) { log.Write(line); });
-
   std::string reason;
   app->scene_ = BuildGameScene(&reason);
   if (!app->scene_) {
@@ -60,6 +74,8 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
   app->events_ = std::make_unique<platform::EventSystem>(*app->scene_);
   app->SetScreenSize(device.screenWidth, device.screenHeight);
 
+  app->audio_ = opening.get();
+  soundLines->Attach(log);
   GameServices services{app->tasks_, *app->prefs_, *app->random_, log, app->device_};
   services.input = app->events_.get();
   services.audio = app->audio_.get();

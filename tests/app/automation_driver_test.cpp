@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/log_relay.h"
+#include "platform/device/audio.h"
 #include "support/driver_harness.h"
 
 namespace valence {
@@ -233,6 +240,54 @@ TEST(AutomationDriver, SubprocessAnswersLineByLineAndSurvivesErrors) {
   EXPECT_EQ(answers[2]["ok"], false);
   EXPECT_EQ(answers[3]["ok"], false);
   EXPECT_EQ(answers[4]["ok"], true);
+}
+
+// The sound device opens on a worker during start-up: what it says there must still reach the log.
+TEST(SoundBesideStartUp, WhatTheDeviceSaysReachesTheLog) {
+  std::optional<std::string> old;
+  if (const char* chosen = std::getenv("SDL_AUDIODRIVER")) old = chosen;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    DriverHarness h;
+    EXPECT_FALSE(h.App().Audio().HasDevice());
+    const std::vector<std::string> lines = h.App().Log().TakeNew();
+    const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind(platform::kNoDeviceLine, 0) == 0;
+    });
+    EXPECT_EQ(said, 1);
+    // Later words of the device (here an unknown cue) go to the log straight away.
+    h.App().Audio().Play("no-such-cue");
+    const std::vector<std::string> later = h.App().Log().TakeNew();
+    EXPECT_EQ(later, std::vector<std::string>{"Unknown sound cue \"no-such-cue\""});
+  }
+  if (old) {
+    setenv("SDL_AUDIODRIVER", old->c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
+TEST(SoundBesideStartUp, LinesSaidBeforeTheLogIsAttachedComeInOrderAndNoneIsLost) {
+  platform::Log log(false);
+  app::LogRelay relay;
+  relay.Say("first");
+  std::thread worker([&relay] {
+    for (int i = 0; i < 500; ++i) relay.Say("worker " + std::to_string(i));
+  });
+  relay.Attach(log);  // while the worker may still be saying
+  relay.Say("after");
+  worker.join();
+  const std::vector<std::string> lines = log.TakeNew();
+  ASSERT_EQ(lines.size(), 502u);
+  EXPECT_EQ(lines.front(), "first");
+  int next = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("worker ", 0) == 0) {
+      EXPECT_EQ(line, "worker " + std::to_string(next++));
+    }
+  }
+  EXPECT_EQ(next, 500);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "after"), lines.end());
 }
 
 }  // namespace

@@ -9,3 +9,6 @@ set(ROOM_SOURCES
   wall_clock.cpp
   log.cpp
   log_file.cpp)
+# The desktop's alone: the page has no threads, and its frame is a canvas.
+set(ROOM_DESKTOP
+  page_prefault.cpp)

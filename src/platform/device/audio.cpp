@@ -40,6 +40,8 @@ std::string AudioDriverHint(const char* chosen, bool alsaDefaultOpens) {
   return alsaDefaultOpens ? std::string() : std::string(kSoundServerDrivers);
 }
 
+void ReleaseAudioThreadState() { SDL_TLSCleanup(); }
+
 // The open device and a voice per cue, indexed like kCueNames. SDL's audio thread mixes the voices
 // into the device's stream; everything else touches them with the device locked.
 struct Audio::Device {

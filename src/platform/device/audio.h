@@ -32,6 +32,10 @@ inline constexpr std::string_view kSoundServerDrivers = "pulseaudio,pipewire";
 // else "" (SDL's own order) when ALSA's default device opens, else kSoundServerDrivers.
 std::string AudioDriverHint(const char* chosen, bool alsaDefaultOpens);
 
+// Frees what the sound library keeps for the calling thread (its last error): a worker that made an
+// Audio calls it before it ends, or the thread's share is never freed.
+void ReleaseAudioThreadState();
+
 class Audio {
  public:
   // Opens the audio device and synthesises the cues, keeping ALSA's messages off stderr. Without a

@@ -48,6 +48,8 @@ Audio::Audio(LogCallback log) : log_(std::move(log)) {
   device_ = std::make_unique<Device>();
 }
 
+void ReleaseAudioThreadState() {}
+
 Audio::~Audio() = default;
 
 bool Audio::HasDevice() const { return device_ != nullptr; }

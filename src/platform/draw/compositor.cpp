@@ -13,6 +13,7 @@
 #include "platform/draw/cairo_handles.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/draw/coverage_layers.h"
+#include "platform/core/page_prefault.h"
 #endif
 #include "platform/scene/grid_layout.h"
 #include "platform/draw/png_writer.h"
@@ -251,6 +252,12 @@ struct Compositor::Impl {
   SurfaceHandle surface_;
   ContextHandle cr_;
   std::uint8_t* lent_ = nullptr;  // the memory painted into, when it is not the compositor's own
+#ifndef __EMSCRIPTEN__
+  // The pages of the memory painted into, faulted in on a worker from when it is taken; gone before it is.
+  std::unique_ptr<PagePrefault> prefault_;
+#endif
+  void PrefaultFrame();
+  void StopPrefault();
   ScreenMapping mapping_;
   FrameStats stats_;
   ClipBox clip_;
@@ -299,6 +306,11 @@ Compositor::~Compositor() = default;
 
 void Compositor::Resize(int width, int height) { impl_->Resize(width, height); }
 void Compositor::PaintInto(std::uint8_t* pixels, int stride) { impl_->PaintInto(pixels, stride); }
+void Compositor::WaitForFramePages() {
+#ifndef __EMSCRIPTEN__
+  if (impl_->prefault_) impl_->prefault_->Wait();
+#endif
+}
 int Compositor::Width() const { return impl_->width_; }
 int Compositor::Height() const { return impl_->height_; }
 void Compositor::SetBackground(Color color) {
@@ -353,10 +365,12 @@ void Compositor::Impl::Resize(int width, int height) {
   if (surface_ && width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
+  StopPrefault();
   cr_.reset();
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   cr_.reset(cairo_create(surface_.get()));
   lent_ = nullptr;
+  PrefaultFrame();
   transformed_.SetFrameSize(width_, height_);
   repaintAll_ = true;
 }
@@ -368,11 +382,29 @@ void Compositor::Impl::PaintInto([[maybe_unused]] std::uint8_t* pixels, [[maybe_
   SurfaceHandle into(pixels ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width_, height_, stride)
                             : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   if (cairo_surface_status(into.get()) != CAIRO_STATUS_SUCCESS) return;
+  StopPrefault();
   cr_.reset();
   surface_ = std::move(into);
   cr_.reset(cairo_create(surface_.get()));
   lent_ = pixels;
+  PrefaultFrame();
   repaintAll_ = true;  // whatever the memory holds, it is not this compositor's last frame
+#endif
+}
+
+// The first frame painted into new memory paints all of it: its pages are faulted in beside what runs
+// until then (the rest of start-up, the frame's layout), not one by one as the painting reaches them.
+void Compositor::Impl::PrefaultFrame() {
+#ifndef __EMSCRIPTEN__
+  const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get())) *
+                     static_cast<std::size_t>(cairo_image_surface_get_height(surface_.get()));
+  prefault_ = std::make_unique<PagePrefault>(cairo_image_surface_get_data(surface_.get()), bytes);
+#endif
+}
+
+void Compositor::Impl::StopPrefault() {
+#ifndef __EMSCRIPTEN__
+  prefault_.reset();
 #endif
 }
 

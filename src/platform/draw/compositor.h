@@ -89,6 +89,10 @@ class Compositor {
   // valid until the next call, Resize or destruction; null goes back to an image of its own. Ignored
   // where the stride cannot hold a row.
   void PaintInto(std::uint8_t* pixels, int stride);
+  // Waits until the pages of the memory painted into are faulted in. A worker does that from when the
+  // compositor takes the memory (its own at creation and Resize, a lent one at PaintInto), so that the
+  // first frame does not fault it in page by page; painting never waits for it.
+  void WaitForFramePages();
   int Width() const;
   int Height() const;
   // The colour under everything, a pale grey unless changed.
