@@ -24,7 +24,8 @@
 // EndFrame frees the least recently used copies first, never one the frame just ended used. A falling
 // square comes back to each of its phases every few frames, so the budget must hold all the phases of
 // everything moving on screen: it is kBudgetFrames times the bytes of the frame (the title's squares
-// keep about 1.8 frames' worth, all of it used within eight frames), as copies grow with the screen. Both
+// keep about 1.8 frames' worth; at 2340x1080 some phases come back only after eight frames or more, and
+// were made again each time when kept eight), as copies grow with the screen. Both
 // are the window's defaults (Limits); a caller whose copies are larger or dearer to make keeps more.
 // Copies of a bitmap that its owner has let go are freed at the end of the frame: nothing can ask for
 // them again, and they would keep the bitmap alive too.
@@ -42,7 +43,7 @@
 namespace valence::platform {
 
 struct TransformedCacheLimits {
-  std::uint64_t keepFrames = 8;  // copies not used for this many frames are freed
+  std::uint64_t keepFrames = 20;  // copies not used for this many frames are freed
   std::size_t budgetFrames = 2;  // the budget, in frames' bytes
 };
 

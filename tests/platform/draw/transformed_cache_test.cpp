@@ -215,7 +215,7 @@ TEST(TransformedCache, KeepsACopyAskedForAgainWithinItsLimits) {
     bool kept;
   };
   const TransformedCache::Limits page{20, 3};
-  for (const Case& c : {Case{{}, 6, true}, Case{{}, 14, false}, Case{page, 14, true}, Case{page, 30, false}}) {
+  for (const Case& c : {Case{{}, 14, true}, Case{{}, 30, false}, Case{page, 14, true}, Case{page, 30, false}}) {
     TransformedCache cache(200, 200, c.limits);
     const SurfaceHandle bitmap = Bitmap(40);
     const auto shown = [&](int frames) {
