@@ -20,7 +20,8 @@ TextCache::Entry& TextCache::Find(const TextLabel& label, Vector2 size, float pi
   entry.lastUsed = frame_;
   entry.label.color.a = label.color.a;  // opacity is applied when the bitmap is painted
   const bool sameLayout = !added && entry.size == size && entry.label == label;
-  const bool scaleMoving = !SameScale(pixelsPerUnit, entry.lastRequestedScale);
+  // Any step is a move: an eased scale creeps through its turns by far less than the bitmap's tolerance.
+  const bool scaleMoving = pixelsPerUnit != entry.lastRequestedScale;
   const bool sameScale = SameScale(pixelsPerUnit, entry.result.pixelsPerUnit);
   entry.lastRequestedScale = pixelsPerUnit;
   // A moving scale reuses the last bitmap until it would show it more than twice its size: text growing

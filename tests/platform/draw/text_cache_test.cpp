@@ -72,6 +72,20 @@ TEST_F(TextCacheTest, AScaleAnimationRendersOnceTheScaleHoldsStill) {
   EXPECT_EQ(Renders(), 2u);
 }
 
+// An eased pulse creeps into its end and out of it again: steps far below a ten-thousandth of the
+// scale still move it, and each one laid out afresh cost the pressed box a layout at every turn.
+TEST_F(TextCacheTest, APulseEasingThroughItsTurnIsNotLaidOutUntilItRests) {
+  compositor.Draw(*root);
+  const float turn = 1.2f;
+  for (const float away : {0.2f, 0.05f, 0.001f, 0.00002f, 0.000005f, 0.00002f, 0.001f, 0.05f, 0.1f}) {
+    node->localScale = {turn - away, turn - away, 1};
+    compositor.Draw(*root);
+  }
+  EXPECT_EQ(Renders(), 1u) << "the bitmap is scaled while the pulse turns";
+  compositor.Draw(*root);
+  EXPECT_EQ(Renders(), 2u) << "and rendered sharp once it rests";
+}
+
 // A panel growing in from a seventh of its size (past results' entrance) shows its text laid out again
 // as it grows, not a tiny bitmap blown up until the end.
 TEST_F(TextCacheTest, TextGrowingInIsLaidOutAgainAsItsBitmapWouldBlur) {
