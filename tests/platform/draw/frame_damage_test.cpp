@@ -59,6 +59,14 @@ bool SameImage(const Compositor& a, const Compositor& b) {
   return true;
 }
 
+// What a frame repainted in part shows must be what a frame drawn afresh with the same changes shows.
+bool SameAsDrawnAfresh(const DamageScene& warm, Backdrop backdrop, const std::function<void(DamageScene&)>& set) {
+  DamageScene fresh(backdrop);
+  set(fresh);
+  fresh.compositor.Draw(*fresh.root);
+  return SameImage(warm.compositor, fresh.compositor);
+}
+
 TEST(FrameDamage, AnUnchangedFrameIsNotPainted) {
   DamageScene s;
   EXPECT_TRUE(s.compositor.Draw(*s.root));
@@ -97,10 +105,7 @@ TEST(FrameDamage, EveryChangeShowsAsAWholeRepaintWouldShowIt) {
       warm.compositor.Draw(*warm.root);
       change.apply(warm);
       EXPECT_TRUE(warm.compositor.Draw(*warm.root)) << what;
-      DamageScene fresh(backdrop);
-      change.apply(fresh);
-      fresh.compositor.Draw(*fresh.root);
-      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_TRUE(SameAsDrawnAfresh(warm, backdrop, change.apply)) << what;
       EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
     }
   }
@@ -146,10 +151,7 @@ TEST(FrameDamage, ChangesFarApartRepaintOnlyTheirOwnBoxes) {
         }
       }
       EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 20) << c.what;
-      DamageScene fresh(backdrop);
-      c.apply(fresh);
-      fresh.compositor.Draw(*fresh.root);
-      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << c.what;
+      EXPECT_TRUE(SameAsDrawnAfresh(warm, backdrop, c.apply)) << c.what;
     }
   }
 }
@@ -194,10 +196,7 @@ TEST(FrameDamage, AClipThatMovesRepaintsOnlyWhereItWasAndWhereItIs) {
       for (const PixelBox& b : warm.compositor.DamagedBoxes()) area += static_cast<long long>(b.width) * b.height;
       EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
           << what << ": the rest of the screen is left alone";
-      DamageScene fresh(backdrop);
-      c.apply(fresh);
-      fresh.compositor.Draw(*fresh.root);
-      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_TRUE(SameAsDrawnAfresh(warm, backdrop, c.apply)) << what;
       EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
     }
   }
@@ -253,11 +252,10 @@ TEST(FrameDamage, AClipThatComesOrGoesWithAllItHoldsRepaintsOnlyWhatItHolds) {
       for (const PixelBox& b : warm.compositor.DamagedBoxes()) area += static_cast<long long>(b.width) * b.height;
       EXPECT_LT(area, testing::CompositorFixture::kWidth * testing::CompositorFixture::kHeight / 10)
           << what << ": the rest of the screen is left alone";
-      DamageScene fresh(backdrop);
-      c.before(fresh);
-      c.apply(fresh);
-      fresh.compositor.Draw(*fresh.root);
-      EXPECT_TRUE(SameImage(warm.compositor, fresh.compositor)) << what;
+      EXPECT_TRUE(SameAsDrawnAfresh(warm, backdrop, [&](DamageScene& fresh) {
+        c.before(fresh);
+        c.apply(fresh);
+      })) << what;
       EXPECT_FALSE(warm.compositor.Draw(*warm.root)) << what << ": the next frame is the same";
     }
   }
